@@ -1,0 +1,39 @@
+# turnavi_layer(NAME <layer> [DEPS ...]): a static library from every .cpp/.h in the
+# calling folder, so adding a file to a layer needs no edit of a build file.
+function(turnavi_layer)
+  cmake_parse_arguments(L "" "NAME" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT _src MATCHES "\\.cpp")
+    # A layer whose code has not landed yet still links: give it one empty unit.
+    set(_empty ${CMAKE_CURRENT_BINARY_DIR}/empty_layer.cpp)
+    file(WRITE ${_empty} "// empty layer\n")
+    list(APPEND _src ${_empty})
+  endif()
+  add_library(turnavi_${L_NAME} STATIC ${_src})
+  target_include_directories(turnavi_${L_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(turnavi_${L_NAME} PUBLIC ${L_DEPS} turnavi_version PRIVATE turnavi_warnings)
+endfunction()
+
+# turnavi_gtest(NAME <suite> [GUI] [OWN_MAIN] DEPS ...): one GoogleTest executable from
+# every .cpp in the calling folder, each test case registered with CTest. The shared
+# main creates a QCoreApplication (a QApplication with GUI); OWN_MAIN leaves main to
+# the suite.
+function(turnavi_gtest)
+  cmake_parse_arguments(T "GUI;OWN_MAIN" "NAME" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT _src)
+    return()
+  endif()
+  if(NOT T_OWN_MAIN)
+    list(APPEND _src ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+  endif()
+  add_executable(${T_NAME} ${_src})
+  target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest Qt6::Core turnavi_warnings)
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  if(T_GUI)
+    target_compile_definitions(${T_NAME} PRIVATE TURNAVI_TEST_GUI)
+    target_link_libraries(${T_NAME} PRIVATE Qt6::Widgets)
+  endif()
+  target_compile_definitions(${T_NAME} PRIVATE TURNAVI_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+endfunction()

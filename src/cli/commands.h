@@ -1,0 +1,13 @@
+// Sub-commands of turnavi-cli. Each takes the arguments after its own name and
+// returns the process exit code.
+#pragma once
+
+#include <QStringList>
+
+namespace turnavi::cli {
+
+int runScript(const QStringList& args);
+int runSearch(const QStringList& args);
+int runDirectory(const QStringList& args);
+
+}  // namespace turnavi::cli

@@ -1,0 +1,21 @@
+// Shared main of the GoogleTest suites: a Qt application object (a QApplication for
+// suites that show widgets) so that event loops, timers and sockets work in tests,
+// with user folders redirected to test locations.
+#include <gtest/gtest.h>
+
+#include <QStandardPaths>
+
+#ifdef TURNAVI_TEST_GUI
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  QStandardPaths::setTestModeEnabled(true);
+  TestApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -15,6 +15,9 @@ using TestApplication = QCoreApplication;
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // Listing the tests (CTest does it at build time, without a display) needs no
+  // application object.
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   QStandardPaths::setTestModeEnabled(true);
   TestApplication app(argc, argv);
   return RUN_ALL_TESTS();

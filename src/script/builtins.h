@@ -1,0 +1,129 @@
+// The built-in function library of the script language: the registry the compiler binds
+// calls against, the context a built-in runs in, the vb* constants and the object
+// factories behind CreateObject.
+//
+// Who fills in what:
+//   builtins_string.cpp      void registerStringBuiltins(BuiltinTable&)
+//                            Len Left Right Mid InStr InStrRev Replace Split Join Filter LCase
+//                            UCase Trim LTrim RTrim Space String StrComp StrReverse Asc AscW
+//                            Chr ChrW
+//   builtins_conversion.cpp  void registerConversionBuiltins(BuiltinTable&)
+//                            CBool CByte CInt CLng CSng CDbl CCur CStr CDate Hex Oct
+//                            FormatNumber
+//   builtins_math.cpp        void registerMathBuiltins(BuiltinTable&)
+//                            Abs Int Fix Round Sgn Sqr Exp Log Sin Cos Tan Atn Rnd Randomize
+//   builtins_date.cpp        void registerDateBuiltins(BuiltinTable&)
+//                            Now Date Time Year Month Day Hour Minute Second Weekday
+//                            DateSerial TimeSerial DateAdd DateDiff DatePart DateValue
+//                            TimeValue FormatDateTime
+//   builtins_inspect.cpp     void registerInspectionBuiltins(BuiltinTable&)
+//                            IsEmpty IsNull IsNumeric IsDate IsArray IsObject VarType TypeName
+//                            LBound UBound Array
+//   builtins_constants.cpp   void registerConstants(BuiltinTable&)   (vbCrLf, vbTab, ...)
+//   dictionary.{h,cpp}       void registerDictionary(BuiltinTable&)  (the "Scripting.Dictionary"
+//                            factory: an Object whose default member is Item)
+//
+// The engine itself provides CreateObject, Eval, Execute, ExecuteGlobal, GetRef-free
+// calls and the Err object; the built-in files above do not.
+//
+// A built-in receives its arguments dereferenced and with object default members NOT
+// yet applied (call defaultValue() where a plain value is wanted); a skipped optional
+// argument is Value::missing() (use hasArg()). The table checks the argument count
+// against minArgs/maxArgs before the call (error 450). Raise errors by throwing
+// ScriptError. Strings and arrays a built-in creates should be checked with
+// ctx.checkString()/ctx.checkArray() so that the size limits hold (error 7).
+#pragma once
+
+#include <QHash>
+#include <QLocale>
+#include <QString>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "script/host.h"
+#include "script/value.h"
+
+namespace turnavi::script {
+
+class Interpreter;
+
+// State of Rnd/Randomize: the language's 24-bit linear congruential generator.
+struct RndState {
+  uint32_t seed = 0x50000;  // the generator's documented start value
+  float last = 0.0f;        // the last number returned (Rnd(0) repeats it)
+};
+
+// What a built-in may use of the engine it runs in.
+class BuiltinContext {
+ public:
+  RndState rnd;
+  qsizetype maxStringLength = qsizetype(64) * 1024 * 1024;
+  qsizetype maxArrayElements = qsizetype(16) * 1024 * 1024;
+
+  // Error 7 when a string of that length, or an array of that many elements, would
+  // exceed the engine's limits.
+  void checkString(qsizetype length) const {
+    if (length > maxStringLength) raiseError(err::OutOfMemory);
+  }
+  void checkArray(qsizetype elements) const {
+    if (elements > maxArrayElements) raiseError(err::OutOfMemory);
+  }
+  // The locale of date names and formats (FormatDateTime, month names).
+  QLocale locale() const { return QLocale(); }
+
+  Interpreter* interpreter = nullptr;  // the engine's interpreter (core use only)
+};
+
+using BuiltinFn = Value (*)(BuiltinContext& ctx, std::span<Value> args);
+// Creates a fresh object for CreateObject(progId).
+using ObjectFactory = ObjectRef (*)(BuiltinContext& ctx);
+
+inline bool hasArg(std::span<Value> args, std::size_t i) {
+  return i < args.size() && !args[i].isMissing();
+}
+
+struct BuiltinEntry {
+  QString name;  // as documented ("InStrRev")
+  BuiltinFn fn = nullptr;
+  int minArgs = 0;
+  int maxArgs = 0;  // -1: any number (Array)
+  // Whether the result depends only on the arguments (the compiler may fold calls with
+  // constant arguments). Leave false for anything reading the clock, Rnd or the locale.
+  bool pure = false;
+};
+
+class BuiltinTable {
+ public:
+  void add(const QString& name, BuiltinFn fn, int minArgs, int maxArgs, bool pure = false);
+  void addConstant(const QString& name, Value value);
+  // progId compared without regard to case ("Scripting.Dictionary").
+  void addFactory(const QString& progId, ObjectFactory factory);
+
+  // Lookups take lower-case names.
+  const BuiltinEntry* find(const QString& lowerName) const;
+  int indexOf(const QString& lowerName) const;  // -1 when none
+  const BuiltinEntry& at(int index) const { return entries_[static_cast<std::size_t>(index)]; }
+  const Value* constant(const QString& lowerName) const;
+  ObjectFactory factory(const QString& lowerProgId) const;
+
+  // The table with every register* function below applied, built once.
+  static const BuiltinTable& standard();
+
+ private:
+  std::vector<BuiltinEntry> entries_;
+  QHash<QString, int> index_;
+  QHash<QString, Value> constants_;
+  QHash<QString, ObjectFactory> factories_;
+};
+
+void registerStringBuiltins(BuiltinTable& table);
+void registerConversionBuiltins(BuiltinTable& table);
+void registerMathBuiltins(BuiltinTable& table);
+void registerDateBuiltins(BuiltinTable& table);
+void registerInspectionBuiltins(BuiltinTable& table);
+void registerConstants(BuiltinTable& table);
+void registerDictionary(BuiltinTable& table);
+
+}  // namespace turnavi::script

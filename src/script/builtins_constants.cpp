@@ -1,0 +1,8 @@
+// Placeholder until the constants built-ins land; replaced by their own file.
+#include "script/builtins.h"
+
+namespace turnavi::script {
+
+void registerConstants(BuiltinTable& /*table*/) {}
+
+}  // namespace turnavi::script

@@ -1,0 +1,306 @@
+// The script language's Variant: one small tagged value with the language's subtypes,
+// plus the conversion, comparison and formatting rules every part of the engine and
+// the built-in library share.
+//
+// Layout: a one-byte subtype tag and a union (32 bytes in all, because a QString lives
+// inline so that `s = s & "x"` can append in place when nobody else holds the text).
+// Objects are intrusively reference counted (see host.h); arrays are reference counted
+// and copied on write, which gives the language's copy-on-assignment semantics at the
+// price of a pointer copy.
+//
+// Raising a run-time error from C++: `throw ScriptError(err::TypeMismatch);` (the
+// description defaults to the language's standard text for the number), or
+// `raiseError(err::InvalidCall)`. The interpreter turns it into the script's Err object
+// or into the host's error value; it never leaves the engine.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace turnavi::script {
+
+class Object;
+class ArrayData;
+
+// Run-time error numbers of the language that the engine and the built-ins raise.
+namespace err {
+constexpr int InvalidCall = 5;          // Invalid procedure call or argument
+constexpr int Overflow = 6;             // Overflow
+constexpr int OutOfMemory = 7;          // Out of memory (also: string/array size limit)
+constexpr int SubscriptRange = 9;       // Subscript out of range
+constexpr int ArrayLocked = 10;         // This array is fixed or temporarily locked
+constexpr int DivisionByZero = 11;      // Division by zero
+constexpr int TypeMismatch = 13;        // Type mismatch
+constexpr int OutOfStack = 28;          // Out of stack space (recursion limit)
+constexpr int ObjectNotSet = 91;        // Object variable not set
+constexpr int InvalidNull = 94;         // Invalid use of Null
+constexpr int ObjectRequired = 424;     // Object required
+constexpr int CannotCreateObject = 429; // ActiveX component can't create object
+constexpr int NoSuchMember = 438;       // Object doesn't support this property or method
+constexpr int WrongArgCount = 450;      // Wrong number of arguments or invalid property assignment
+constexpr int NotCollection = 451;      // Object not a collection
+constexpr int NameRedefined = 1041;     // Name redefined
+constexpr int VariableUndefined = 500;  // Variable is undefined
+constexpr int IllegalAssignment = 501;  // Illegal assignment
+constexpr int KeyExists = 457;          // This key is already associated with an element of this collection
+constexpr int TimeBudget = 1000;        // The script ran past its time budget (this engine's own number)
+constexpr int SyntaxError = 1002;       // Syntax error (compile errors use 1001-1058)
+}  // namespace err
+
+// The language's standard description for an error number ("Type mismatch"), or
+// "Unknown runtime error" for numbers it has no text for.
+QString errorDescription(int number);
+
+// A run-time error on its way to the script's error handling. Thrown by the engine and
+// the built-ins; caught only inside the engine.
+class ScriptError : public std::exception {
+ public:
+  explicit ScriptError(int number, QString description = {}, QString source = {});
+  const char* what() const noexcept override { return "script run-time error"; }
+
+  int number;
+  QString description;  // the standard text when constructed without one
+  QString source;       // Err.Source; empty means the engine's default
+};
+
+[[noreturn]] void raiseError(int number);
+
+// VarType() codes.
+namespace vt {
+constexpr int Empty = 0, Null = 1, Integer = 2, Long = 3, Single = 4, Double = 5, Currency = 6,
+              Date = 7, String = 8, Object = 9, Error = 10, Boolean = 11, Variant = 12,
+              Byte = 17, Array = 8192;
+}
+
+// DISP_E_PARAMNOTFOUND: the Error value that stands for a skipped optional argument.
+constexpr int32_t kMissingArgument = static_cast<int32_t>(0x80020004u);
+
+class Value {
+ public:
+  // Ref is internal to the interpreter (a ByRef argument pointing at the caller's
+  // variable); built-ins and host objects never see one.
+  enum class Type : uint8_t {
+    Empty, Null, Boolean, Byte, Integer, Long, Single, Double, Currency, Date, Error,
+    String, Object, Array, Ref
+  };
+
+  Value() noexcept : type_(Type::Empty) { u_.i64 = 0; }
+  Value(const Value& o) { copyFrom(o); }
+  Value(Value&& o) noexcept {
+    type_ = o.type_;
+    u_ = o.u_;  // bitwise move; QString is trivially relocatable
+    o.type_ = Type::Empty;
+  }
+  Value& operator=(const Value& o) {
+    if (this != &o) {
+      Value tmp(o);
+      *this = std::move(tmp);
+    }
+    return *this;
+  }
+  Value& operator=(Value&& o) noexcept {
+    if (this != &o) {
+      clear();
+      type_ = o.type_;
+      u_ = o.u_;
+      o.type_ = Type::Empty;
+    }
+    return *this;
+  }
+  ~Value() { if (type_ >= Type::String) releaseHeavy(); }
+
+  // ---- construction ----
+  static Value null() { Value v; v.type_ = Type::Null; return v; }
+  static Value fromBool(bool b) { Value v; v.type_ = Type::Boolean; v.u_.b = b; return v; }
+  static Value fromByte(uint8_t x) { Value v; v.type_ = Type::Byte; v.u_.u8 = x; return v; }
+  static Value fromInteger(int16_t x) { Value v; v.type_ = Type::Integer; v.u_.i16 = x; return v; }
+  static Value fromLong(int32_t x) { Value v; v.type_ = Type::Long; v.u_.i32 = x; return v; }
+  static Value fromSingle(float x) { Value v; v.type_ = Type::Single; v.u_.f = x; return v; }
+  static Value fromDouble(double x) { Value v; v.type_ = Type::Double; v.u_.d = x; return v; }
+  // Currency is a 64-bit integer scaled by 10 000 (1.5 is 15000).
+  static Value fromCurrency(int64_t scaled) { Value v; v.type_ = Type::Currency; v.u_.i64 = scaled; return v; }
+  // Dates are days since 30 December 1899; the fraction is the time of day.
+  static Value fromDate(double days) { Value v; v.type_ = Type::Date; v.u_.d = days; return v; }
+  static Value fromError(int32_t code) { Value v; v.type_ = Type::Error; v.u_.i32 = code; return v; }
+  static Value missing() { return fromError(kMissingArgument); }
+  static Value fromString(QString s);
+  static Value fromString(const char* latin1) { return fromString(QString::fromLatin1(latin1)); }
+  // Takes a new reference; a null pointer gives Nothing.
+  static Value fromObject(Object* o);
+  static Value nothing() { return fromObject(nullptr); }
+  // Takes over one reference of `a` (a fresh ArrayData has one).
+  static Value adoptArray(ArrayData* a);
+  // A one-dimensional array, lower bound 0, of the given items (Array(), Split(), Keys).
+  static Value fromList(std::vector<Value> items);
+  static Value ref(Value* target) { Value v; v.type_ = Type::Ref; v.u_.ref = target; return v; }
+
+  // ---- inspection (call on deref()'d values) ----
+  Type type() const { return type_; }
+  bool isEmpty() const { return type_ == Type::Empty; }
+  bool isNull() const { return type_ == Type::Null; }
+  bool isString() const { return type_ == Type::String; }
+  bool isObject() const { return type_ == Type::Object; }  // Nothing included
+  bool isNothing() const { return type_ == Type::Object && u_.obj == nullptr; }
+  bool isArray() const { return type_ == Type::Array; }
+  bool isRef() const { return type_ == Type::Ref; }
+  bool isMissing() const { return type_ == Type::Error && u_.i32 == kMissingArgument; }
+  // Byte, Integer, Long, Single, Double, Currency (not Boolean, Date or Empty).
+  bool isNumber() const { return type_ >= Type::Byte && type_ <= Type::Currency; }
+
+  // Raw payloads; only valid for the matching type.
+  bool asBool() const { return u_.b; }
+  uint8_t asByte() const { return u_.u8; }
+  int16_t asInteger() const { return u_.i16; }
+  int32_t asLong() const { return u_.i32; }
+  float asSingle() const { return u_.f; }
+  double asDouble() const { return u_.d; }  // Double and Date
+  int64_t asCurrency() const { return u_.i64; }
+  int32_t asError() const { return u_.i32; }
+  const QString& asString() const { return *reinterpret_cast<const QString*>(u_.str); }
+  QString& stringRef() { return *reinterpret_cast<QString*>(u_.str); }
+  Object* asObject() const { return u_.obj; }
+  const ArrayData* asArray() const { return u_.arr; }
+  // The array for writing: unshares it first when another variable holds it too.
+  ArrayData* arrayForWrite();
+  Value* refTarget() const { return u_.ref; }
+
+  // Follows a ByRef reference to the variable it points at.
+  const Value& deref() const { return type_ == Type::Ref ? *u_.ref : *this; }
+  Value& deref() { return type_ == Type::Ref ? *u_.ref : *this; }
+
+  void clear() noexcept {
+    if (type_ >= Type::String) releaseHeavy();
+    type_ = Type::Empty;
+  }
+
+ private:
+  void copyFrom(const Value& o);
+  void releaseHeavy() noexcept;
+
+  Type type_;
+  union U {
+    bool b;
+    uint8_t u8;
+    int16_t i16;
+    int32_t i32;
+    float f;
+    double d;
+    int64_t i64;
+    Object* obj;
+    ArrayData* arr;
+    Value* ref;
+    alignas(QString) unsigned char str[sizeof(QString)];
+  } u_;
+};
+
+// A SAFEARRAY-like array of any rank, stored column-major (the first subscript varies
+// fastest), so ReDim Preserve of the last dimension only resizes the storage.
+class ArrayData {
+ public:
+  struct Dim {
+    int32_t lower = 0;
+    int32_t count = 0;  // elements in this dimension (upper = lower + count - 1)
+  };
+
+  ArrayData() = default;
+  // Upper bounds per dimension, lower bounds 0 (`Dim a(3, 4)`); -1 gives an empty dimension.
+  static ArrayData* create(std::span<const int32_t> upperBounds);
+
+  int rank() const { return static_cast<int>(dims.size()); }
+  // 1-based dimension as LBound/UBound take it; error 9 when out of range.
+  int32_t lbound(int dimension = 1) const;
+  int32_t ubound(int dimension = 1) const;
+  qsizetype size() const { return static_cast<qsizetype>(items.size()); }
+  // Element at the given subscripts; error 9 for a wrong count or an index out of range.
+  Value& at(std::span<const int32_t> index);
+  const Value& at(std::span<const int32_t> index) const;
+
+  std::vector<Dim> dims;
+  std::vector<Value> items;
+  int refs = 1;         // Values holding this array
+  int locks = 0;        // > 0 while an element is passed ByRef: ReDim/Erase give error 10
+  bool fixed = false;   // declared with bounds (`Dim a(3)`): ReDim gives error 10
+
+ private:
+  qsizetype offset(std::span<const int32_t> index) const;
+};
+
+// ---------------------------------------------------------------------------
+// Conversions with the language's rules. All take deref()'d values; all raise
+// ScriptError: 13 for a value that does not convert, 94 for Null where a value is
+// needed, 6 for a number outside the target's range. Objects convert through their
+// default member (host.h: defaultValue) and give 438 without one, 91 for Nothing.
+// ---------------------------------------------------------------------------
+
+// Round half to even, as CInt, CLng, Round and the integer operators do.
+double roundBankers(double x);
+
+double toDouble(const Value& v);     // CDbl
+float toSingle(const Value& v);      // CSng
+int32_t toLong(const Value& v);      // CLng: banker's rounding, error 6 outside Long
+int16_t toInteger(const Value& v);   // CInt
+uint8_t toByte(const Value& v);      // CByte
+int64_t toCurrency(const Value& v);  // CCur, scaled by 10 000
+double toDate(const Value& v);       // CDate: numbers as days, texts parsed as dates
+bool toBool(const Value& v);         // CBool: numbers != 0, "True"/"False", numeric texts
+QString toStr(const Value& v);       // CStr: locale decimal separator, True/False, dates
+// Converts a value to a number with the subtype arithmetic uses: Empty gives Integer 0,
+// Boolean gives Integer -1/0, a numeric text gives Double, numbers stay as they are.
+// Null stays Null. Objects give their default value converted.
+Value toNumeric(const Value& v);
+// Plain value for a script: an object's default member is read (error 438 without one,
+// 91 for Nothing); anything else is returned unchanged.
+Value defaultValue(const Value& v);
+
+// Parses a number as the language reads numeric text: blanks around, sign, digits with
+// the locale's decimal separator, exponent, &H/&O prefixes, currency/thousands forms not
+// included. Returns false when the text is not a number.
+bool parseNumber(const QString& text, double& out);
+
+// Formats a Double as CStr does (up to 15 significant digits, exponent form outside
+// 1e-5 .. 1e15, the locale's decimal separator) and a Single with 7 digits.
+QString formatDouble(double x);
+QString formatSingle(float x);
+QString formatCurrency(int64_t scaled);
+
+// The decimal separator of number-to-text conversions: '.' by default, ',' under a
+// Turkish LC_NUMERIC. Process-wide; the CLI and the application set it at start-up.
+QChar decimalSeparator();
+void setDecimalSeparator(QChar c);
+// Reads LC_NUMERIC from the C library (after setlocale(LC_ALL, "")) and sets the
+// separator from it.
+void setDecimalSeparatorFromEnvironment();
+
+// ---- dates (OLE automation dates: days since 1899-12-30, time as the fraction) ----
+double dateFromParts(int year, int month, int day);  // months/days may overflow, as DateSerial
+double timeFromParts(int hour, int minute, int second);
+struct DateParts {
+  int year, month, day, hour, minute, second, weekday;  // weekday 1 = Sunday
+};
+DateParts dateToParts(double date);
+// Text as CStr shows a date: the date part alone when there is no time, the time alone
+// when the date is 1899-12-30, otherwise both ("3/5/2001 14:07:00" style, day/month order
+// and separators by the locale).
+QString formatDate(double date);
+// Parses a date/time text as CDate/DateValue/IsDate do; false when it is not a date.
+bool parseDate(const QString& text, double& out);
+
+// ---- comparison ----
+enum class CompareMode { Binary = 0, Text = 1 };
+// Compares as the language's =, <, > do: numbers numerically, texts by code unit
+// (Binary) or case-insensitively (Text), a number against a numeric text... following
+// the language's rules (a variable number is less than any text). Returns -1, 0 or 1,
+// or nullopt when either side is Null (the comparison's result is then Null).
+std::optional<int> compareValues(const Value& a, const Value& b, CompareMode mode = CompareMode::Binary);
+int compareStrings(const QString& a, const QString& b, CompareMode mode);
+
+// ---- inspection ----
+int varType(const Value& v);     // VarType(): vt:: codes, arrays as vt::Array | vt::Variant
+QString typeName(const Value& v);  // TypeName(): "Integer", "String", "Nothing", class names, "Variant()"
+
+}  // namespace turnavi::script

@@ -1,0 +1,50 @@
+// Client registry and the shared part of binding a client to its channel.
+#include "transfer/http_interface.h"
+
+#include <QHash>
+
+#include "transfer/transfer_channel.h"
+
+namespace turnavi::transfer {
+namespace {
+
+QHash<QString, HTTPInterface*>& registry() {
+  static QHash<QString, HTTPInterface*> entries;
+  return entries;
+}
+
+}  // namespace
+
+HTTPInterface::~HTTPInterface() { ClientRegistry::Remove(this); }
+
+void ClientRegistry::Set(const QString& name, HTTPInterface* client) {
+  if (client == nullptr) {
+    registry().remove(name);
+    return;
+  }
+  registry().insert(name, client);
+}
+
+HTTPInterface* ClientRegistry::Find(const QString& name) { return registry().value(name, nullptr); }
+
+int ClientRegistry::Count() { return static_cast<int>(registry().size()); }
+
+void ClientRegistry::Remove(HTTPInterface* client) {
+  auto& entries = registry();
+  for (auto it = entries.begin(); it != entries.end();) {
+    if (it.value() == client) {
+      it = entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void ClientRegistry::Clear() { registry().clear(); }
+
+void RegisterNetObject(HTTPInterface* client, const QString& name, TransferChannel* channel) {
+  ClientRegistry::Set(name, client);
+  if (channel != nullptr) channel->SetTag(name);
+}
+
+}  // namespace turnavi::transfer

@@ -1,0 +1,244 @@
+// HTTP channel over QNetworkAccessManager; see transfer_channel.h for the state map.
+#include "transfer/transfer_channel.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include "transfer/body_decoding.h"
+#include "transfer/transfer_texts.h"
+
+namespace turnavi::transfer {
+namespace {
+
+bool IsHttpScheme(const QString& scheme) {
+  return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// Transport failures; every other QNetworkReply error comes with an HTTP status
+// and is a complete response.
+bool IsTransportError(QNetworkReply::NetworkError e) {
+  if (e == QNetworkReply::ProxyAuthenticationRequiredError) return false;  // 407 has a body
+  return (e >= QNetworkReply::ConnectionRefusedError && e <= QNetworkReply::UnknownNetworkError) ||
+         (e >= QNetworkReply::ProxyConnectionRefusedError && e <= QNetworkReply::UnknownProxyError);
+}
+
+int CodeFor(QNetworkReply::NetworkError e) {
+  switch (e) {
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyNotFoundError:
+      return ErrorNameNotResolved;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::UnknownProxyError:
+      return ErrorCannotConnect;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+      return ErrorTimeout;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+      return ErrorConnectionAborted;
+    case QNetworkReply::OperationCanceledError:
+      return ErrorOperationCancelled;
+    case QNetworkReply::SslHandshakeFailedError:
+      return ErrorSecureChannel;
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+      return ErrorRedirectFailed;
+    case QNetworkReply::ProtocolUnknownError:
+      return ErrorUnrecognizedScheme;
+    default:
+      return ErrorInvalidServerResponse;
+  }
+}
+
+}  // namespace
+
+TransferChannel::TransferChannel(int index, QNetworkAccessManager* manager, QObject* parent)
+    : QObject(parent), index_(index), manager_(manager) {
+  connectTimer_.setSingleShot(true);
+  idleTimer_.setSingleShot(true);
+  connect(&connectTimer_, &QTimer::timeout, this, &TransferChannel::OnConnectTimeout);
+  connect(&idleTimer_, &QTimer::timeout, this, &TransferChannel::OnIdleTimeout);
+}
+
+TransferChannel::~TransferChannel() { Abandon(); }
+
+void TransferChannel::DropReply() {
+  connectTimer_.stop();
+  idleTimer_.stop();
+  if (QNetworkReply* reply = reply_.data()) {
+    reply_.clear();
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+  }
+}
+
+void TransferChannel::Abandon() {
+  ++requestId_;
+  busy_ = false;
+  lastState_ = 0;
+  DropReply();
+  body_.clear();
+  rawBody_.clear();
+  httpStatus_ = 0;
+}
+
+void TransferChannel::Cancel() { Abandon(); }
+
+void TransferChannel::Execute(const QString& url, const QString& operation) {
+  Abandon();
+  busy_ = true;
+  responseCode_ = 0;
+  responseInfo_.clear();
+  const quint64 id = requestId_;
+
+  // Everything is raised from the event loop, never from inside Execute.
+  auto later = [this, id](auto step) {
+    QMetaObject::invokeMethod(
+        this, [this, id, step] { if (requestId_ == id) step(); }, Qt::QueuedConnection);
+  };
+
+  if (operation.compare(QLatin1String("GET"), Qt::CaseInsensitive) != 0) {
+    later([this, operation] { Fail(12016, QStringLiteral("Unsupported operation: ") + operation); });
+    return;
+  }
+  const QUrl lenient(url);
+  if (!lenient.isValid() || lenient.isRelative() || lenient.scheme().isEmpty()) {
+    later([this, url] { Fail(ErrorInvalidUrl, QStringLiteral("Invalid URL: ") + url); });
+    return;
+  }
+  if (!IsHttpScheme(lenient.scheme().toLower())) {
+    later([this, lenient] {
+      Fail(ErrorUnrecognizedScheme, QStringLiteral("Unsupported URL scheme: ") + lenient.scheme());
+    });
+    return;
+  }
+  if (lenient.host().isEmpty()) {
+    later([this, url] { Fail(ErrorInvalidUrl, QStringLiteral("URL without a host: ") + url); });
+    return;
+  }
+
+  QNetworkRequest request(lenient);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::NoLessSafeRedirectPolicy);
+  request.setMaximumRedirectsAllowed(kMaxRedirects);
+  // Accept-Encoding (gzip, deflate) is added and undone by Qt itself.
+  QNetworkReply* reply = manager_->get(request);
+  reply_ = reply;
+  connect(reply, &QNetworkReply::socketStartedConnecting, this,
+          &TransferChannel::OnStartedConnecting);
+  connect(reply, &QNetworkReply::requestSent, this, &TransferChannel::OnRequestSent);
+  connect(reply, &QNetworkReply::metaDataChanged, this, &TransferChannel::OnFirstBytes);
+  connect(reply, &QNetworkReply::readyRead, this, &TransferChannel::OnReadyRead);
+  connect(reply, &QNetworkReply::finished, this, &TransferChannel::OnFinished);
+  if (connectTimeoutMs_ > 0) connectTimer_.start(connectTimeoutMs_);
+
+  later([this] { RaiseUpTo(StateResolving); });
+}
+
+bool TransferChannel::Raise(int state) {
+  const quint64 id = requestId_;
+  lastState_ = state;
+  emit StateChanged(index_, state);
+  return requestId_ == id;
+}
+
+void TransferChannel::RaiseUpTo(int state) {
+  while (busy_ && lastState_ < state) {
+    if (!Raise(lastState_ + 1)) return;
+  }
+}
+
+void TransferChannel::Fail(int code, const QString& info) {
+  DropReply();
+  busy_ = false;
+  body_.clear();
+  rawBody_.clear();
+  responseCode_ = code;
+  responseInfo_ = info;
+  lastState_ = StateError;
+  emit StateChanged(index_, StateError);
+}
+
+void TransferChannel::OnStartedConnecting() { RaiseUpTo(StateConnecting); }
+
+void TransferChannel::OnRequestSent() {
+  connectTimer_.stop();
+  RaiseUpTo(StateRequestSent);
+  if (busy_ && idleTimeoutMs_ > 0) idleTimer_.start(idleTimeoutMs_);
+}
+
+void TransferChannel::OnFirstBytes() {
+  if (reply_ == nullptr) return;
+  connectTimer_.stop();
+  if (idleTimeoutMs_ > 0) idleTimer_.start(idleTimeoutMs_);
+  const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+  // A compressed body only grows when it is unpacked, so its length tells too.
+  if (length.isValid() && length.toLongLong() > maxBodyBytes_) {
+    Fail(ErrorBodyTooLarge, QStringLiteral("The response body is larger than %1 bytes.")
+                                .arg(maxBodyBytes_));
+    return;
+  }
+  RaiseUpTo(StateReceiving);
+}
+
+void TransferChannel::OnReadyRead() {
+  QNetworkReply* reply = reply_.data();
+  if (reply == nullptr) return;
+  if (lastState_ < StateReceiving) {
+    OnFirstBytes();
+    if (reply_ != reply) return;
+  }
+  if (idleTimeoutMs_ > 0) idleTimer_.start(idleTimeoutMs_);
+  rawBody_ += reply->readAll();
+  if (rawBody_.size() > maxBodyBytes_) {
+    Fail(ErrorBodyTooLarge,
+         QStringLiteral("The response body is larger than %1 bytes.").arg(maxBodyBytes_));
+  }
+}
+
+void TransferChannel::OnFinished() {
+  QNetworkReply* reply = reply_.data();
+  if (reply == nullptr) return;
+  connectTimer_.stop();
+  idleTimer_.stop();
+  const QNetworkReply::NetworkError error = reply->error();
+  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (error != QNetworkReply::NoError && (IsTransportError(error) || !status.isValid())) {
+    Fail(CodeFor(error), reply->errorString());
+    return;
+  }
+  rawBody_ += reply->readAll();
+  if (rawBody_.size() > maxBodyBytes_) {
+    Fail(ErrorBodyTooLarge,
+         QStringLiteral("The response body is larger than %1 bytes.").arg(maxBodyBytes_));
+    return;
+  }
+  httpStatus_ = status.toInt();
+  body_ = DecodeBody(rawBody_, reply->header(QNetworkRequest::ContentTypeHeader).toString());
+  reply_.clear();
+  reply->disconnect(this);
+  reply->deleteLater();
+
+  RaiseUpTo(StateClosed);
+  if (!busy_ || lastState_ != StateClosed) return;  // abandoned by a handler
+  busy_ = false;
+  lastState_ = StateResponseCompleted;
+  emit StateChanged(index_, StateResponseCompleted);
+}
+
+void TransferChannel::OnConnectTimeout() {
+  if (busy_) Fail(ErrorTimeout, QStringLiteral("Connecting to the server timed out."));
+}
+
+void TransferChannel::OnIdleTimeout() {
+  if (busy_) Fail(ErrorTimeout, QStringLiteral("The server sent nothing for too long."));
+}
+
+}  // namespace turnavi::transfer

@@ -99,7 +99,7 @@ class BuiltinTable {
   void add(const QString& name, BuiltinFn fn, int minArgs, int maxArgs, bool pure = false);
   void addConstant(const QString& name, Value value);
   // progId compared without regard to case ("Scripting.Dictionary").
-  void addFactory(const QString& progId, ObjectFactory factory);
+  void addFactory(const QString& progId, ObjectFactory create);
 
   // Lookups take lower-case names.
   const BuiltinEntry* find(const QString& lowerName) const;

@@ -1,0 +1,861 @@
+// The Variant's life cycle, arrays, and the language's conversion and comparison rules.
+#include "script/value.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <atomic>
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "script/host.h"
+
+namespace turnavi::script {
+
+// ---------------------------------------------------------------------------
+// Errors
+// ---------------------------------------------------------------------------
+
+QString errorDescription(int number) {
+  static const QHash<int, const char*> texts = {
+      {3, "Return without GoSub"},
+      {5, "Invalid procedure call or argument"},
+      {6, "Overflow"},
+      {7, "Out of memory"},
+      {9, "Subscript out of range"},
+      {10, "This array is fixed or temporarily locked"},
+      {11, "Division by zero"},
+      {13, "Type mismatch"},
+      {14, "Out of string space"},
+      {17, "Can't perform requested operation"},
+      {28, "Out of stack space"},
+      {35, "Sub or Function not defined"},
+      {48, "Error in loading DLL"},
+      {51, "Internal error"},
+      {52, "Bad file name or number"},
+      {53, "File not found"},
+      {54, "Bad file mode"},
+      {55, "File already open"},
+      {57, "Device I/O error"},
+      {58, "File already exists"},
+      {61, "Disk full"},
+      {62, "Input past end of file"},
+      {67, "Too many files"},
+      {68, "Device unavailable"},
+      {70, "Permission denied"},
+      {71, "Disk not ready"},
+      {74, "Can't rename with different drive"},
+      {75, "Path/File access error"},
+      {76, "Path not found"},
+      {91, "Object variable not set"},
+      {92, "For loop not initialized"},
+      {94, "Invalid use of Null"},
+      {322, "Can't create necessary temporary file"},
+      {424, "Object required"},
+      {429, "ActiveX component can't create object"},
+      {430, "Class doesn't support Automation"},
+      {432, "File name or class name not found during Automation operation"},
+      {438, "Object doesn't support this property or method"},
+      {440, "Automation error"},
+      {445, "Object doesn't support this action"},
+      {446, "Object doesn't support named arguments"},
+      {447, "Object doesn't support current locale setting"},
+      {448, "Named argument not found"},
+      {449, "Argument not optional"},
+      {450, "Wrong number of arguments or invalid property assignment"},
+      {451, "Object not a collection"},
+      {453, "Specified DLL function not found"},
+      {455, "Code resource lock error"},
+      {457, "This key is already associated with an element of this collection"},
+      {458, "Variable uses an Automation type not supported in VBScript"},
+      {462, "The remote server machine does not exist or is unavailable"},
+      {481, "Invalid picture"},
+      {500, "Variable is undefined"},
+      {501, "Illegal assignment"},
+      {502, "Object not safe for scripting"},
+      {503, "Object not safe for initializing"},
+      {504, "Object not safe for creating"},
+      {505, "Invalid or unqualified reference"},
+      {506, "Class not defined"},
+      {507, "An exception occurred"},
+      {1000, "Script ran past its time budget"},
+      {1001, "Out of memory"},
+      {1002, "Syntax error"},
+      {1003, "Expected ':'"},
+      {1005, "Expected '('"},
+      {1006, "Expected ')'"},
+      {1007, "Expected ']'"},
+      {1010, "Expected identifier"},
+      {1011, "Expected '='"},
+      {1012, "Expected 'If'"},
+      {1013, "Expected 'To'"},
+      {1014, "Expected 'End'"},
+      {1015, "Expected 'Function'"},
+      {1016, "Expected 'Sub'"},
+      {1017, "Expected 'Then'"},
+      {1018, "Expected 'Wend'"},
+      {1019, "Expected 'Loop'"},
+      {1020, "Expected 'Next'"},
+      {1021, "Expected 'Case'"},
+      {1022, "Expected 'Select'"},
+      {1023, "Expected expression"},
+      {1024, "Expected statement"},
+      {1025, "Expected end of statement"},
+      {1026, "Expected integer constant"},
+      {1027, "Expected 'While' or 'Until'"},
+      {1028, "Expected 'While', 'Until' or end of statement"},
+      {1029, "Expected 'With'"},
+      {1030, "Identifier too long"},
+      {1031, "Invalid number"},
+      {1032, "Invalid character"},
+      {1033, "Unterminated string constant"},
+      {1034, "Unterminated comment"},
+      {1037, "Invalid use of 'Me' keyword"},
+      {1038, "'loop' without 'do'"},
+      {1039, "Invalid 'exit' statement"},
+      {1040, "Invalid 'for' loop control variable"},
+      {1041, "Name redefined"},
+      {1042, "Must be first statement on the line"},
+      {1044, "Cannot use parentheses when calling a Sub"},
+      {1045, "Expected literal constant"},
+      {1046, "Expected 'In'"},
+      {1047, "Expected 'Class'"},
+      {1048, "Must be defined inside a Class"},
+      {1049, "Expected Let or Set or Get in property declaration"},
+      {1050, "Expected 'Property'"},
+      {1051, "Number of arguments must be consistent across properties specification"},
+      {1052, "Cannot have multiple default property/method in a Class"},
+      {1053, "Class initialize or terminate do not have arguments"},
+      {1054, "Property set or let must have at least one argument"},
+      {1055, "Unexpected 'Next'"},
+      {1057, "'Default' specification must also specify 'Public'"},
+      {1058, "'Default' specification can only be on Property Get"},
+  };
+  auto it = texts.constFind(number);
+  return it == texts.constEnd() ? QStringLiteral("Unknown runtime error") : QString::fromLatin1(*it);
+}
+
+ScriptError::ScriptError(int n, QString d, QString s)
+    : number(n), description(d.isEmpty() ? errorDescription(n) : std::move(d)), source(std::move(s)) {}
+
+void raiseError(int number) { throw ScriptError(number); }
+
+// ---------------------------------------------------------------------------
+// Value life cycle
+// ---------------------------------------------------------------------------
+
+Value Value::fromString(QString s) {
+  Value v;
+  v.type_ = Type::String;
+  new (v.u_.str) QString(std::move(s));
+  return v;
+}
+
+Value Value::fromObject(Object* o) {
+  Value v;
+  v.type_ = Type::Object;
+  v.u_.obj = o;
+  if (o) o->addRef();
+  return v;
+}
+
+Value Value::adoptArray(ArrayData* a) {
+  Value v;
+  v.type_ = Type::Array;
+  v.u_.arr = a;
+  return v;
+}
+
+Value Value::fromList(std::vector<Value> items) {
+  auto* a = new ArrayData;
+  a->dims.push_back({0, static_cast<int32_t>(items.size())});
+  a->items = std::move(items);
+  return adoptArray(a);
+}
+
+void Value::copyFrom(const Value& o) {
+  type_ = o.type_;
+  switch (o.type_) {
+    case Type::String:
+      new (u_.str) QString(o.asString());
+      break;
+    case Type::Object:
+      u_.obj = o.u_.obj;
+      if (u_.obj) u_.obj->addRef();
+      break;
+    case Type::Array:
+      if (o.u_.arr->locks > 0) {
+        // An element is bound to a ByRef parameter: a shared copy would see writes made
+        // through it, so copy now.
+        auto* a = new ArrayData;
+        a->dims = o.u_.arr->dims;
+        a->items = o.u_.arr->items;
+        u_.arr = a;
+      } else {
+        u_.arr = o.u_.arr;
+        ++u_.arr->refs;
+      }
+      break;
+    default:
+      u_ = o.u_;
+  }
+}
+
+void Value::releaseHeavy() noexcept {
+  switch (type_) {
+    case Type::String:
+      reinterpret_cast<QString*>(u_.str)->~QString();
+      break;
+    case Type::Object:
+      if (u_.obj) {
+        Object* o = u_.obj;
+        u_.obj = nullptr;
+        type_ = Type::Empty;
+        o->release();
+      }
+      break;
+    case Type::Array:
+      if (--u_.arr->refs == 0) delete u_.arr;
+      break;
+    default:
+      break;
+  }
+  type_ = Type::Empty;
+}
+
+ArrayData* Value::arrayForWrite() {
+  ArrayData* a = u_.arr;
+  if (a->refs > 1) {
+    auto* c = new ArrayData;
+    c->dims = a->dims;
+    c->items = a->items;
+    c->fixed = a->fixed;
+    --a->refs;
+    u_.arr = c;
+    return c;
+  }
+  return a;
+}
+
+// ---------------------------------------------------------------------------
+// Arrays
+// ---------------------------------------------------------------------------
+
+ArrayData* ArrayData::create(std::span<const int32_t> upperBounds) {
+  auto* a = new ArrayData;
+  qsizetype total = 1;
+  for (int32_t ub : upperBounds) {
+    if (ub < -1) {
+      delete a;
+      raiseError(err::SubscriptRange);
+    }
+    a->dims.push_back({0, ub + 1});
+    total *= ub + 1;
+    if (total > (qsizetype(1) << 40)) {
+      delete a;
+      raiseError(err::OutOfMemory);
+    }
+  }
+  a->items.resize(static_cast<std::size_t>(total));
+  return a;
+}
+
+int32_t ArrayData::lbound(int dimension) const {
+  if (dimension < 1 || dimension > rank()) raiseError(err::SubscriptRange);
+  return dims[static_cast<std::size_t>(dimension - 1)].lower;
+}
+
+int32_t ArrayData::ubound(int dimension) const {
+  if (dimension < 1 || dimension > rank()) raiseError(err::SubscriptRange);
+  const Dim& d = dims[static_cast<std::size_t>(dimension - 1)];
+  return d.lower + d.count - 1;
+}
+
+qsizetype ArrayData::offset(std::span<const int32_t> index) const {
+  if (index.size() != dims.size()) raiseError(err::SubscriptRange);
+  qsizetype off = 0;
+  qsizetype stride = 1;
+  for (std::size_t i = 0; i < dims.size(); ++i) {
+    const int64_t k = int64_t(index[i]) - dims[i].lower;
+    if (k < 0 || k >= dims[i].count) raiseError(err::SubscriptRange);
+    off += k * stride;
+    stride *= dims[i].count;
+  }
+  return off;
+}
+
+Value& ArrayData::at(std::span<const int32_t> index) { return items[static_cast<std::size_t>(offset(index))]; }
+const Value& ArrayData::at(std::span<const int32_t> index) const {
+  return items[static_cast<std::size_t>(offset(index))];
+}
+
+// ---------------------------------------------------------------------------
+// Numbers and text
+// ---------------------------------------------------------------------------
+
+namespace {
+std::atomic<char16_t> gDecimal{u'.'};
+}
+
+QChar decimalSeparator() { return QChar(gDecimal.load(std::memory_order_relaxed)); }
+void setDecimalSeparator(QChar c) { gDecimal.store(c.unicode(), std::memory_order_relaxed); }
+
+void setDecimalSeparatorFromEnvironment() {
+  const char* loc = std::setlocale(LC_NUMERIC, nullptr);
+  const struct lconv* lc = std::localeconv();
+  QChar sep = u'.';
+  if (lc && lc->decimal_point && lc->decimal_point[0] && lc->decimal_point[1] == 0) {
+    sep = QLatin1Char(lc->decimal_point[0]);
+  } else if (loc && std::strncmp(loc, "tr", 2) == 0) {
+    sep = u',';
+  }
+  setDecimalSeparator(sep);
+}
+
+double roundBankers(double x) {
+  if (!std::isfinite(x)) return x;
+  return std::nearbyint(x);  // default rounding mode: to nearest, ties to even
+}
+
+bool parseNumber(const QString& text, double& out) {
+  const QChar* p = text.constData();
+  const QChar* end = p + text.size();
+  auto isBlank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(0xA0); };
+  while (p < end && isBlank(*p)) ++p;
+  while (end > p && isBlank(end[-1])) --end;
+  if (p == end) return false;
+  bool neg = false;
+  if (*p == u'+' || *p == u'-') {
+    neg = *p == u'-';
+    ++p;
+    while (p < end && isBlank(*p)) ++p;
+  }
+  if (p == end) return false;
+  if (*p == u'&' && p + 1 < end) {
+    const QChar k = p[1].toLower();
+    int base = k == u'h' ? 16 : (k == u'o' ? 8 : 0);
+    if (!base) return false;
+    p += 2;
+    if (p == end) return false;
+    uint64_t v = 0;
+    for (; p < end; ++p) {
+      int d;
+      const char16_t c = p->unicode();
+      if (c >= u'0' && c <= u'9') d = c - u'0';
+      else if (base == 16 && c >= u'a' && c <= u'f') d = c - u'a' + 10;
+      else if (base == 16 && c >= u'A' && c <= u'F') d = c - u'A' + 10;
+      else return false;
+      if (d >= base) return false;
+      v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+      if (v > 0xFFFFFFFFull) return false;
+    }
+    // &HFFFF as text is 65535 only when it does not fit 16 bits signed; the language
+    // reads hex text as a Long bit pattern.
+    double r = v <= 0x7FFF ? double(v) : (v <= 0xFFFF ? double(int16_t(uint16_t(v))) : double(int32_t(uint32_t(v))));
+    out = neg ? -r : r;
+    return true;
+  }
+  const QChar dec = decimalSeparator();
+  QByteArray buf;
+  buf.reserve(end - p + 2);
+  if (neg) buf.append('-');
+  bool digits = false;
+  bool seenDot = false;
+  for (; p < end; ++p) {
+    const char16_t c = p->unicode();
+    if (c >= u'0' && c <= u'9') {
+      buf.append(char(c));
+      digits = true;
+    } else if (*p == dec && !seenDot) {
+      buf.append('.');
+      seenDot = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return false;
+  if (p < end && (*p == u'e' || *p == u'E' || *p == u'd' || *p == u'D')) {
+    buf.append('e');
+    ++p;
+    if (p < end && (*p == u'+' || *p == u'-')) buf.append(char(p++->unicode()));
+    bool expDigits = false;
+    for (; p < end && p->unicode() >= u'0' && p->unicode() <= u'9'; ++p) {
+      buf.append(char(p->unicode()));
+      expDigits = true;
+    }
+    if (!expDigits) return false;
+  }
+  if (p != end) return false;
+  char* stop = nullptr;
+  out = std::strtod(buf.constData(), &stop);
+  if (!std::isfinite(out)) return false;
+  return true;
+}
+
+namespace {
+
+QString fixExponent(QString s) {
+  // "1e+15" -> "1E+15", "1e-05" stays two-digit as the language prints it.
+  const qsizetype e = s.indexOf(u'e');
+  if (e >= 0) s[e] = u'E';
+  return s;
+}
+
+QString withSeparator(QString s) {
+  const QChar dec = decimalSeparator();
+  if (dec != u'.') s.replace(u'.', dec);
+  return s;
+}
+
+}  // namespace
+
+QString formatDouble(double x) {
+  if (x == 0) return QStringLiteral("0");
+  if (std::isnan(x)) return QStringLiteral("NaN");
+  if (std::isinf(x)) return x > 0 ? QStringLiteral("1.#INF") : QStringLiteral("-1.#INF");
+  return withSeparator(fixExponent(QString::number(x, 'g', 15)));
+}
+
+QString formatSingle(float x) {
+  if (x == 0) return QStringLiteral("0");
+  return withSeparator(fixExponent(QString::number(double(x), 'g', 7)));
+}
+
+QString formatCurrency(int64_t scaled) {
+  const bool neg = scaled < 0;
+  const uint64_t m = neg ? uint64_t(0) - uint64_t(scaled) : uint64_t(scaled);
+  QString s = QString::number(m / 10000);
+  uint64_t frac = m % 10000;
+  if (frac) {
+    QString f = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0'));
+    while (f.endsWith(u'0')) f.chop(1);
+    s += decimalSeparator();
+    s += f;
+  }
+  return neg ? QStringLiteral("-") + s : s;
+}
+
+// ---------------------------------------------------------------------------
+// Dates
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Days from 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's algorithm).
+int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(int64_t z, int& y, int& m, int& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  d = int(doy - (153 * mp + 2) / 5 + 1);
+  m = int(mp < 10 ? mp + 3 : mp - 9);
+  y = int(yoe + era * 400 + (m <= 2));
+}
+
+const int64_t kEpoch = daysFromCivil(1899, 12, 30);
+
+bool turkishStyle() { return decimalSeparator() == u','; }
+
+}  // namespace
+
+double dateFromParts(int year, int month, int day) {
+  int64_t y = year;
+  int64_t m = int64_t(month) - 1;
+  y += m >= 0 ? m / 12 : -((11 - m) / 12);
+  m = ((m % 12) + 12) % 12;
+  return double(daysFromCivil(y, m + 1, 1) - kEpoch + int64_t(day) - 1);
+}
+
+double timeFromParts(int hour, int minute, int second) {
+  return (double(hour) * 3600.0 + double(minute) * 60.0 + double(second)) / 86400.0;
+}
+
+DateParts dateToParts(double date) {
+  DateParts p{};
+  double whole = std::trunc(date);
+  double frac = std::fabs(date - whole);
+  int64_t secs = int64_t(std::llround(frac * 86400.0));
+  if (secs >= 86400) {
+    secs -= 86400;
+    whole += date < 0 ? -1 : 1;
+  }
+  const int64_t days = int64_t(whole) + kEpoch;
+  civilFromDays(days, p.year, p.month, p.day);
+  p.hour = int(secs / 3600);
+  p.minute = int(secs / 60 % 60);
+  p.second = int(secs % 60);
+  // 1970-01-01 was a Thursday (weekday 5 with Sunday = 1).
+  p.weekday = int((((days + 4) % 7) + 7) % 7) + 1;
+  return p;
+}
+
+QString formatDate(double date) {
+  const DateParts p = dateToParts(date);
+  const bool hasTime = p.hour || p.minute || p.second;
+  const bool hasDate = std::trunc(date) != 0;
+  QString out;
+  if (hasDate || !hasTime) {
+    if (turkishStyle()) {
+      out = QStringLiteral("%1.%2.%3").arg(p.day, 2, 10, QLatin1Char('0')).arg(p.month, 2, 10, QLatin1Char('0')).arg(p.year, 4, 10, QLatin1Char('0'));
+    } else {
+      out = QStringLiteral("%1/%2/%3").arg(p.month).arg(p.day).arg(p.year);
+    }
+  }
+  if (hasTime) {
+    if (!out.isEmpty()) out += u' ';
+    if (turkishStyle()) {
+      out += QStringLiteral("%1:%2:%3").arg(p.hour, 2, 10, QLatin1Char('0')).arg(p.minute, 2, 10, QLatin1Char('0')).arg(p.second, 2, 10, QLatin1Char('0'));
+    } else {
+      const int h12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
+      out += QStringLiteral("%1:%2:%3 %4").arg(h12).arg(p.minute, 2, 10, QLatin1Char('0')).arg(p.second, 2, 10, QLatin1Char('0')).arg(p.hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+    }
+  }
+  return out;
+}
+
+bool parseDate(const QString& text, double& out) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return false;
+  // Split into a date part and a time part.
+  QString datePart;
+  QString timePart;
+  const QStringList words = t.split(u' ', Qt::SkipEmptyParts);
+  for (const QString& w : words) {
+    if (w.contains(u':') || w.compare(QLatin1String("AM"), Qt::CaseInsensitive) == 0 ||
+        w.compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0) {
+      timePart += w + u' ';
+    } else if (datePart.isEmpty()) {
+      datePart = w;
+    } else {
+      return false;
+    }
+  }
+  double result = 0;
+  if (!datePart.isEmpty()) {
+    QStringList f = datePart.split(QRegularExpression(QStringLiteral("[-/.]")));
+    if (f.size() != 3) return false;
+    int n[3];
+    for (int i = 0; i < 3; ++i) {
+      bool ok = false;
+      n[i] = f[i].toInt(&ok);
+      if (!ok || n[i] < 0) return false;
+    }
+    int y, m, d;
+    if (f[0].size() == 4) {
+      y = n[0]; m = n[1]; d = n[2];
+    } else if (datePart.contains(u'.') || turkishStyle()) {
+      d = n[0]; m = n[1]; y = n[2];
+    } else {
+      m = n[0]; d = n[1]; y = n[2];
+      if (m > 12 && d <= 12) std::swap(m, d);
+    }
+    if (f[2].size() <= 2 && f[0].size() != 4) y += y < 30 ? 2000 : 1900;
+    if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
+    static const int mdays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > mdays[m - 1] + (m == 2 && leap)) return false;
+    result = dateFromParts(y, m, d);
+  }
+  if (!timePart.isEmpty()) {
+    QString tp = timePart.trimmed();
+    int ampm = 0;
+    if (tp.endsWith(QLatin1String("AM"), Qt::CaseInsensitive)) ampm = 1;
+    if (tp.endsWith(QLatin1String("PM"), Qt::CaseInsensitive)) ampm = 2;
+    if (ampm) tp = tp.left(tp.size() - 2).trimmed();
+    const QStringList f = tp.split(u':');
+    if (f.size() < 2 || f.size() > 3) return false;
+    int n[3] = {0, 0, 0};
+    for (qsizetype i = 0; i < f.size(); ++i) {
+      bool ok = false;
+      n[i] = f[i].toInt(&ok);
+      if (!ok || n[i] < 0) return false;
+    }
+    if (ampm) {
+      if (n[0] < 1 || n[0] > 12) return false;
+      n[0] = n[0] % 12 + (ampm == 2 ? 12 : 0);
+    }
+    if (n[0] > 23 || n[1] > 59 || n[2] > 59) return false;
+    const double tv = timeFromParts(n[0], n[1], n[2]);
+    result = result < 0 ? result - tv : result + tv;
+  }
+  out = result;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Conversions
+// ---------------------------------------------------------------------------
+
+Value defaultValue(const Value& v) {
+  const Value& d = v.deref();
+  if (d.type() != Value::Type::Object) return d;
+  Object* o = d.asObject();
+  if (!o) raiseError(err::ObjectNotSet);
+  Ref<Object> keep(o);
+  Value r = o->invoke(kDefaultMember, Invoke::Get, {});
+  if (r.isObject()) raiseError(err::TypeMismatch);
+  return r;
+}
+
+double toDouble(const Value& in) {
+  const Value& v = in.deref();
+  switch (v.type()) {
+    case Value::Type::Empty: return 0;
+    case Value::Type::Null: raiseError(err::InvalidNull);
+    case Value::Type::Boolean: return v.asBool() ? -1 : 0;
+    case Value::Type::Byte: return v.asByte();
+    case Value::Type::Integer: return v.asInteger();
+    case Value::Type::Long: return v.asLong();
+    case Value::Type::Single: return v.asSingle();
+    case Value::Type::Double:
+    case Value::Type::Date: return v.asDouble();
+    case Value::Type::Currency: return double(v.asCurrency()) / 10000.0;
+    case Value::Type::String: {
+      double d;
+      if (parseNumber(v.asString(), d)) return d;
+      raiseError(err::TypeMismatch);
+    }
+    case Value::Type::Object: return toDouble(defaultValue(v));
+    default: raiseError(err::TypeMismatch);
+  }
+}
+
+float toSingle(const Value& v) {
+  const double d = toDouble(v);
+  if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max())) raiseError(err::Overflow);
+  return float(d);
+}
+
+int32_t toLong(const Value& in) {
+  const Value& v = in.deref();
+  switch (v.type()) {
+    case Value::Type::Integer: return v.asInteger();
+    case Value::Type::Long: return v.asLong();
+    case Value::Type::Byte: return v.asByte();
+    case Value::Type::Boolean: return v.asBool() ? -1 : 0;
+    case Value::Type::Empty: return 0;
+    default: break;
+  }
+  const double d = roundBankers(toDouble(v));
+  if (!(d >= -2147483648.0 && d <= 2147483647.0)) raiseError(err::Overflow);
+  return int32_t(d);
+}
+
+int16_t toInteger(const Value& v) {
+  const int32_t l = v.deref().type() == Value::Type::Integer ? v.deref().asInteger() : [&] {
+    const double d = roundBankers(toDouble(v));
+    if (!(d >= -32768.0 && d <= 32767.0)) raiseError(err::Overflow);
+    return int32_t(d);
+  }();
+  return int16_t(l);
+}
+
+uint8_t toByte(const Value& v) {
+  const double d = roundBankers(toDouble(v));
+  if (!(d >= 0 && d <= 255)) raiseError(err::Overflow);
+  return uint8_t(d);
+}
+
+int64_t toCurrency(const Value& in) {
+  const Value& v = in.deref();
+  if (v.type() == Value::Type::Currency) return v.asCurrency();
+  const double d = roundBankers(toDouble(v) * 10000.0);
+  if (!(d >= -9.2233720368547758e18 && d < 9.2233720368547758e18)) raiseError(err::Overflow);
+  return int64_t(d);
+}
+
+double toDate(const Value& in) {
+  const Value& v = in.deref();
+  if (v.type() == Value::Type::String) {
+    double d;
+    if (parseDate(v.asString(), d)) return d;
+    if (parseNumber(v.asString(), d)) return d;
+    raiseError(err::TypeMismatch);
+  }
+  if (v.type() == Value::Type::Date) return v.asDouble();
+  const double d = toDouble(v);
+  if (!(d >= -657434.0 && d < 2958466.0)) raiseError(err::Overflow);
+  return d;
+}
+
+bool toBool(const Value& in) {
+  const Value& v = in.deref();
+  switch (v.type()) {
+    case Value::Type::Boolean: return v.asBool();
+    case Value::Type::Empty: return false;
+    case Value::Type::Null: raiseError(err::InvalidNull);
+    case Value::Type::String: {
+      const QString& s = v.asString();
+      if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("#true#"), Qt::CaseInsensitive) == 0) return true;
+      if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("#false#"), Qt::CaseInsensitive) == 0) return false;
+      double d;
+      if (parseNumber(s, d)) return d != 0;
+      raiseError(err::TypeMismatch);
+    }
+    case Value::Type::Object: return toBool(defaultValue(v));
+    case Value::Type::Array:
+    case Value::Type::Error: raiseError(err::TypeMismatch);
+    default: return toDouble(v) != 0;
+  }
+}
+
+QString toStr(const Value& in) {
+  const Value& v = in.deref();
+  switch (v.type()) {
+    case Value::Type::String: return v.asString();
+    case Value::Type::Empty: return QString();
+    case Value::Type::Null: raiseError(err::InvalidNull);
+    case Value::Type::Boolean: return v.asBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case Value::Type::Byte: return QString::number(v.asByte());
+    case Value::Type::Integer: return QString::number(v.asInteger());
+    case Value::Type::Long: return QString::number(v.asLong());
+    case Value::Type::Single: return formatSingle(v.asSingle());
+    case Value::Type::Double: return formatDouble(v.asDouble());
+    case Value::Type::Currency: return formatCurrency(v.asCurrency());
+    case Value::Type::Date: return formatDate(v.asDouble());
+    case Value::Type::Error: return QStringLiteral("Error %1").arg(v.asError());
+    case Value::Type::Object: return toStr(defaultValue(v));
+    default: raiseError(err::TypeMismatch);
+  }
+}
+
+Value toNumeric(const Value& in) {
+  const Value& v = in.deref();
+  switch (v.type()) {
+    case Value::Type::Empty: return Value::fromInteger(0);
+    case Value::Type::Boolean: return Value::fromInteger(v.asBool() ? -1 : 0);
+    case Value::Type::Null:
+    case Value::Type::Byte:
+    case Value::Type::Integer:
+    case Value::Type::Long:
+    case Value::Type::Single:
+    case Value::Type::Double:
+    case Value::Type::Currency:
+    case Value::Type::Date: return v;
+    case Value::Type::String: {
+      double d;
+      if (parseNumber(v.asString(), d)) return Value::fromDouble(d);
+      raiseError(err::TypeMismatch);
+    }
+    case Value::Type::Object: return toNumeric(defaultValue(v));
+    default: raiseError(err::TypeMismatch);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Comparison
+// ---------------------------------------------------------------------------
+
+int compareStrings(const QString& a, const QString& b, CompareMode mode) {
+  const int c = mode == CompareMode::Text ? QString::compare(a, b, Qt::CaseInsensitive) : QString::compare(a, b, Qt::CaseSensitive);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+std::optional<int> compareValues(const Value& ia, const Value& ib, CompareMode mode) {
+  Value ta, tb;
+  const Value* a = &ia.deref();
+  const Value* b = &ib.deref();
+  if (a->isObject()) { ta = defaultValue(*a); a = &ta; }
+  if (b->isObject()) { tb = defaultValue(*b); b = &tb; }
+  if (a->isNull() || b->isNull()) return std::nullopt;
+  if (a->isArray() || b->isArray() || a->type() == Value::Type::Error || b->type() == Value::Type::Error)
+    raiseError(err::TypeMismatch);
+  const bool sa = a->isString();
+  const bool sb = b->isString();
+  if (sa && sb) return compareStrings(a->asString(), b->asString(), mode);
+  if (sa || sb) {
+    const Value* other = sa ? b : a;
+    if (other->isEmpty()) {
+      // Empty compares as the empty text.
+      const QString& s = sa ? a->asString() : b->asString();
+      const int c = s.isEmpty() ? 0 : 1;
+      return sa ? c : -c;
+    }
+    // A number is less than any text.
+    return sa ? 1 : -1;
+  }
+  // Both numeric (Empty and Boolean included).
+  const auto ta2 = a->type();
+  const auto tb2 = b->type();
+  if ((ta2 == Value::Type::Integer || ta2 == Value::Type::Long) && (tb2 == Value::Type::Integer || tb2 == Value::Type::Long)) {
+    const int32_t x = ta2 == Value::Type::Integer ? a->asInteger() : a->asLong();
+    const int32_t y = tb2 == Value::Type::Integer ? b->asInteger() : b->asLong();
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  if (ta2 == Value::Type::Currency && tb2 == Value::Type::Currency) {
+    return a->asCurrency() < b->asCurrency() ? -1 : (a->asCurrency() > b->asCurrency() ? 1 : 0);
+  }
+  double x = toDouble(*a);
+  double y = toDouble(*b);
+  if (ta2 == Value::Type::Single || tb2 == Value::Type::Single) {
+    // A Single compares at its own precision.
+    if (ta2 == Value::Type::Single || tb2 == Value::Type::Single) {
+      x = double(float(x));
+      y = double(float(y));
+    }
+  }
+  return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------
+// Inspection
+// ---------------------------------------------------------------------------
+
+int varType(const Value& in) {
+  const Value& v = in.deref();
+  switch (v.type()) {
+    case Value::Type::Empty: return vt::Empty;
+    case Value::Type::Null: return vt::Null;
+    case Value::Type::Boolean: return vt::Boolean;
+    case Value::Type::Byte: return vt::Byte;
+    case Value::Type::Integer: return vt::Integer;
+    case Value::Type::Long: return vt::Long;
+    case Value::Type::Single: return vt::Single;
+    case Value::Type::Double: return vt::Double;
+    case Value::Type::Currency: return vt::Currency;
+    case Value::Type::Date: return vt::Date;
+    case Value::Type::String: return vt::String;
+    case Value::Type::Object: return vt::Object;
+    case Value::Type::Error: return vt::Error;
+    case Value::Type::Array: return vt::Array | vt::Variant;
+    case Value::Type::Ref: return vt::Empty;
+  }
+  return vt::Empty;
+}
+
+QString typeName(const Value& in) {
+  const Value& v = in.deref();
+  switch (v.type()) {
+    case Value::Type::Empty: return QStringLiteral("Empty");
+    case Value::Type::Null: return QStringLiteral("Null");
+    case Value::Type::Boolean: return QStringLiteral("Boolean");
+    case Value::Type::Byte: return QStringLiteral("Byte");
+    case Value::Type::Integer: return QStringLiteral("Integer");
+    case Value::Type::Long: return QStringLiteral("Long");
+    case Value::Type::Single: return QStringLiteral("Single");
+    case Value::Type::Double: return QStringLiteral("Double");
+    case Value::Type::Currency: return QStringLiteral("Currency");
+    case Value::Type::Date: return QStringLiteral("Date");
+    case Value::Type::String: return QStringLiteral("String");
+    case Value::Type::Object: return v.asObject() ? v.asObject()->typeName() : QStringLiteral("Nothing");
+    case Value::Type::Error: return QStringLiteral("Error");
+    case Value::Type::Array: return QStringLiteral("Variant()");
+    case Value::Type::Ref: return QStringLiteral("Empty");
+  }
+  return QString();
+}
+
+}  // namespace turnavi::script

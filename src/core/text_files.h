@@ -1,0 +1,34 @@
+// Whole-file text reading and writing, and the escaping of Turkish letters into
+// character references that the engine definition file goes through before parsing.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace turnavi {
+
+// The whole file as text: decoded as UTF-8 when the bytes are valid UTF-8 (a leading
+// byte-order mark is dropped), otherwise as Windows-1254, the Turkish single-byte code
+// page older files are written in. Line breaks are kept as they are. Never fails
+// loudly: a missing, unreadable or empty file, or a folder, gives the empty text.
+QString ReadWholeFile(const QString& path);
+
+// Replaces Turkish and a few other accented letters by character references or plain
+// ASCII letters (ğ → "&#287;", ı → "&#305;", ö → "o", ...), one fixed table applied in
+// order. The outputs are ASCII, so applying it twice changes nothing more; "&" and "<"
+// are left alone.
+QString EscapeTurkishChars(const QString& text);
+
+// Writes `text` as UTF-8 followed by CR LF, replacing the file. "OK" on success, the
+// empty text when the file cannot be opened or written.
+QString WriteTextFile(const QString& path, const QString& text);
+
+// Writes `data` at the start of the file, creating it when missing. An existing file
+// is not truncated: bytes beyond the end of `data` stay as they were. Reports nothing.
+void WriteBinaryFile(const QString& path, const QByteArray& data);
+
+// Decodes Windows-1254 bytes. The seven bytes the code page leaves unassigned map to
+// the control characters of the same number, as the platform's own converter does.
+QString decodeWindows1254(const QByteArray& bytes);
+
+}  // namespace turnavi

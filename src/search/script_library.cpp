@@ -1,0 +1,85 @@
+// The script library's text-scanning functions.
+#include "search/script_library.h"
+
+#include "core/text_files.h"
+
+namespace turnavi {
+
+namespace {
+
+// 1-based position of `needle` in `hay` at or after `from`, 0 when absent. An empty
+// needle is found at `from` itself while that lies inside the text.
+qsizetype findFrom(const QString& hay, const QString& needle, qsizetype from) {
+  if (hay.isEmpty() || from > hay.size()) return 0;
+  if (needle.isEmpty()) return from;
+  const qsizetype at = hay.indexOf(needle, from - 1);
+  return at < 0 ? 0 : at + 1;
+}
+
+}  // namespace
+
+QString CScriptLib::GetTokenData(const QString& str, const QString& STARTTOKEN, const QString& STOPTOKEN,
+                                 bool frombeginning) {
+  if (frombeginning || !tokenCursor_) tokenCursor_ = 1;
+  qsizetype start = findFrom(str, STARTTOKEN, *tokenCursor_);
+  if (start == 0) return QString();
+  start += STARTTOKEN.size();
+  qsizetype stop = findFrom(str, STOPTOKEN, start);
+  if (stop == 0) stop = str.size();
+  tokenCursor_ = stop;
+  // The start token ending on the last character with no stop token after it leaves
+  // nothing to take (the length would be negative).
+  if (stop <= start) return QString();
+  return str.mid(start - 1, stop - start);
+}
+
+QString CScriptLib::RemoveTags(const QString& str) {
+  QString out;
+  out.reserve(str.size());
+  qsizetype pos = 0;
+  while (pos < str.size()) {
+    const qsizetype open = str.indexOf(u'<', pos);
+    if (open < 0) {
+      out += QStringView(str).mid(pos);
+      break;
+    }
+    out += QStringView(str).mid(pos, open - pos);
+    const qsizetype close = str.indexOf(u'>', open + 1);
+    if (close < 0) break;  // an unclosed tag drops itself and the rest
+    pos = close + 1;
+  }
+  out.remove(u'\n');
+  out.remove(u'\r');
+  out.remove(u'\t');
+  qsizetype first = 0;
+  qsizetype last = out.size();
+  while (first < last && out[first] == u' ') ++first;
+  while (last > first && out[last - 1] == u' ') --last;
+  return out.mid(first, last - first);
+}
+
+QString CScriptLib::Url2FileName(const QString& URL) {
+  QString name = URL.toLower();
+  name.remove(QStringLiteral("http://"));
+  name.remove(QStringLiteral("https://"));
+  name.replace(u'/', u'-');
+  name.replace(u'?', u'-');
+  name.replace(u'=', u'-');
+  return name + QStringLiteral(".htm");
+}
+
+QString CScriptLib::CalculateSTRDATE(const QString& URL, const QDate& date) {
+  const QString year = QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+  QString text = URL;
+  text.replace(QStringLiteral("YYYY"), year);
+  text.replace(QStringLiteral("YY"), year.right(2));
+  text.replace(QStringLiteral("MM"), QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0')));
+  text.replace(QStringLiteral("DD"), QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0')));
+  return text;
+}
+
+QString CScriptLib::CalculateSTRDATE(const QString& URL) { return CalculateSTRDATE(URL, QDate::currentDate()); }
+
+QString CScriptLib::ReadTextFile(const QString& FileName) { return ReadWholeFile(FileName); }
+
+}  // namespace turnavi

@@ -1,0 +1,63 @@
+// The text-scanning functions engine scripts call to pick hits out of a result page.
+// Each engine owns one CScriptLib, so each engine has its own token cursor and engines
+// working at the same time never disturb each other's position.
+//
+// Positions are 1-based, as scripts see them; every search is exact and case-sensitive.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace turnavi {
+
+class CScriptLib {
+ public:
+  // Public fields that scripts see as global names. No operation uses them. (Scripts
+  // resolve the name Properties to the engine's own dictionary, so the library does
+  // not carry one.)
+  QString HTML;
+  QString Page;
+  QString URL;
+
+  // The text between the next STARTTOKEN in `str` and the first STOPTOKEN after it.
+  // With frombeginning true the search starts at position 1; with false it continues
+  // at the cursor (position 1 on the first call of the object's life). When the start
+  // token is missing: the empty text and the cursor stays. When the stop token is
+  // missing the value runs to the second-to-last character of `str` and the cursor
+  // moves to the last one; when the start token ends at the very last character and
+  // no stop token follows: the empty text, cursor at the end. Otherwise the cursor
+  // rests on the first character of the stop token, so the next continuing call can
+  // find its start token inside the previous stop token. An empty start token is found
+  // at the cursor; an empty stop token gives the empty value.
+  QString GetTokenData(const QString& str, const QString& STARTTOKEN, const QString& STOPTOKEN,
+                       bool frombeginning = true);
+
+  // The cursor: empty until the first GetTokenData, then a 1-based position.
+  std::optional<qsizetype> TokenCursor() const { return tokenCursor_; }
+
+  // `str` without markup tags, line feeds, carriage returns and tabs, with the blanks
+  // at both ends removed. An unclosed "<" drops itself and everything after it; a ">"
+  // outside a tag stays; entities such as "&nbsp;" stay; a removed tag leaves no blank.
+  static QString RemoveTags(const QString& str);
+
+  // A flat file name from a URL: lower case, "http://" and "https://" removed, every
+  // "/", "?" and "=" turned into "-", then ".htm". The result never holds a "/".
+  static QString Url2FileName(const QString& URL);
+
+  // `URL` with the date put in place of "YYYY" (four-digit year), then "YY" (last two
+  // digits), then "MM" and "DD" (two digits each); case-sensitive, in that order.
+  static QString CalculateSTRDATE(const QString& URL, const QDate& date);
+  // The same with today's local date.
+  static QString CalculateSTRDATE(const QString& URL);
+
+  // The whole content of a file as text (UTF-8 when the bytes are valid UTF-8, else
+  // Windows-1254), or the empty text on any failure (missing, unreadable, a folder).
+  static QString ReadTextFile(const QString& FileName);
+
+ private:
+  std::optional<qsizetype> tokenCursor_;
+};
+
+}  // namespace turnavi

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include "core/text_files.h"
+
 namespace turnavi::transfer {
 namespace {
 
@@ -45,35 +47,6 @@ bool DecodeUtf8Strict(const QByteArray& bytes, QString* out) {
 
 }  // namespace
 
-QString DecodeWindows1254(const QByteArray& bytes) {
-  // 0x80..0x9F, then the six letters where the code page leaves Latin-1.
-  static const char16_t kHigh[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x008E, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x009E, 0x0178};
-  QString text(bytes.size(), Qt::Uninitialized);
-  QChar* out = text.data();
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    char16_t u = b;
-    if (b >= 0x80 && b <= 0x9F) {
-      u = kHigh[b - 0x80];
-    } else {
-      switch (b) {
-        case 0xD0: u = 0x011E; break;  // Ğ
-        case 0xDD: u = 0x0130; break;  // İ
-        case 0xDE: u = 0x015E; break;  // Ş
-        case 0xF0: u = 0x011F; break;  // ğ
-        case 0xFD: u = 0x0131; break;  // ı
-        case 0xFE: u = 0x015F; break;  // ş
-        default: break;
-      }
-    }
-    *out++ = QChar(u);
-  }
-  return text;
-}
-
 QString CharsetFromContentType(const QString& contentType) {
   static const QRegularExpression re(
       QStringLiteral(R"(;\s*charset\s*=\s*["']?([^"';\s]+))"),
@@ -90,6 +63,10 @@ QString CharsetFromMeta(const QByteArray& body) {
   static const QRegularExpression charset(
       QStringLiteral(R"(charset\s*=\s*["']?\s*([A-Za-z0-9_.:\-]+))"),
       QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression xmlDecl(
+      QStringLiteral(R"(^\s*<\?xml\b[^>]*\bencoding\s*=\s*["']([A-Za-z0-9_.:\-]+)["'])"));
+  const auto declared = xmlDecl.match(head);
+  if (declared.hasMatch()) return declared.captured(1).toLower();
   auto tags = metaTag.globalMatch(head);
   while (tags.hasNext()) {
     const auto m = charset.match(tags.next().captured(0));
@@ -103,7 +80,7 @@ QString DecodeBody(const QByteArray& body, const QString& contentType) {
   if (cs == Charset::Unknown) cs = CharsetByName(CharsetFromMeta(body));
   switch (cs) {
     case Charset::Utf8: return DecodeWith(QStringConverter::Utf8, body);
-    case Charset::Windows1254: return DecodeWindows1254(body);
+    case Charset::Windows1254: return turnavi::decodeWindows1254(body);
     case Charset::Latin1: return QString::fromLatin1(body);
     case Charset::Utf16: return DecodeWith(QStringConverter::Utf16, body);
     case Charset::Utf16Le: return DecodeWith(QStringConverter::Utf16LE, body);
@@ -112,7 +89,7 @@ QString DecodeBody(const QByteArray& body, const QString& contentType) {
   }
   QString text;
   if (DecodeUtf8Strict(body, &text)) return text;
-  return DecodeWindows1254(body);
+  return turnavi::decodeWindows1254(body);
 }
 
 }  // namespace turnavi::transfer

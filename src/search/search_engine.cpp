@@ -1,0 +1,242 @@
+// The engine runtime: the script host side of one search engine.
+#include "search/search_engine.h"
+
+#include <QStringList>
+
+#include "script/host.h"
+#include "transfer/transfer_channel.h"
+#include "transfer/transfer_texts.h"
+
+namespace turnavi {
+
+using script::HostObject;
+using script::Value;
+
+namespace {
+
+// Text of a script value as the host reads titles, URLs and orders: Empty and Null
+// give the empty text; anything else converts as CStr does (an object without a
+// default value raises its error into the script).
+QString scriptText(const Value& v) {
+  if (v.isEmpty() || v.isNull()) return QString();
+  return script::toStr(v);
+}
+
+int orderNumber(const Value& v) {
+  try {
+    return v.isEmpty() || v.isNull() ? 0 : script::toLong(v);
+  } catch (const script::ScriptError&) {
+    return 0;
+  }
+}
+
+QString lineSuffix(const script::ScriptStatus& status) {
+  return status.line > 0 ? QStringLiteral(" (satır %1)").arg(status.line) : QString();
+}
+
+}  // namespace
+
+QString scriptLoadErrorText(const script::ScriptStatus& status) {
+  return QStringLiteral("Betik derlenemedi%1: %2").arg(lineSuffix(status), status.description);
+}
+
+QString scriptRunErrorText(const script::ScriptStatus& status) {
+  return QStringLiteral("Betik hatası%1: %2").arg(lineSuffix(status), status.description);
+}
+
+CSearchEngine::CSearchEngine(QObject* parent) : QObject(parent) {}
+
+CSearchEngine::~CSearchEngine() {
+  // The script's objects hold callbacks into this engine: drop them first.
+  script_.reset();
+}
+
+Value CSearchEngine::Property(const QString& key) const { return properties_.value(key); }
+
+void CSearchEngine::SetProperty(const QString& key, const Value& value) { properties_.insert(key, value); }
+
+QStringList CSearchEngine::PropertyKeys() const { return properties_.keys(); }
+
+void CSearchEngine::SetTimeBudget(std::chrono::milliseconds budget) {
+  if (script_) script_->setTimeBudget(budget);
+}
+
+script::ObjectRef CSearchEngine::makeEngineObject() {
+  auto obj = script::makeObject<HostObject>(QStringLiteral("CSearchEngine"));
+  obj->method(QStringLiteral("GetPage"), 1, 1, [this](std::span<Value> a) {
+    GetPage(scriptText(a[0]));
+    return Value();
+  });
+  obj->method(QStringLiteral("AddResult"), 4, 4, [this](std::span<Value> a) {
+    AddResult(scriptText(a[0]), scriptText(a[1]), scriptText(a[2]), scriptText(a[3]));
+    return Value();
+  });
+  obj->method(QStringLiteral("Done"), 0, 0, [this](std::span<Value>) {
+    Done();
+    return Value();
+  });
+  obj->method(QStringLiteral("GetResults"), 1, 1, [](std::span<Value>) { return Value(); });
+  obj->indexed(
+      QStringLiteral("Properties"), 1, 1, [this](std::span<Value> a) { return Property(scriptText(a[0])); },
+      [this](std::span<Value> a, const Value& v) { SetProperty(scriptText(a[0]), v); });
+  obj->property(QStringLiteral("Name"), [this] { return Value::fromString(Name); });
+  obj->property(QStringLiteral("Caption"), [this] { return Value::fromString(Caption); });
+  obj->property(QStringLiteral("Working"), [this] { return Value::fromBool(Working); });
+  obj->property(QStringLiteral("StateText"), [this] { return Value::fromString(StateText); });
+  obj->property(QStringLiteral("ScriptText"), [this] { return Value::fromString(ScriptText); });
+  obj->property(QStringLiteral("MaxResult"), [this] { return Value::fromLong(MaxResult); });
+  obj->property(QStringLiteral("HasResult"), [this] { return Value::fromBool(HasResult); });
+  obj->property(QStringLiteral("ResultCount"), [this] { return Value::fromLong(ResultCount); });
+  obj->property(QStringLiteral("inSearch"), [this] { return Value::fromBool(inSearch); });
+  return obj;
+}
+
+script::ObjectRef CSearchEngine::makeLibraryObject() {
+  auto obj = script::makeObject<HostObject>(QStringLiteral("CScriptLib"));
+  obj->method(QStringLiteral("GetTokenData"), 3, 4, [this](std::span<Value> a) {
+    const bool fromBeginning = a.size() < 4 || a[3].isMissing() || script::toBool(a[3]);
+    return Value::fromString(
+        library_.GetTokenData(scriptText(a[0]), scriptText(a[1]), scriptText(a[2]), fromBeginning));
+  });
+  obj->method(QStringLiteral("RemoveTags"), 1, 1,
+              [](std::span<Value> a) { return Value::fromString(CScriptLib::RemoveTags(scriptText(a[0]))); });
+  obj->method(QStringLiteral("Url2FileName"), 1, 1,
+              [](std::span<Value> a) { return Value::fromString(CScriptLib::Url2FileName(scriptText(a[0]))); });
+  obj->method(QStringLiteral("CalculateSTRDATE"), 1, 1, [](std::span<Value> a) {
+    return Value::fromString(CScriptLib::CalculateSTRDATE(scriptText(a[0])));
+  });
+  obj->method(QStringLiteral("ReadTextFile"), 1, 1,
+              [](std::span<Value> a) { return Value::fromString(CScriptLib::ReadTextFile(scriptText(a[0]))); });
+  obj->property(
+      QStringLiteral("HTML"), [this] { return Value::fromString(library_.HTML); },
+      [this](const Value& v) { library_.HTML = scriptText(v); });
+  obj->property(
+      QStringLiteral("Page"), [this] { return Value::fromString(library_.Page); },
+      [this](const Value& v) { library_.Page = scriptText(v); });
+  obj->property(
+      QStringLiteral("URL"), [this] { return Value::fromString(library_.URL); },
+      [this](const Value& v) { library_.URL = scriptText(v); });
+  return obj;
+}
+
+void CSearchEngine::Init(transfer::TransferChannel* HTTPOBJ, std::unique_ptr<script::Engine> Sc) {
+  script_ = Sc ? std::move(Sc) : std::make_unique<script::Engine>();
+  script_->addObject(QStringLiteral("SearchEngine"), makeEngineObject(), true);
+  script_->addObject(QStringLiteral("ScriptLib"), makeLibraryObject(), true);
+
+  const script::ScriptStatus status = script_->addCode(ScriptText);
+  if (!status.ok()) {
+    usable_ = false;
+    loadError_ = scriptLoadErrorText(status);
+  } else if (!script_->hasProcedure(QStringLiteral("Query")) ||
+             !script_->hasProcedure(QStringLiteral("DataReady"))) {
+    usable_ = false;
+    loadError_ = QStringLiteral("Betik derlenemedi: Query ve DataReady yordamları gerekli");
+  } else {
+    usable_ = true;
+    hasOnStart_ = script_->hasProcedure(QStringLiteral("OnStart"));
+  }
+  StateText = loadError_;
+  SetNetObject(HTTPOBJ);
+}
+
+void CSearchEngine::SetNetObject(transfer::TransferChannel* obj) {
+  channel_ = obj;
+  transfer::RegisterNetObject(this, Name, obj);
+}
+
+void CSearchEngine::Reset() {
+  properties_.clear();
+  SearchResults = CSearchResults();
+  Working = false;
+  StateText.clear();
+  ResultCount = 0;
+}
+
+void CSearchEngine::Query(const QString& QueryString, const QString& SearchMode) {
+  if (!usable_) return;
+  Reset();
+  Working = true;
+
+  const QStringList parts =
+      QueryString.isEmpty() ? QStringList() : QueryString.split(QLatin1Char('|'), Qt::KeepEmptyParts);
+  QString plus;
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    if (i > 0) plus += QLatin1Char('+');
+    plus += QStringLiteral("%2b") + parts.at(i);
+  }
+  QString normal = QueryString;
+  normal.replace(QLatin1Char('|'), QLatin1Char('+'));
+
+  SetProperty(QStringLiteral("QUERYSTRINGPLUS"), Value::fromString(plus));
+  SetProperty(QStringLiteral("QUERYSTRING"), Value::fromString(QueryString));
+  SetProperty(QStringLiteral("QUERYSTRINGNORMAL"), Value::fromString(normal));
+  SetProperty(QStringLiteral("SEARCHMODE"), Value::fromString(SearchMode));
+  SetProperty(QStringLiteral("MAXRESULT"), Value::fromLong(MaxResult));
+  SetProperty(QStringLiteral("DONE"), Value::fromBool(false));
+  emit statusChanged();
+
+  if (hasOnStart_) {
+    runScript(QStringLiteral("OnStart"));
+    if (!Working) return;  // OnStart failed (or ended the search itself)
+  }
+  runScript(QStringLiteral("Query"));
+}
+
+void CSearchEngine::runScript(const QString& procedure) {
+  const script::ScriptStatus status = script_->run(procedure);
+  if (!status.ok()) scriptFailed(status);
+}
+
+void CSearchEngine::scriptFailed(const script::ScriptStatus& status) {
+  // The script may have asked for a page before it failed; that page must not run the
+  // script again, so the engine's search ends here, as after a transfer failure.
+  if (channel_) channel_->Cancel();
+  Working = false;
+  StateText = scriptRunErrorText(status);
+  emit statusChanged();
+}
+
+void CSearchEngine::Cancel() {
+  if (channel_) channel_->Cancel();
+}
+
+void CSearchEngine::GetPage(const QString& URL) {
+  if (!channel_) throw script::ScriptError(script::err::ObjectNotSet, QStringLiteral("The engine has no channel"));
+  if (channel_->StillExecuting()) channel_->Cancel();
+  channel_->Execute(URL, QStringLiteral("GET"));
+}
+
+void CSearchEngine::AddResult(const QString& orderText, const QString& Title, const QString& Description,
+                              const QString& URL) {
+  if (ResultCount >= MaxResult) return;
+  ++ResultCount;
+  HasResult = true;
+  SearchResults.Add(0, orderNumber(Value::fromString(orderText)), Title, Description, URL, Caption);
+  emit resultAdded(makeResultRow(orderText, Title, Description, URL, Caption));
+}
+
+void CSearchEngine::Done() {
+  Working = false;
+  StateText = QStringLiteral("Bitti");
+  emit statusChanged();
+}
+
+void CSearchEngine::DataReady(const QString& data) {
+  SetProperty(QStringLiteral("PAGE"), Value::fromString(data));
+  if (!usable_) return;
+  runScript(QStringLiteral("DataReady"));
+}
+
+void CSearchEngine::StateChanged(int state) {
+  StateText = transfer::TransferStateText(state);
+  emit statusChanged();
+}
+
+void CSearchEngine::Error(int responseCode, const QString& /*responseInfo*/) {
+  Working = false;
+  StateText = transfer::TransferErrorText(responseCode);
+  emit statusChanged();
+}
+
+}  // namespace turnavi

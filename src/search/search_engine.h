@@ -1,0 +1,137 @@
+// One search engine as the program hosts it: the engine's script (VBScript language,
+// run by our own interpreter), its HTTP channel, its script library with its token
+// cursor, the dictionary Properties that host and script share, and the hits of the
+// current search.
+//
+// The host starts a search with Query: it fills Properties and runs the script's
+// OnStart (when the script has one) and Query. From then on the script drives: it asks
+// for a page with GetPage, is called back through DataReady when the page has
+// arrived, reports each hit with AddResult, and either asks for the next page or calls
+// Done.
+//
+// Inside the script the engine is registered as "SearchEngine" and the library as
+// "ScriptLib", both with their members global, in that order; so a script calls
+// GetPage, AddResult, Done, Properties("KEY") and GetTokenData, RemoveTags ... directly,
+// and its own Query hides the engine's.
+//
+// Script failures end the engine's search as a transfer failure does (Working false,
+// a status text naming the error and its line): a run-time error or a time-budget
+// overrun in OnStart, Query or DataReady. A script that does not compile (or lacks
+// Query or DataReady) makes the engine unusable: Query then does nothing, and the
+// engine keeps the compile error as its status.
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+
+#include "script/engine.h"
+#include "script/value.h"
+#include "search/result_row.h"
+#include "search/script_library.h"
+#include "search/search_results.h"
+#include "transfer/http_interface.h"
+
+namespace turnavi {
+
+namespace transfer {
+class TransferChannel;
+}
+
+class CSearchEngine : public QObject, public transfer::HTTPInterface {
+  Q_OBJECT
+
+ public:
+  explicit CSearchEngine(QObject* parent = nullptr);
+  ~CSearchEngine() override;
+
+  // ---- public fields, in the order scripts and the window know them ----
+  QString Name;                 // unique engine name: registry key, tree key, progress row key
+  QString Caption;              // display name
+  CSearchResults SearchResults; // the hits accepted in the current search
+  bool Working = false;         // set by Query, cleared by Done, Error and Reset
+  QString StateText;            // status shown in the progress rows
+  QString ScriptText;           // the script source, set before Init
+  int MaxResult = 0;            // most hits accepted per search
+  bool HasResult = false;       // a hit was accepted since the last result list rebuild
+  int ResultCount = 0;          // hits accepted in the current search
+  bool inSearch = false;        // takes part in the current search (set by the search command)
+
+  // The shared dictionary: keys are compared case-sensitively; a key never written reads
+  // as Empty.
+  script::Value Property(const QString& key) const;
+  void SetProperty(const QString& key, const script::Value& value);
+  bool HasProperty(const QString& key) const { return properties_.contains(key); }
+  QStringList PropertyKeys() const;
+
+  // Binds the engine: registers it and its library in `Sc` (a new script engine when
+  // null), adds ScriptText as code, and binds the channel (SetNetObject). A compile
+  // error (or a script without Query or DataReady) is kept: IsUsable() is then false
+  // and StateText names the line and the error.
+  void Init(transfer::TransferChannel* HTTPOBJ, std::unique_ptr<script::Engine> Sc = nullptr);
+  bool IsUsable() const { return usable_; }
+  // The compile error of Init, empty when the script compiled.
+  QString LoadError() const { return loadError_; }
+
+  // Starts a search: Reset, Working, the query forms in Properties, then the script's
+  // OnStart (if any) and Query. Does nothing for an unusable engine.
+  void Query(const QString& QueryString, const QString& SearchMode);
+  // Empties Properties and SearchResults; Working false; StateText empty; ResultCount 0.
+  // HasResult, inSearch, MaxResult and the library's cursor stay.
+  void Reset();
+  // Abandons the channel's request; Working and StateText stay.
+  void Cancel();
+
+  // ---- members the script calls ----
+  // Requests a page; returns at once, the page comes later through DataReady. A request
+  // still running on the channel is abandoned first.
+  void GetPage(const QString& URL);
+  // Records a hit and announces its row, unless ResultCount has reached MaxResult.
+  void AddResult(const QString& orderText, const QString& Title, const QString& Description,
+                 const QString& URL);
+  // The engine's search is finished: Working false, StateText "Bitti".
+  void Done();
+
+  // ---- transfer client contract ----
+  void DataReady(const QString& data) override;
+  void StateChanged(int state) override;
+  void Error(int responseCode, const QString& responseInfo) override;
+  void SetNetObject(transfer::TransferChannel* obj) override;
+
+  // The script's time budget for each OnStart, Query and DataReady run.
+  void SetTimeBudget(std::chrono::milliseconds budget);
+
+  CScriptLib& Library() { return library_; }
+  transfer::TransferChannel* Channel() const { return channel_; }
+
+ signals:
+  // A hit was accepted; the row is what the result list appends.
+  void resultAdded(const turnavi::ResultRow& row);
+  // Working or StateText changed.
+  void statusChanged();
+
+ private:
+  void runScript(const QString& procedure);
+  void scriptFailed(const script::ScriptStatus& status);
+  script::ObjectRef makeEngineObject();
+  script::ObjectRef makeLibraryObject();
+
+  QHash<QString, script::Value> properties_;
+  CScriptLib library_;
+  transfer::TransferChannel* channel_ = nullptr;
+  bool usable_ = false;
+  bool hasOnStart_ = false;
+  QString loadError_;
+  // Declared last so that it goes first: its host objects call back into this engine.
+  std::unique_ptr<script::Engine> script_;
+};
+
+// Status texts of script failures (the window shows them in the progress rows).
+QString scriptLoadErrorText(const script::ScriptStatus& status);
+QString scriptRunErrorText(const script::ScriptStatus& status);
+
+}  // namespace turnavi

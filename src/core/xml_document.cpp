@@ -10,7 +10,18 @@ namespace turnavi {
 
 namespace {
 
+// Error code of a text with several root elements, past the parser's own codes.
+constexpr int kErrorSeveralRoots = 100;
+
 QString fromPugi(const pugi::char_t* text) { return QString::fromUtf8(text); }
+
+int countRootElements(const pugi::xml_document& doc) {
+  int count = 0;
+  for (const pugi::xml_node& child : doc.children()) {
+    if (child.type() == pugi::node_element) ++count;
+  }
+  return count;
+}
 
 // Evaluates `xpath` at `context` with every variable bound as a string. A faulty
 // expression (or one that is not a node set) selects nothing; the fault is logged, as
@@ -83,6 +94,13 @@ bool XmlDocument::loadXML(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
   const pugi::xml_parse_result result =
       doc_->load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
+  // A well-formed document has exactly one root element; the parser accepts several.
+  if (result && countRootElements(*doc_) > 1) {
+    doc_->reset();
+    errorCode_ = kErrorSeveralRoots;
+    errorText_ = QStringLiteral("more than one root element");
+    return false;
+  }
   if (result) {
     errorCode_ = 0;
     errorText_.clear();

@@ -1,0 +1,125 @@
+// Whole-file reading and writing, the Windows-1254 decoder and Turkish escaping.
+#include <gtest/gtest.h>
+
+#include "support/qstring_printer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/text_files.h"
+
+namespace turnavi {
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void putBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+class TextFiles : public ::testing::Test {
+ protected:
+  QString path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
+  QTemporaryDir dir_;
+};
+
+TEST(EscapeTurkishChars, ReplacesTheWholeTableInOrder) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"Kayıt Sayısı", "Kay&#305;t Say&#305;s&#305;"},
+      {"Sözlük", "Sozl&#252;k"},
+      {"Tüm Türkiye", "T&#252;m T&#252;rkiye"},
+      {"Ä", "A"},
+      {"ğĞşŞİıçÇüÜ", "&#287;&#286;&#351;&#350;&#304;&#305;&#231;&#199;&#252;&#220;"},
+      {"öÖÓóô", "oOOoo"},
+      {"ûÛÚ", "&#251;&#219;&#219;"},
+      {"áâåà", "&#226;&#226;&#226;&#226;"},
+      {"ïÁÄÂîÎí", "&#238;&#194;A&#194;&#238;&#206;&#238;"},
+      {"éÊ’ÿ", "eE&#39;i"},
+      // Not in the table: kept, markup characters included.
+      {"<a href='x'>&amp; ñ ß É</a>", "<a href='x'>&amp; ñ ß É</a>"},
+      {"&#287;", "&#287;"},
+      {"<![CDATA[ Ara(\"ş\") ]]>", "<![CDATA[ Ara(\"&#351;\") ]]>"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscapeTurkishChars(u8(c.in)), u8(c.out)) << c.in;
+}
+
+TEST(EscapeTurkishChars, IsIdempotent) {
+  const QString text = u8("Şişli'de güzel bir gün: ÖĞRENCİ ’ ÿ â");
+  const QString once = EscapeTurkishChars(text);
+  EXPECT_EQ(EscapeTurkishChars(once), once);
+  for (const QChar c : once) EXPECT_LT(c.unicode(), 128) << qPrintable(once);
+}
+
+TEST(DecodeWindows1254, MapsTheTurkishLettersAndTheHighHalf) {
+  const QByteArray bytes("\xD0\xF0\xDD\xFD\xDE\xFE\xC7\xE7\xD6\xF6\xDC\xFC\x80\x92\x9F\xA0\xFF\x81\x41", 19);
+  EXPECT_EQ(decodeWindows1254(bytes), u8("ĞğİıŞşÇçÖöÜü€’Ÿ\u00A0ÿ\u0081A"));
+  EXPECT_EQ(decodeWindows1254(QByteArray()), QString());
+}
+
+TEST_F(TextFiles, ReadWholeFileDecodesUtf8ElseWindows1254) {
+  putBytes(path("utf8.txt"), "Kay\xC4\xB1t\r\nSay\xC4\xB1s\xC4\xB1");
+  EXPECT_EQ(ReadWholeFile(path("utf8.txt")), u8("Kayıt\r\nSayısı"));
+
+  putBytes(path("bom.txt"), "\xEF\xBB\xBFg\xC3\xBC" "n");
+  EXPECT_EQ(ReadWholeFile(path("bom.txt")), u8("gün"));
+
+  putBytes(path("cp1254.txt"), "Kay\xFDt Say\xFDs\xFD \xDE" "EH\xDDR");  // not valid UTF-8
+  EXPECT_EQ(ReadWholeFile(path("cp1254.txt")), u8("Kayıt Sayısı ŞEHİR"));
+}
+
+TEST_F(TextFiles, ReadWholeFileGivesEmptyTextForWhatItCannotRead) {
+  putBytes(path("empty.txt"), QByteArray());
+  EXPECT_EQ(ReadWholeFile(path("empty.txt")), QString());
+  EXPECT_EQ(ReadWholeFile(path("missing.txt")), QString());
+  EXPECT_EQ(ReadWholeFile(dir_.path()), QString());  // a folder
+  EXPECT_EQ(ReadWholeFile(QString()), QString());
+}
+
+TEST_F(TextFiles, ReadWholeFileReadsBinaryBytesWithoutLosingAny) {
+  QByteArray binary;
+  for (int i = 0; i < 256; ++i) binary.append(static_cast<char>(i));
+  putBytes(path("binary.bin"), binary);
+  const QString text = ReadWholeFile(path("binary.bin"));
+  // Not UTF-8, so every byte becomes one character.
+  ASSERT_EQ(text.size(), 256);
+  EXPECT_EQ(text[0], QChar(u'\0'));
+  EXPECT_EQ(text[0xFD], QChar(u'ı'));
+}
+
+TEST_F(TextFiles, WriteTextFileReplacesTheFileAndEndsWithCrLf) {
+  putBytes(path("out.txt"), "an older and much longer content");
+  EXPECT_EQ(WriteTextFile(path("out.txt"), u8("Arama: ş")), u8("OK"));
+  EXPECT_EQ(fileBytes(path("out.txt")), QByteArray("Arama: \xC5\x9F\r\n"));
+  EXPECT_EQ(ReadWholeFile(path("out.txt")), u8("Arama: ş\r\n"));
+  EXPECT_EQ(WriteTextFile(path("new.txt"), QString()), u8("OK"));
+  EXPECT_EQ(fileBytes(path("new.txt")), QByteArray("\r\n"));
+}
+
+TEST_F(TextFiles, WriteTextFileReportsFailureOnlyThroughItsResult) {
+  EXPECT_EQ(WriteTextFile(path("no/such/folder/out.txt"), u8("x")), QString());
+  EXPECT_EQ(WriteTextFile(dir_.path(), u8("x")), QString());
+}
+
+TEST_F(TextFiles, WriteBinaryFileWritesFromTheFirstByteWithoutTruncating) {
+  WriteBinaryFile(path("data.bin"), QByteArray("\x00\x01\xFF", 3));
+  EXPECT_EQ(fileBytes(path("data.bin")), QByteArray("\x00\x01\xFF", 3));
+  WriteBinaryFile(path("data.bin"), "AB");
+  EXPECT_EQ(fileBytes(path("data.bin")), QByteArray("AB\xFF", 3));
+  WriteBinaryFile(path("no/such/folder/data.bin"), "AB");  // reports nothing, must not crash
+}
+
+}  // namespace
+}  // namespace turnavi

@@ -1,0 +1,145 @@
+// The script library's text-scanning functions.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "search/script_library.h"
+#include "support/qstring_printer.h"
+
+namespace turnavi {
+namespace {
+
+QString u8(const char* text) { return QString::fromUtf8(text); }
+
+TEST(GetTokenData, WalksAPageFieldByField) {
+  CScriptLib lib;
+  EXPECT_FALSE(lib.TokenCursor().has_value());
+  const QString page = u8("<b>A</b><b>B</b>");
+  const QString b = u8("<b>"), endB = u8("</b>");
+  EXPECT_EQ(lib.GetTokenData(page, b, endB), u8("A"));
+  EXPECT_EQ(lib.TokenCursor(), 5);
+  EXPECT_EQ(lib.GetTokenData(page, b, endB, false), u8("B"));
+  EXPECT_EQ(lib.TokenCursor(), 13);
+  EXPECT_EQ(lib.GetTokenData(page, b, endB, false), QString());
+  EXPECT_EQ(lib.TokenCursor(), 13);  // not found: the cursor stays
+  EXPECT_EQ(lib.GetTokenData(page, b, endB), u8("A"));  // from the start again
+  EXPECT_EQ(lib.TokenCursor(), 5);
+}
+
+TEST(GetTokenData, EdgeCasesOfTokensAndCursor) {
+  struct Case {
+    const char* str;
+    const char* start;
+    const char* stop;
+    const char* value;
+    qsizetype cursor;  // after the call; 0 when it stays empty
+  };
+  const Case cases[] = {
+      {"x[abc", "[", "]", "ab", 5},       // missing stop token: up to the second-to-last character
+      {"x[abc]", "[", "]", "abc", 6},
+      {"ab[", "[", "]", "", 3},           // start token ends the text: empty, cursor at the end
+      {"ab[", "[", "", "", 3},
+      {"abc", "", "c", "ab", 3},          // an empty start token is found at the cursor
+      {"abc", "a", "", "", 2},            // an empty stop token gives the empty value
+      {"abc", "x", "c", "", 0},           // no start token: nothing, cursor untouched
+      {"", "a", "b", "", 0},
+      {"", "", "", "", 0},
+      {"a<br>b<br>c", "<br>", "<br>", "b", 7},
+      {"[]", "[", "]", "", 2},
+      {"ŞİŞ[çğü]", "[", "]", "çğü", 8},
+      {"aXbxB", "x", "B", "", 5},  // case-sensitive: the "X" is passed over
+  };
+  for (const Case& c : cases) {
+    CScriptLib lib;
+    EXPECT_EQ(lib.GetTokenData(u8(c.str), u8(c.start), u8(c.stop)), u8(c.value)) << c.str;
+    if (c.cursor == 0) {
+      EXPECT_EQ(lib.TokenCursor(), 1) << c.str;  // set to 1 by the call, then left
+    } else {
+      EXPECT_EQ(lib.TokenCursor(), c.cursor) << c.str;
+    }
+  }
+}
+
+TEST(GetTokenData, ContinuingSearchesFromTheCursor) {
+  CScriptLib lib;
+  // The first call of the object's life with frombeginning false starts at 1.
+  EXPECT_EQ(lib.GetTokenData(u8("<i>1</i>"), u8("<i>"), u8("</i>"), false), u8("1"));
+  // The cursor is a bare number: it carries over to another text.
+  EXPECT_EQ(lib.GetTokenData(u8("<i>1</i><i>2</i>"), u8("<i>"), u8("</i>"), false), u8("2"));
+  // A stop token followed by the same start token is found again.
+  CScriptLib rows;
+  const QString page = u8("<br>one<br>two<br>");
+  EXPECT_EQ(rows.GetTokenData(page, u8("<br>"), u8("<br>")), u8("one"));
+  EXPECT_EQ(rows.GetTokenData(page, u8("<br>"), u8("<br>"), false), u8("two"));
+  EXPECT_EQ(rows.GetTokenData(page, u8("<br>"), u8("<br>"), false), QString());  // ends at the last "<br>"
+  // A cursor beyond a shorter text finds nothing.
+  EXPECT_EQ(rows.GetTokenData(u8("<br>x"), u8("<br>"), u8("<br>"), false), QString());
+}
+
+TEST(RemoveTags, StripsMarkupBreaksAndOuterBlanks) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"<p>Hello <b>World</b></p>\r\n", "Hello World"},
+      {"a<br>b", "ab"},
+      {"a < b", "a"},  // an unclosed tag drops the rest
+      {"a > b", "a > b"},
+      {"  &nbsp;x\ty\n ", "&nbsp;xy"},
+      {"<a href=\"x\">", ""},
+      {"", ""},
+      {"<<b>>x", ">x"},
+      {"\t <i>İçerik</i> \t", "İçerik"},
+      {" a \u00A0", "a \u00A0"},  // only blanks are trimmed
+  };
+  for (const Case& c : cases) EXPECT_EQ(CScriptLib::RemoveTags(u8(c.in)), u8(c.out)) << c.in;
+}
+
+TEST(Url2FileName, FlattensAUrl) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"HTTP://Host/Dir/Page.asp?q=1", "host-dir-page.asp-q-1.htm"},
+      {"https://a.com/", "a.com-.htm"},
+      {"x", "x.htm"},
+      {"", ".htm"},
+      {"http://a/../../etc/passwd", "a-..-..-etc-passwd.htm"},
+      {"ftp://A/B", "ftp:--a-b.htm"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CScriptLib::Url2FileName(u8(c.in)), u8(c.out)) << c.in;
+}
+
+TEST(CalculateSTRDATE, PutsTheDateInItsPlaceholders) {
+  const QDate date(2001, 3, 5);
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"YYYY-MM-DD", "2001-03-05"}, {"DD.MM.YY", "05.03.01"}, {"yyyy", "yyyy"},
+      {"YYYYYY", "200101"},         {"/arsiv/YYYY/MM/DD/", "/arsiv/2001/03/05/"}, {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CScriptLib::CalculateSTRDATE(u8(c.in), date), u8(c.out)) << c.in;
+  EXPECT_EQ(CScriptLib::CalculateSTRDATE(u8("DD.MM.YYYY"), QDate(2026, 12, 31)), u8("31.12.2026"));
+  EXPECT_EQ(CScriptLib::CalculateSTRDATE(u8("YYYY")), QString::number(QDate::currentDate().year()));
+}
+
+TEST(ReadTextFile, WholeContentOrEmpty) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("page.htm"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<b>Ba\xFEl\xFDk</b>\r\n");  // Windows-1254
+  }
+  EXPECT_EQ(CScriptLib::ReadTextFile(path), u8("<b>Başlık</b>\r\n"));
+  EXPECT_EQ(CScriptLib::ReadTextFile(dir.filePath(QStringLiteral("missing.htm"))), QString());
+  EXPECT_EQ(CScriptLib::ReadTextFile(dir.path()), QString());
+}
+
+}  // namespace
+}  // namespace turnavi

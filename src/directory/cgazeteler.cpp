@@ -1,0 +1,51 @@
+#include "directory/cgazeteler.h"
+
+#include "directory/gazeteler_directory.h"
+#include "transfer/transfer_texts.h"
+
+namespace turnavi::directory {
+
+const QString CGazeteler::kPreparingText = QStringLiteral("Bilgiler alındı kullanıma hazırlanıyor");
+
+CGazeteler::CGazeteler(GazetelerDirectory& directory, QObject* parent) : QObject(parent), directory_(directory) {
+  connect(&directory_, &GazetelerDirectory::built, this, [this] {
+    if (!awaitingBuild_) return;
+    awaitingBuild_ = false;
+    emit succeeded();
+  });
+}
+
+CGazeteler::~CGazeteler() = default;
+
+void CGazeteler::SetNetObject(transfer::TransferChannel* obj) {
+  channel_ = obj;
+  transfer::RegisterNetObject(this, Name, obj);
+  if (obj != nullptr) obj->SetMaxBodyBytes(kMaxDocumentBytes);
+}
+
+void CGazeteler::GetPage(const QString& url) {
+  if (channel_) channel_->Execute(url, QStringLiteral("GET"));
+}
+
+void CGazeteler::Cancel() {
+  if (channel_) channel_->Cancel();
+}
+
+void CGazeteler::StateChanged(int state) { emit stateText(transfer::TransferStateText(state)); }
+
+void CGazeteler::DataReady(const QString& data) {
+  emit stateText(kPreparingText);
+  if (directory_.BuildGazetelerTree(data)) {
+    awaitingBuild_ = true;
+  } else {
+    // A rebuild is still running (it cannot be, while the button is disabled);
+    // the download still ends, the tree stays as that rebuild leaves it.
+    emit succeeded();
+  }
+}
+
+void CGazeteler::Error(int responseCode, const QString& /*responseInfo*/) {
+  emit failed(transfer::TransferErrorText(responseCode));
+}
+
+}  // namespace turnavi::directory

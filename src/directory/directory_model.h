@@ -1,0 +1,55 @@
+// The newspapers tree as a Qt item model, so that a tree view can show it. The model
+// owns a DirectoryTree; every change goes through the model so that views hear of it.
+// One column. Qt::DisplayRole is the node's text; the other node values have roles of
+// their own (the view maps image keys to pictures).
+#pragma once
+
+#include <QAbstractItemModel>
+
+#include <memory>
+
+#include "directory/directory_tree.h"
+
+namespace turnavi::directory {
+
+class DirectoryTreeModel : public QAbstractItemModel {
+  Q_OBJECT
+
+ public:
+  enum Role {
+    KeyRole = Qt::UserRole + 1,
+    ImageRole,
+    SelectedImageRole,
+    TagRole,
+  };
+
+  explicit DirectoryTreeModel(QObject* parent = nullptr);
+  ~DirectoryTreeModel() override;
+
+  const DirectoryTree& tree() const { return *tree_; }
+
+  // Replaces the whole tree (a model reset).
+  void setTree(std::unique_ptr<DirectoryTree> tree);
+
+  // The changes of DirectoryTree, announced to views.
+  TreeNode* addNode(TreeNode* parent, NodeData data);
+  void removeNode(TreeNode* node);
+  TreeNode* adopt(TreeNode* parent, DirectoryTree& from, TreeNode* top);
+
+  TreeNode* nodeAt(const QModelIndex& index) const;  // the root for an invalid index
+  QModelIndex indexOf(const TreeNode* node) const;    // invalid for the root or nullptr
+  QModelIndex indexOfKey(const QString& key) const;
+
+  QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+  QModelIndex parent(const QModelIndex& child) const override;
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+ private:
+  std::unique_ptr<DirectoryTree> tree_;
+};
+
+}  // namespace turnavi::directory

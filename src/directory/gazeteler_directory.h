@@ -1,0 +1,60 @@
+// The newspapers directory of the running program: the loaded document
+// (GazetelerDocument), the tree model the window shows, the stored favourites, and
+// the rebuild after each download.
+//
+// A rebuild parses and builds on a worker thread, so that a document of tens of
+// megabytes leaves the window painting (the download dialog shows "Bilgiler alındı
+// kullanıma hazırlanıyor" meanwhile); the finished tree and document replace the old
+// ones together, on the UI thread, in one model reset. While a rebuild runs, another
+// request to rebuild is refused and changes nothing.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+#include "core/settings_store.h"
+#include "directory/directory_document.h"
+#include "directory/directory_model.h"
+
+class QThread;
+
+namespace turnavi::directory {
+
+class GazetelerDirectory : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit GazetelerDirectory(SettingsStore store = SettingsStore(), QObject* parent = nullptr);
+  ~GazetelerDirectory() override;
+
+  DirectoryTreeModel* model() { return &model_; }
+  // The document of the last rebuild; null before the first one.
+  std::shared_ptr<const DirectoryDocument> GazetelerDocument() const { return document_; }
+  SettingsStore& store() { return store_; }
+
+  // Starts rebuilding tree and document from the page text with the stored
+  // favourites; built() follows. Returns false, changing nothing, while a rebuild
+  // is already running.
+  bool BuildGazetelerTree(const QString& page);
+  bool building() const { return worker_ != nullptr; }
+
+  // The pop-up commands on a node of model() (see favorites.h).
+  void GazeteAddToFavorite(const TreeNode* selected);
+  void RemoveFavoriteGazete(TreeNode* selected);
+  void YazarAddToFavorite(const TreeNode* selected);
+  void FavoriYazarRemoveFavorite(TreeNode* selected);
+
+ signals:
+  // The new tree is in the model and the new document in place.
+  void built();
+
+ private:
+  SettingsStore store_;
+  DirectoryTreeModel model_;
+  std::shared_ptr<const DirectoryDocument> document_;
+  QThread* worker_ = nullptr;
+};
+
+}  // namespace turnavi::directory

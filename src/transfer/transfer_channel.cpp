@@ -16,6 +16,14 @@ bool IsHttpScheme(const QString& scheme) {
   return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
+// Names under the reserved top-level domain "invalid" never resolve; answering them
+// here keeps a lookup that must fail from leaving the machine.
+bool IsReservedInvalidName(const QString& host) {
+  const QString h = host.toLower();
+  return h == QLatin1String("invalid") || h.endsWith(QLatin1String(".invalid")) ||
+         h.endsWith(QLatin1String(".invalid."));
+}
+
 // Transport failures; every other QNetworkReply error comes with an HTTP status
 // and is a complete response.
 bool IsTransportError(QNetworkReply::NetworkError e) {
@@ -121,6 +129,13 @@ void TransferChannel::Execute(const QString& url, const QString& operation) {
   }
   if (lenient.host().isEmpty()) {
     later([this, url] { Fail(ErrorInvalidUrl, QStringLiteral("URL without a host: ") + url); });
+    return;
+  }
+
+  if (IsReservedInvalidName(lenient.host())) {
+    later([this, lenient] {
+      Fail(ErrorNameNotResolved, QStringLiteral("Host not found: ") + lenient.host());
+    });
     return;
   }
 

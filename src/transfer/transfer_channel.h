@@ -22,7 +22,8 @@
 //                              error, a time-out, an oversized body, a bad URL); no
 //                              states are filled in before it
 //
-// Failure codes (ResponseCode after state 11): host not found 12007; refused or
+// Failure codes (ResponseCode after state 11): host not found 12007 (names under
+// the reserved domain "invalid" fail at once, without a lookup); refused or
 // unreachable 12029; connect or idle time-out 12002; closed by the server (Qt does
 // not tell a reset from a close) 12030; cancelled by someone other than this
 // channel 12017; invalid URL 12005; scheme other than http/https 12006; too many or

@@ -1,0 +1,383 @@
+// Channels against a server on 127.0.0.1: bodies of every shape, failures and their
+// codes, the state sequence, Cancel and restart, and dispatch to registered clients.
+#include <QMap>
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+#include <stdexcept>
+
+#include "transfer/transfer_texts.h"
+#include "transfer_test_support.h"
+
+namespace turnavi::transfer::testing {
+namespace {
+
+using devserver::DevRequest;
+using devserver::DevResponse;
+
+const std::vector<std::string> kFullSequence = {"S1", "S2", "S3", "S4",  "S5", "S6",
+                                                "S7", "S8", "S9", "S10", "S12"};
+
+QByteArray Pattern(qsizetype n) {
+  QByteArray b(n, Qt::Uninitialized);
+  for (qsizetype i = 0; i < n; ++i) b[i] = static_cast<char>('a' + i % 26);
+  return b;
+}
+
+quint32 Crc32(const QByteArray& data) {
+  quint32 crc = 0xFFFFFFFFu;
+  for (const char c : data) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// zlib stream (HTTP "deflate").
+QByteArray Deflate(const QByteArray& data) { return qCompress(data).mid(4); }
+
+QByteArray Gzip(const QByteArray& data) {
+  const QByteArray zlib = Deflate(data);
+  QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+  out += zlib.mid(2, zlib.size() - 6);  // raw deflate between zlib header and checksum
+  auto le32 = [&out](quint32 v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  le32(Crc32(data));
+  le32(static_cast<quint32>(data.size()));
+  return out;
+}
+
+DevResponse Plain(const QByteArray& body, int status = 200) {
+  DevResponse r;
+  r.status = status;
+  r.addHeader("Content-Type", "text/plain");
+  r.body = body;
+  return r;
+}
+
+// Tests declare their responses by path; other paths get the normal routing.
+class ChannelTest : public ServerFixture {
+ protected:
+  void SetUp() override {
+    ServerFixture::SetUp();
+    server.setRequestHook([this](const DevRequest& req) -> std::optional<DevResponse> {
+      ++requests;
+      auto it = responses.find(req.path);
+      if (it == responses.end()) return std::nullopt;
+      return *it;
+    });
+    channels.SetTimeouts(5000, 2000);
+  }
+
+  // Binds a fresh client to search channel 1 and runs one request to its end.
+  RecordingClient& Run(const QString& url, int idleTimeoutMs = 2000) {
+    client = std::make_unique<RecordingClient>(QStringLiteral("engine"));
+    TransferChannel* channel = channels.LoadInetSearch(1);
+    channel->SetIdleTimeoutMs(idleTimeoutMs);
+    client->SetNetObject(channel);
+    channel->Execute(url);
+    EXPECT_TRUE(WaitFor([&] { return client->Ended(); })) << url.toStdString();
+    Spin(50);  // nothing may follow the end
+    return *client;
+  }
+
+  QMap<QString, DevResponse> responses;
+  int requests = 0;
+  TransferChannels channels;
+  std::unique_ptr<RecordingClient> client;
+};
+
+struct BodyCase {
+  const char* name;
+  DevResponse response;
+  QString expected;
+  int status;
+};
+
+TEST_F(ChannelTest, CompleteResponsesDeliverTheWholeBodyOnce) {
+  const QByteArray large = Pattern(3 * 1024 * 1024 + 17);
+  DevResponse chunked = Plain(Pattern(5000));
+  chunked.chunked = true;
+  chunked.trickleBytes = 700;
+  chunked.trickleMs = 2;
+  DevResponse gzip = Plain(Gzip(Pattern(20000)));
+  gzip.addHeader("Content-Encoding", "gzip");
+  DevResponse deflate = Plain(Deflate(Pattern(20000)));
+  deflate.addHeader("Content-Encoding", "deflate");
+  DevResponse turkish = Plain(QByteArray("\xDD\xFE\xE7\xF0\xFD"));  // "İşçğı" in Windows-1254
+  DevResponse redirect = Plain("moved", 302);
+  redirect.addHeader("Location", "/final");
+  DevResponse trickle = Plain(Pattern(3000));
+  trickle.trickleBytes = 300;
+  trickle.trickleMs = 5;
+
+  const std::vector<BodyCase> cases = {
+      {"empty", Plain(""), QString(), 200},
+      {"exactly 1024 bytes", Plain(Pattern(1024)), QString::fromLatin1(Pattern(1024)), 200},
+      {"large", Plain(large), QString::fromLatin1(large), 200},
+      {"chunked", chunked, QString::fromLatin1(Pattern(5000)), 200},
+      {"gzip", gzip, QString::fromLatin1(Pattern(20000)), 200},
+      {"deflate", deflate, QString::fromLatin1(Pattern(20000)), 200},
+      {"404 with body", Plain("<html>yok</html>", 404), QStringLiteral("<html>yok</html>"), 404},
+      {"500 with body", Plain("oops", 500), QStringLiteral("oops"), 500},
+      {"Windows-1254 without charset", turkish, QStringLiteral("İşçğı"), 200},
+      {"redirect followed", redirect, QStringLiteral("arrived"), 200},
+      {"trickled body", trickle, QString::fromLatin1(Pattern(3000)), 200},
+  };
+  responses[QStringLiteral("/final")] = Plain("arrived");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    responses[QStringLiteral("/body")] = c.response;
+    RecordingClient& r = Run(Url(QStringLiteral("/body")));
+    EXPECT_EQ(r.dataReadyCount, 1);
+    EXPECT_EQ(r.body.size(), c.expected.size());
+    EXPECT_TRUE(r.body == c.expected);
+    EXPECT_EQ(r.Count("S12"), 1);
+    EXPECT_FALSE(r.HasEvent("S11"));
+    ASSERT_FALSE(r.events.empty());
+    EXPECT_EQ(r.events.back(), "D");
+    EXPECT_EQ(r.channel->HttpStatus(), c.status);
+    EXPECT_FALSE(r.channel->StillExecuting());
+  }
+}
+
+TEST_F(ChannelTest, NormalTransferRaisesEveryStateInOrder) {
+  responses[QStringLiteral("/page")] = Plain("hello");
+  RecordingClient& r = Run(Url(QStringLiteral("/page")));
+  std::vector<std::string> expected = kFullSequence;
+  expected.push_back("D");
+  EXPECT_EQ(r.events, expected);
+
+  // A second request on the same channel goes through the same sequence, whether or
+  // not Qt shows a new connection.
+  r.events.clear();
+  r.channel->Execute(Url(QStringLiteral("/page")));
+  EXPECT_TRUE(r.events.empty()) << "no event may come from inside Execute";
+  ASSERT_TRUE(WaitFor([&] { return r.dataReadyCount == 2; }));
+  EXPECT_EQ(r.events, expected);
+}
+
+struct FailureCase {
+  const char* name;
+  QString url;
+  int code;
+};
+
+TEST_F(ChannelTest, FailuresEndWithOneStateElevenAndOneError) {
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+  const quint16 refusedPort = closed.serverPort();
+  closed.close();
+
+  DevResponse slow = Plain("late");
+  slow.delayMs = 3000;
+  DevResponse stalled = Plain(Pattern(4000));
+  stalled.stallAfterBodyBytes = 1000;
+  DevResponse cut = Plain(Pattern(4000));
+  cut.closeAfterBodyBytes = 1000;
+  DevResponse loop = Plain("again", 302);
+  loop.addHeader("Location", "/loop");
+  responses[QStringLiteral("/slow")] = slow;
+  responses[QStringLiteral("/stalled")] = stalled;
+  responses[QStringLiteral("/cut")] = cut;
+  responses[QStringLiteral("/loop")] = loop;
+
+  const std::vector<FailureCase> cases = {
+      {"refused port", QStringLiteral("http://127.0.0.1:%1/").arg(refusedPort), 12029},
+      {"unknown host", QStringLiteral("http://no-such-host.invalid/x"), 12007},
+      {"slow server", Url(QStringLiteral("/slow")), 12002},
+      {"stalls in the body", Url(QStringLiteral("/stalled")), 12002},
+      {"closed in the body", Url(QStringLiteral("/cut")), 12030},
+      {"endless redirects", Url(QStringLiteral("/loop")), 12156},
+      {"no host", QStringLiteral("http://"), 12005},
+      {"not a URL", QStringLiteral("just words"), 12005},
+      {"other scheme", QStringLiteral("ftp://127.0.0.1/file"), 12006},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingClient& r = Run(c.url, 400);
+    EXPECT_EQ(r.Count("S11"), 1);
+    EXPECT_EQ(r.Count("E" + std::to_string(c.code)), 1);
+    EXPECT_EQ(r.dataReadyCount, 0);
+    EXPECT_FALSE(r.HasEvent("S12"));
+    ASSERT_GE(r.events.size(), 2u);
+    EXPECT_EQ(r.events[r.events.size() - 2], "S11");
+    EXPECT_EQ(r.channel->ResponseCode(), c.code);
+    EXPECT_FALSE(r.channel->ResponseInfo().isEmpty());
+    EXPECT_FALSE(r.channel->StillExecuting());
+    // States before the failure still come in rising order.
+    int last = 0;
+    for (const auto& e : r.events) {
+      if (e[0] != 'S') continue;
+      const int s = std::stoi(e.substr(1));
+      EXPECT_GT(s, last);
+      last = s;
+    }
+  }
+}
+
+TEST_F(ChannelTest, BodiesOverTheLimitFailInsteadOfFillingMemory) {
+  DevResponse withLength = Plain(Pattern(5000));
+  DevResponse withoutLength = Plain(Pattern(5000));
+  withoutLength.chunked = true;
+  for (const auto& [name, response] :
+       {std::pair{"announced length", withLength}, std::pair{"chunked", withoutLength}}) {
+    SCOPED_TRACE(name);
+    responses[QStringLiteral("/big")] = response;
+    channels.LoadInetSearch(1)->SetMaxBodyBytes(4096);
+    RecordingClient& r = Run(Url(QStringLiteral("/big")));
+    EXPECT_EQ(r.Count("E" + std::to_string(ErrorBodyTooLarge)), 1);
+    EXPECT_EQ(r.dataReadyCount, 0);
+    EXPECT_EQ(TransferErrorText(r.channel->ResponseCode()),
+              QStringLiteral("Error details not available."));
+  }
+}
+
+TEST_F(ChannelTest, CancelInTheMiddleOfTheBodySilencesTheRequest) {
+  DevResponse trickle = Plain(Pattern(20000));
+  trickle.trickleBytes = 200;
+  trickle.trickleMs = 10;
+  responses[QStringLiteral("/trickle")] = trickle;
+  RecordingClient c(QStringLiteral("engine"));
+  c.SetNetObject(channels.LoadInetSearch(1));
+  c.channel->Execute(Url(QStringLiteral("/trickle")));
+  ASSERT_TRUE(WaitFor([&] { return c.HasEvent("S7"); }));
+  EXPECT_TRUE(c.channel->StillExecuting());
+  c.channel->Cancel();
+  EXPECT_FALSE(c.channel->StillExecuting());
+  const auto seen = c.events;
+  Spin(400);
+  EXPECT_EQ(c.events, seen);
+
+  // Cancelling from the client's own handler, before the body is read.
+  c.events.clear();
+  responses[QStringLiteral("/page")] = Plain("page");
+  c.onState = [&](int state) {
+    if (state == StateResponseCompleted) c.channel->Cancel();
+  };
+  c.channel->Execute(Url(QStringLiteral("/page")));
+  ASSERT_TRUE(WaitFor([&] { return c.HasEvent("S12"); }));
+  Spin(100);
+  EXPECT_EQ(c.events.back(), "S12");
+  EXPECT_EQ(c.dataReadyCount, 0);
+}
+
+TEST_F(ChannelTest, NewExecuteReplacesTheRunningRequest) {
+  DevResponse trickle = Plain("old-" + Pattern(20000));
+  trickle.trickleBytes = 200;
+  trickle.trickleMs = 10;
+  responses[QStringLiteral("/old")] = trickle;
+  responses[QStringLiteral("/new")] = Plain("new page");
+  RecordingClient c(QStringLiteral("engine"));
+  c.SetNetObject(channels.LoadInetSearch(1));
+
+  // In the middle of the old body.
+  c.channel->Execute(Url(QStringLiteral("/old")));
+  ASSERT_TRUE(WaitFor([&] { return c.HasEvent("S7"); }));
+  c.events.clear();
+  c.channel->Execute(Url(QStringLiteral("/new")));
+  ASSERT_TRUE(WaitFor([&] { return c.dataReadyCount == 1; }));
+  Spin(300);
+  std::vector<std::string> expected = kFullSequence;
+  expected.push_back("D");
+  EXPECT_EQ(c.events, expected);
+  EXPECT_EQ(c.body, QStringLiteral("new page"));
+
+  // Twice in a row, before the event loop runs: only the second request is heard of.
+  c.events.clear();
+  c.channel->Execute(Url(QStringLiteral("/old")));
+  c.channel->Execute(Url(QStringLiteral("/new")));
+  ASSERT_TRUE(WaitFor([&] { return c.dataReadyCount == 2; }));
+  Spin(300);
+  EXPECT_EQ(c.events, expected);
+
+  // From inside DataReady (a script asking for its next page).
+  c.events.clear();
+  int pages = 0;
+  class Chaining : public RecordingClient {
+   public:
+    using RecordingClient::RecordingClient;
+    void DataReady(const QString& data) override {
+      RecordingClient::DataReady(data);
+      if (next) next();
+    }
+    std::function<void()> next;
+  } chaining(QStringLiteral("engine"));
+  chaining.SetNetObject(c.channel);
+  chaining.next = [&] {
+    if (++pages == 1) chaining.channel->Execute(Url(QStringLiteral("/new")));
+  };
+  chaining.channel->Execute(Url(QStringLiteral("/new")));
+  ASSERT_TRUE(WaitFor([&] { return chaining.dataReadyCount == 2; }));
+  EXPECT_EQ(chaining.Count("S12"), 2);
+}
+
+TEST_F(ChannelTest, EventsGoToTheClientRegisteredLastUnderTheTag) {
+  responses[QStringLiteral("/page")] = Plain("page");
+  RecordingClient first(QStringLiteral("same"));
+  RecordingClient second(QStringLiteral("same"));
+  first.SetNetObject(channels.LoadInetSearch(1));
+  second.SetNetObject(channels.LoadInetSearch(2));
+  EXPECT_EQ(channels.InetSearch(1)->Tag(), QStringLiteral("same"));
+  EXPECT_EQ(ClientRegistry::Find(QStringLiteral("same")), &second);
+
+  channels.InetSearch(1)->Execute(Url(QStringLiteral("/page")));
+  channels.InetSearch(2)->Execute(Url(QStringLiteral("/page")));
+  ASSERT_TRUE(WaitFor([&] { return second.dataReadyCount == 2; }));
+  EXPECT_TRUE(first.events.empty());
+
+  // A channel whose Tag names nobody completes without effect.
+  TransferChannel* orphan = channels.LoadInetSearch(3);
+  orphan->SetTag(QStringLiteral("nobody"));
+  orphan->Execute(Url(QStringLiteral("/page")));
+  ASSERT_TRUE(WaitFor([&] { return !orphan->StillExecuting(); }));
+  EXPECT_EQ(second.dataReadyCount, 2);
+}
+
+TEST_F(ChannelTest, AClientThatThrowsDoesNotStopTheDispatch) {
+  responses[QStringLiteral("/page")] = Plain("page");
+  for (const auto& [name, useSearch] : {std::pair{"search channel", true}, std::pair{"pool channel", false}}) {
+    SCOPED_TRACE(name);
+    RecordingClient c(QStringLiteral("thrower"));
+    c.SetNetObject(useSearch ? channels.LoadInetSearch(1) : channels.InetPool(0));
+    c.onState = [](int state) {
+      if (state == StateResponseCompleted) throw std::runtime_error("client failure");
+    };
+    c.channel->Execute(Url(QStringLiteral("/page")));
+    ASSERT_TRUE(WaitFor([&] { return c.dataReadyCount == 1; }));
+    EXPECT_EQ(c.body, QStringLiteral("page"));
+  }
+}
+
+TEST_F(ChannelTest, PoolChannelDeliversToTheDirectoryClient) {
+  // A directory document in the Turkish code page that says so in its declaration.
+  DevResponse xml;
+  xml.addHeader("Content-Type", "text/xml");
+  xml.body = "<?xml version=\"1.0\" encoding=\"windows-1254\"?>\n"
+             "<d><gazeteler><gazete id=\"1\" caption=\"\xDD" "zmir \xDE" "ehir\"/></gazeteler></d>";
+  responses[QStringLiteral("/test/gazeteler.shtml")] = xml;
+  RecordingClient directory(QStringLiteral("objGazeteler"));
+  directory.SetNetObject(channels.InetPool(0));
+  EXPECT_EQ(channels.InetPool(0)->Tag(), QStringLiteral("objGazeteler"));
+  EXPECT_EQ(channels.InetPool(1), nullptr);
+  directory.channel->Execute(Url(QStringLiteral("/test/gazeteler.shtml")));
+  ASSERT_TRUE(WaitFor([&] { return directory.Ended(); }));
+  std::vector<std::string> expected = kFullSequence;
+  expected.push_back("D");
+  EXPECT_EQ(directory.events, expected);
+  EXPECT_TRUE(directory.body.contains(QStringLiteral("caption=\"İzmir Şehir\"")));
+}
+
+TEST_F(ChannelTest, ChannelArraysGrowOnLoadAndKeepTheirElements) {
+  EXPECT_EQ(channels.SearchCount(), 1);  // the template
+  TransferChannel* third = channels.LoadInetSearch(3);
+  EXPECT_EQ(channels.SearchCount(), 4);
+  EXPECT_EQ(third->Index(), 3);
+  EXPECT_EQ(channels.LoadInetSearch(3), third);
+  EXPECT_EQ(channels.InetSearch(2)->Index(), 2);
+  EXPECT_EQ(channels.InetSearch(4), nullptr);
+  EXPECT_EQ(channels.InetSearch(-1), nullptr);
+}
+
+}  // namespace
+}  // namespace turnavi::transfer::testing

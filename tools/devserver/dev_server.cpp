@@ -157,10 +157,12 @@ std::optional<DevRequest> DevServer::parseHead(const QByteArray& head) {
 }
 
 bool DevServer::isSelf(const DevRequest& request) const {
-  if (!request.proxyForm) return true;
-  const bool local = request.host == QLatin1String("localhost") ||
+  const bool local = request.host.isEmpty() || request.host == QLatin1String("localhost") ||
                      request.host == QLatin1String("127.0.0.1") ||
-                     request.host == QLatin1String("::1");
+                     request.host == QLatin1String("[::1]") || request.host == QLatin1String("::1");
+  // An absolute target for a local name on another port is some other local server,
+  // which this one does not stand in for.
+  if (!request.proxyForm) return local;
   const int port = request.port < 0 ? 80 : request.port;
   return local && port == server_->serverPort();
 }

@@ -1,0 +1,143 @@
+// turnavi-devserver's core: request parsing, the banner, /test files, proxy routes.
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QTemporaryDir>
+
+#include "dev_server.h"
+#include "transfer_test_support.h"
+
+namespace turnavi::devserver {
+namespace {
+
+using transfer::testing::WaitFor;
+
+void Write(const QString& path, const QByteArray& data) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(data);
+}
+
+class DevServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.path() + QStringLiteral("/devserver");
+    Write(root + QStringLiteral("/test/gazeteler.shtml"), "<d/>");
+    Write(root + QStringLiteral("/test/sub/page.html"), "sub page");
+    Write(dir.path() + QStringLiteral("/secret.txt"), "secret");
+    Write(root + QStringLiteral("/sites/www.engine.example/routes.tsv"),
+          "# first match wins\n"
+          "\n"
+          "^/search\\?q=[^&]*&start=0$\tpage1.html\r\n"
+          "^/search\\?\tpage2.html\n"
+          "^/escape\t../../secret.txt\n"
+          "^/missing\tnot-there.html\n"
+          "broken line without a tab\n");
+    Write(root + QStringLiteral("/sites/www.engine.example/page1.html"), "first page");
+    Write(root + QStringLiteral("/sites/www.engine.example/page2.html"), "later page");
+    ASSERT_TRUE(server.start(0));
+  }
+
+  DevResponse Get(const QByteArray& target, const QByteArray& host = "127.0.0.1") {
+    QByteArray head = "GET " + target + " HTTP/1.1\r\nHost: " + host;
+    if (host == "127.0.0.1") head += ':' + QByteArray::number(server.port());
+    const auto request = DevServer::parseHead(head);
+    EXPECT_TRUE(request.has_value()) << target.toStdString();
+    return request ? server.route(*request) : DevResponse{};
+  }
+
+  QTemporaryDir dir;
+  DevServer server{dir.path()};
+};
+
+TEST_F(DevServerTest, BannerShowsItsQueryValuesEscaped) {
+  const DevResponse r =
+      Get("/test/banner.asp?rs=32000&u=20261213095501234&ver=01.00.0001&module=%3Cscript%3Ea");
+  EXPECT_EQ(r.status, 200);
+  const QString body = QString::fromUtf8(r.body);
+  for (const char* shown : {"32000", "20261213095501234", "01.00.0001", "&lt;script&gt;a"}) {
+    EXPECT_TRUE(body.contains(QLatin1String(shown))) << shown;
+  }
+  EXPECT_FALSE(body.contains(QStringLiteral("<script>")));
+}
+
+TEST_F(DevServerTest, TestFilesAreServedAndTraversalRefused) {
+  struct Case {
+    QByteArray target;
+    int status;
+    QByteArray body;
+  };
+  const std::vector<Case> cases = {
+      {"/test/gazeteler.shtml", 200, "<d/>"},
+      {"/test/sub/page.html", 200, "sub page"},
+      {"/test/nothing.html", 404, {}},
+      {"/test/../secret.txt", 403, {}},
+      {"/test/%2e%2e/secret.txt", 403, {}},
+      {"/test/sub/..%2f..%2fsecret.txt", 403, {}},
+      {"/other", 404, {}},
+  };
+  for (const auto& c : cases) {
+    const DevResponse r = Get(c.target);
+    EXPECT_EQ(r.status, c.status) << c.target.toStdString();
+    if (!c.body.isEmpty()) {
+      EXPECT_EQ(r.body, c.body) << c.target.toStdString();
+    }
+    EXPECT_FALSE(r.body.contains("secret")) << c.target.toStdString();
+  }
+}
+
+TEST_F(DevServerTest, ProxyRequestsFollowTheFirstMatchingRoute) {
+  struct Case {
+    QByteArray target;
+    int status;
+    QByteArray body;
+  };
+  const std::vector<Case> cases = {
+      {"http://www.engine.example/search?q=a+b&start=0", 200, "first page"},
+      {"http://WWW.Engine.Example/search?q=a+b&start=10", 200, "later page"},
+      {"http://www.engine.example/other", 404, {}},
+      {"http://www.engine.example/escape", 403, {}},
+      {"http://www.engine.example/missing", 404, {}},
+      {"http://www.unknown.example/search?q=a", 404, {}},
+      {"http://www.engine.example", 404, {}},
+  };
+  for (const auto& c : cases) {
+    const DevResponse r = Get(c.target);
+    EXPECT_EQ(r.status, c.status) << c.target.toStdString();
+    if (!c.body.isEmpty()) {
+      EXPECT_EQ(r.body, c.body) << c.target.toStdString();
+    }
+  }
+  // Absolute form naming this server itself is a local request.
+  const QByteArray self = "http://127.0.0.1:" + QByteArray::number(server.port()) + "/test/gazeteler.shtml";
+  EXPECT_EQ(Get(self).body, QByteArray("<d/>"));
+  // Origin form with another host's Host header goes to that host's routes.
+  EXPECT_EQ(Get("/search?q=x&start=0", "www.engine.example").body, QByteArray("first page"));
+}
+
+TEST_F(DevServerTest, MalformedHeadsAreRejected) {
+  for (const QByteArray& head : {QByteArray("GET"), QByteArray("GET /x"), QByteArray("GET /x FTP/1.0"),
+                                 QByteArray("GET x HTTP/1.1"), QByteArray("GET /x HTTP/1.1\r\nbad header")}) {
+    EXPECT_FALSE(DevServer::parseHead(head).has_value()) << head.toStdString();
+  }
+}
+
+TEST_F(DevServerTest, ServesAsTheProxyOfAChannel) {
+  QNetworkAccessManager manager;
+  manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), server.port()));
+  QStringList log;
+  QObject::connect(&server, &DevServer::requestLogged, [&](const QString& line) { log.append(line); });
+  transfer::TransferChannel channel(1, &manager);
+  channel.Execute(QStringLiteral("http://www.engine.example/search?q=a+b&start=0"));
+  ASSERT_TRUE(WaitFor([&] { return !channel.StillExecuting(); }));
+  EXPECT_EQ(channel.Body(), QStringLiteral("first page"));
+  ASSERT_EQ(log.size(), 1);
+  EXPECT_TRUE(log.first().contains(QStringLiteral("\"GET http://www.engine.example/search?q=a+b&start=0 HTTP/1.1\" 200 10")))
+      << log.first().toStdString();
+}
+
+}  // namespace
+}  // namespace turnavi::devserver

@@ -9,11 +9,6 @@ namespace turnavi {
 SearchSession::SearchSession(SearchEngineModel& engines, QObject* parent) : QObject(parent), engines_(engines) {
   timer_.setInterval(kPollIntervalMs);
   connect(&timer_, &QTimer::timeout, this, &SearchSession::onTick);
-  for (const auto& engine : engines_.engines()) {
-    connect(engine.get(), &CSearchEngine::resultAdded, this, [this](const ResultRow& row) {
-      if (running_) emit resultRowAdded(row);
-    });
-  }
 }
 
 SearchSession::~SearchSession() = default;
@@ -23,7 +18,11 @@ void SearchSession::start(const QString& typed, int hitsPerEngine, const QString
   running_ = true;
 
   CSearchEngines& all = engines_.engines();
-  for (const auto& engine : all) engine->inSearch = false;
+  for (const auto& engine : all) {
+    engine->inSearch = false;
+    // Engines may have been loaded after this session was made.
+    connect(engine.get(), &CSearchEngine::resultAdded, this, &SearchSession::onResultAdded, Qt::UniqueConnection);
+  }
   for (const QString& name : engines_.checkedNames()) {
     CSearchEngine* engine = all.Item(name);
     if (!engine || !engine->IsUsable()) continue;  // a script that did not compile takes no part
@@ -34,6 +33,10 @@ void SearchSession::start(const QString& typed, int hitsPerEngine, const QString
 
   if (!progressOpen_) openProgress();
   emit resultListCleared();
+}
+
+void SearchSession::onResultAdded(const ResultRow& row) {
+  if (running_) emit resultRowAdded(row);
 }
 
 void SearchSession::openProgress() {

@@ -97,6 +97,7 @@ class SearchSession : public QObject {
  private:
   void openProgress();
   void onTick();
+  void onResultAdded(const turnavi::ResultRow& row);
 
   SearchEngineModel& engines_;
   QTimer timer_;

@@ -19,8 +19,7 @@ struct BuildJob {
 
 }  // namespace
 
-GazetelerDirectory::GazetelerDirectory(SettingsStore store, QObject* parent)
-    : QObject(parent), store_(std::move(store)) {}
+GazetelerDirectory::GazetelerDirectory(SettingsStore& store, QObject* parent) : QObject(parent), store_(store) {}
 
 GazetelerDirectory::~GazetelerDirectory() {
   if (worker_ != nullptr) {

@@ -26,7 +26,8 @@ class GazetelerDirectory : public QObject {
   Q_OBJECT
 
  public:
-  explicit GazetelerDirectory(SettingsStore store = SettingsStore(), QObject* parent = nullptr);
+  // The store holds the favourite lists; it must outlive this object.
+  explicit GazetelerDirectory(SettingsStore& store, QObject* parent = nullptr);
   ~GazetelerDirectory() override;
 
   DirectoryTreeModel* model() { return &model_; }
@@ -51,7 +52,7 @@ class GazetelerDirectory : public QObject {
   void built();
 
  private:
-  SettingsStore store_;
+  SettingsStore& store_;
   DirectoryTreeModel model_;
   std::shared_ptr<const DirectoryDocument> document_;
   QThread* worker_ = nullptr;

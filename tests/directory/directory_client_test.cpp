@@ -1,0 +1,161 @@
+// The directory download end to end against the local test server: the state texts,
+// the rebuild off the UI thread, the three endings, and big or broken documents.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QTemporaryDir>
+
+#include "core/settings_store.h"
+#include "dev_server.h"
+#include "directory/cgazeteler.h"
+#include "directory/gazeteler_directory.h"
+#include "directory/tree_listing.h"
+#include "directory_generator.h"
+#include "transfer/transfer_channel.h"
+#include "transfer/transfer_channels.h"
+
+using namespace turnavi;
+using namespace turnavi::directory;
+
+namespace {
+
+class DirectoryDownload : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    store_ = std::make_unique<SettingsStore>(SettingsStore::atFile(dir_.filePath(QStringLiteral("t.conf"))));
+    directory_ = std::make_unique<GazetelerDirectory>(*store_);
+    client_ = std::make_unique<CGazeteler>(*directory_);
+    client_->SetNetObject(channels_.InetPool(0));
+    ASSERT_TRUE(server_.start());
+  }
+
+  QString url(const char* path) const {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.port()).arg(QLatin1String(path));
+  }
+
+  // Runs the download of url until it has ended one way or the other.
+  void download(const QString& u) {
+    QSignalSpy ok(client_.get(), &CGazeteler::succeeded);
+    QSignalSpy bad(client_.get(), &CGazeteler::failed);
+    client_->GetPage(u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ok.count() + bad.count() > 0; }, 60000));
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<SettingsStore> store_;
+  transfer::TransferChannels channels_;
+  std::unique_ptr<GazetelerDirectory> directory_;
+  std::unique_ptr<CGazeteler> client_;
+  devserver::DevServer server_{QStringLiteral(TURNAVI_SOURCE_DIR "/data")};
+};
+
+}  // namespace
+
+TEST_F(DirectoryDownload, ShowsStateTextsThenBuildsTheTree) {
+  store_->write(settings::kFavoriteSources, QStringLiteral("4"));
+  QSignalSpy texts(client_.get(), &CGazeteler::stateText);
+  QSignalSpy ok(client_.get(), &CGazeteler::succeeded);
+  QSignalSpy bad(client_.get(), &CGazeteler::failed);
+  download(url("/test/gazeteler.shtml"));
+
+  ASSERT_EQ(ok.count(), 1);
+  EXPECT_EQ(bad.count(), 0);
+  QStringList seen;
+  for (const auto& t : texts) seen << t.at(0).toString();
+  ASSERT_GE(seen.size(), 3);
+  EXPECT_TRUE(seen.contains(QStringLiteral("Bağlanıyor")));
+  EXPECT_EQ(seen.at(seen.size() - 2), QStringLiteral("İşlem tamamlandı"));
+  EXPECT_EQ(seen.last(), QStringLiteral("Bilgiler alındı kullanıma hazırlanıyor"));
+
+  const DirectoryTree& tree = directory_->model()->tree();
+  EXPECT_NE(tree.find(QStringLiteral("P1")), nullptr);
+  EXPECT_NE(tree.find(QStringLiteral("FG4")), nullptr);  // stored favourites applied
+  ASSERT_NE(directory_->GazetelerDocument(), nullptr);
+  EXPECT_GT(directory_->GazetelerDocument()->itemCount(), 100u);
+}
+
+TEST_F(DirectoryDownload, FailureReportsTheErrorTextAndKeepsTheTree) {
+  download(url("/test/gazeteler.shtml"));
+  const QString before = treeListing(directory_->model()->tree());
+
+  QSignalSpy bad(client_.get(), &CGazeteler::failed);
+  QSignalSpy ok(client_.get(), &CGazeteler::succeeded);
+  server_.setRequestHook([](const devserver::DevRequest&) {
+    devserver::DevResponse r = devserver::DevResponse::html(200, QByteArray(4000, 'x'));
+    r.closeAfterBodyBytes = 10;  // the server drops the connection halfway
+    return std::optional<devserver::DevResponse>(r);
+  });
+  download(url("/test/gazeteler.shtml"));
+  ASSERT_EQ(bad.count(), 1);
+  EXPECT_EQ(ok.count(), 0);
+  EXPECT_EQ(bad.at(0).at(0).toString(), QStringLiteral("The connection with the server has been terminated."));
+  EXPECT_EQ(treeListing(directory_->model()->tree()), before);
+}
+
+TEST_F(DirectoryDownload, CancelEndsTheDownloadWithoutAWord) {
+  server_.setResponseDelayMs(2000);
+  QSignalSpy texts(client_.get(), &CGazeteler::stateText);
+  QSignalSpy ok(client_.get(), &CGazeteler::succeeded);
+  QSignalSpy bad(client_.get(), &CGazeteler::failed);
+  client_->GetPage(url("/test/gazeteler.shtml"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return texts.count() > 0; }, 5000));
+  client_->Cancel();
+  const qsizetype textsAtCancel = texts.count();
+  QTest::qWait(2500);
+  EXPECT_EQ(ok.count() + bad.count(), 0);
+  EXPECT_EQ(texts.count(), textsAtCancel);
+  EXPECT_EQ(directory_->model()->tree().nodeCount(), 0);
+}
+
+TEST_F(DirectoryDownload, PageThatIsNotADirectoryGivesTheFixedNodes) {
+  download(url("/test/no-such-file.shtml"));  // a 404 page is a completed transfer
+  EXPECT_EQ(directory_->model()->tree().nodeCount(), 3);
+}
+
+TEST_F(DirectoryDownload, FiftyMegabyteDirectoryBuildsWhileTheEventLoopRuns) {
+  directory::testing::GeneratorShape shape;
+  shape.items = 420000;
+  shape.newspapers = 150;
+  shape.sections = 40;
+  const QByteArray big = directory::testing::generateDirectory(shape);
+  ASSERT_GT(big.size(), 50 * 1000 * 1000);
+  server_.setRequestHook([&big](const devserver::DevRequest&) {
+    return std::optional<devserver::DevResponse>(devserver::DevResponse::html(200, big));
+  });
+  // The UI thread keeps serving timers while the tree is built.
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  QSignalSpy texts(client_.get(), &CGazeteler::stateText);
+  QObject::connect(client_.get(), &CGazeteler::stateText, [&](const QString& t) {
+    if (t == CGazeteler::kPreparingText) ticker.start(10);
+  });
+  download(url("/test/gazeteler.shtml"));
+  ticker.stop();
+  EXPECT_GT(ticks, 0);
+  EXPECT_GT(directory_->model()->tree().nodeCount(), shape.items / 2);
+  EXPECT_FALSE(directory_->building());
+}
+
+TEST(GazetelerDirectory, RefusesASecondBuildWhileOneRuns) {
+  QTemporaryDir dir;
+  SettingsStore store = SettingsStore::atFile(dir.filePath(QStringLiteral("t.conf")));
+  GazetelerDirectory directory(store);
+  QSignalSpy built(&directory, &GazetelerDirectory::built);
+  const QString page = QString::fromUtf8(directory::testing::generateDirectory({}));
+  ASSERT_TRUE(directory.BuildGazetelerTree(page));
+  EXPECT_TRUE(directory.building());
+  EXPECT_FALSE(directory.BuildGazetelerTree(QStringLiteral("<d/>")));
+  ASSERT_TRUE(built.wait(60000));
+  QTest::qWait(50);
+  EXPECT_EQ(built.count(), 1);
+  EXPECT_GT(directory.model()->tree().nodeCount(), 20000);
+  // The next build replaces tree and document together.
+  ASSERT_TRUE(directory.BuildGazetelerTree(QStringLiteral("not xml")));
+  ASSERT_TRUE(built.wait(10000));
+  EXPECT_EQ(directory.model()->tree().nodeCount(), 3);
+  EXPECT_FALSE(directory.GazetelerDocument()->parsed());
+}

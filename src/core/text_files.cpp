@@ -14,6 +14,7 @@ namespace {
 
 // Windows-1254, bytes 0x80 to 0xFF. Bytes below 0x80 are ASCII. The unassigned bytes
 // 0x81, 0x8D, 0x8E, 0x8F, 0x90, 0x9D and 0x9E pass through as C1 controls.
+// clang-format off
 constexpr std::array<char16_t, 128> kCp1254High = {
     // 0x80
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -40,6 +41,7 @@ constexpr std::array<char16_t, 128> kCp1254High = {
     0x011F, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x0131, 0x015F, 0x00FF,
 };
+// clang-format on
 
 struct Escape {
   char16_t from;
@@ -48,12 +50,12 @@ struct Escape {
 
 // Applied in this order; every output is ASCII, so no replacement feeds a later one.
 constexpr std::array<Escape, 33> kTurkishEscapes = {{
-    {u'ğ', u"&#287;"}, {u'Ğ', u"&#286;"}, {u'ş', u"&#351;"}, {u'Ş', u"&#350;"}, {u'İ', u"&#304;"},
-    {u'ı', u"&#305;"}, {u'ç', u"&#231;"}, {u'Ç', u"&#199;"}, {u'ü', u"&#252;"}, {u'Ü', u"&#220;"},
-    {u'ö', u"o"},      {u'Ö', u"O"},      {u'Ó', u"O"},      {u'ó', u"o"},      {u'ô', u"o"},
-    {u'û', u"&#251;"}, {u'Û', u"&#219;"}, {u'Ú', u"&#219;"}, {u'á', u"&#226;"}, {u'â', u"&#226;"},
-    {u'å', u"&#226;"}, {u'à', u"&#226;"}, {u'ï', u"&#238;"}, {u'Á', u"&#194;"}, {u'Ä', u"A"},
-    {u'Â', u"&#194;"}, {u'î', u"&#238;"}, {u'Î', u"&#206;"}, {u'í', u"&#238;"}, {u'é', u"e"},
+    {u'ğ', u"&#287;"}, {u'Ğ', u"&#286;"},     {u'ş', u"&#351;"}, {u'Ş', u"&#350;"}, {u'İ', u"&#304;"},
+    {u'ı', u"&#305;"}, {u'ç', u"&#231;"},     {u'Ç', u"&#199;"}, {u'ü', u"&#252;"}, {u'Ü', u"&#220;"},
+    {u'ö', u"o"},      {u'Ö', u"O"},          {u'Ó', u"O"},      {u'ó', u"o"},      {u'ô', u"o"},
+    {u'û', u"&#251;"}, {u'Û', u"&#219;"},     {u'Ú', u"&#219;"}, {u'á', u"&#226;"}, {u'â', u"&#226;"},
+    {u'å', u"&#226;"}, {u'à', u"&#226;"},     {u'ï', u"&#238;"}, {u'Á', u"&#194;"}, {u'Ä', u"A"},
+    {u'Â', u"&#194;"}, {u'î', u"&#238;"},     {u'Î', u"&#206;"}, {u'í', u"&#238;"}, {u'é', u"e"},
     {u'Ê', u"E"},      {u'\u2019', u"&#39;"}, {u'ÿ', u"i"},
 }};
 

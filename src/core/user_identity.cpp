@@ -14,9 +14,7 @@ namespace turnavi {
 namespace {
 
 // The last `width` characters of `width` zeros followed by the number.
-QString lastDigits(qint64 value, int width) {
-  return (QString(width, u'0') + QString::number(value)).right(width);
-}
+QString lastDigits(qint64 value, int width) { return (QString(width, u'0') + QString::number(value)).right(width); }
 
 // Nearest whole number, halves to the even neighbour.
 qint64 roundHalfEven(double x) {
@@ -42,9 +40,7 @@ QString makeVersionTag(int major, int minor, int revision) {
   return QStringLiteral("ver=") + lastDigits(major, 2) + u'.' + lastDigits(minor, 2) + u'.' + lastDigits(revision, 4);
 }
 
-QString versionTag() {
-  return makeVersionTag(TURNAVI_VERSION_MAJOR, TURNAVI_VERSION_MINOR, TURNAVI_VERSION_PATCH);
-}
+QString versionTag() { return makeVersionTag(TURNAVI_VERSION_MAJOR, TURNAVI_VERSION_MINOR, TURNAVI_VERSION_PATCH); }
 
 SessionValues loadSessionValues(SettingsStore& store, const QDateTime& now, double r) {
   SessionValues values;

@@ -11,9 +11,7 @@ QString q(const char16_t* pattern) { return QString::fromUtf16(pattern); }
 
 QList<XmlElement> searchEngines(const XmlDocument& doc) { return doc.selectNodes(q(kSearchEngines)); }
 
-QString scriptCodeOf(const XmlElement& engine) {
-  return engine.selectSingleNode(q(kScriptCode)).firstChildValue();
-}
+QString scriptCodeOf(const XmlElement& engine) { return engine.selectSingleNode(q(kScriptCode)).firstChildValue(); }
 
 QList<XmlElement> groups(const XmlDocument& doc) { return doc.selectNodes(q(kGroups)); }
 

@@ -26,8 +26,8 @@ class CSearchResults {
  public:
   // Appends a new record. With a non-empty key that is already present nothing is
   // added and the result is null; otherwise the result is the new record.
-  CSearchResult* Add(int Rank, int Order, const QString& Caption, const QString& Description,
-                     const QString& URL, const QString& Engine, const QString& sKey = QString());
+  CSearchResult* Add(int Rank, int Order, const QString& Caption, const QString& Description, const QString& URL,
+                     const QString& Engine, const QString& sKey = QString());
 
   // The record at 1-based `index`, or null outside 1 .. Count().
   const CSearchResult* Item(int index) const;

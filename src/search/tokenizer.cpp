@@ -23,8 +23,8 @@ bool isLowerAsciiLetter(const QString& s) {
 }  // namespace
 
 Parser::Parser() {
-  static const std::array<const char16_t*, 18> kOperators = {
-      u"+", u"-", u"*", u"/", u"(", u")", u".", u",", u"[", u"]", u"%", u"&", u"$", u"&", u"@", u"=", u"!", u"#"};
+  static const std::array<const char16_t*, 18> kOperators = {u"+", u"-", u"*", u"/", u"(", u")", u".", u",", u"[",
+                                                             u"]", u"%", u"&", u"$", u"&", u"@", u"=", u"!", u"#"};
   operators_.reserve(kOperators.size());
   for (const char16_t* op : kOperators) SetOperator(QString::fromUtf16(op));
 }
@@ -120,8 +120,7 @@ void Parser::SetOperator(const QString& s) {
 
 bool Parser::IsNum(const QString& s) {
   if (s.size() == 1) return s.front().unicode() >= u'0' && s.front().unicode() <= u'9';
-  static const QRegularExpression kNumber(
-      QStringLiteral("^ *[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)? *$"));
+  static const QRegularExpression kNumber(QStringLiteral("^ *[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)? *$"));
   return kNumber.match(s).hasMatch();
 }
 

@@ -16,15 +16,11 @@ struct ListCase {
 
 TEST(AddToList, AppendsNewItemsAndCleansDuplicates) {
   const ListCase cases[] = {
-      {"", "a", "a"},
-      {"a|b", "c", "a|b|c"},
-      {"a|b", "a", "a|b"},
-      {"a|b|a", "c", "a|b|c"},  // a stored duplicate goes, first occurrence kept
-      {"a|b|a", "b", "a|b"},
-      {"a|b", "A", "a|b|A"},  // case-sensitive
-      {"a||b", "c", "a||b|c"},  // the empty member stays a member
-      {"a", "", "a|"},
-      {"a b", "a", "a b|a"},  // no trimming
+      {"", "a", "a"},          {"a|b", "c", "a|b|c"},
+      {"a|b", "a", "a|b"},     {"a|b|a", "c", "a|b|c"},  // a stored duplicate goes, first occurrence kept
+      {"a|b|a", "b", "a|b"},   {"a|b", "A", "a|b|A"},    // case-sensitive
+      {"a||b", "c", "a||b|c"},                           // the empty member stays a member
+      {"a", "", "a|"},         {"a b", "a", "a b|a"},    // no trimming
   };
   for (const ListCase& c : cases) {
     EXPECT_EQ(AddToList(QString::fromUtf8(c.list), QString::fromUtf8(c.item)), QString::fromUtf8(c.expected))
@@ -34,9 +30,8 @@ TEST(AddToList, AppendsNewItemsAndCleansDuplicates) {
 
 TEST(RemoveFromList, RemovesMembersAndNeverFails) {
   const ListCase cases[] = {
-      {"a|b|c", "b", "a|c"}, {"a", "a", ""},     {"a|b", "x", "a|b"}, {"a|a|b", "a", "b"},
-      {"", "x", ""},         {"|a", "a", ""},    {"a|b|b", "x", "a|b"}, {"a|B", "b", "a|B"},
-      {"a||b", "", "a|b"},
+      {"a|b|c", "b", "a|c"}, {"a", "a", ""},        {"a|b", "x", "a|b"}, {"a|a|b", "a", "b"}, {"", "x", ""},
+      {"|a", "a", ""},       {"a|b|b", "x", "a|b"}, {"a|B", "b", "a|B"}, {"a||b", "", "a|b"},
   };
   for (const ListCase& c : cases) {
     EXPECT_EQ(RemoveFromList(QString::fromUtf8(c.list), QString::fromUtf8(c.item)), QString::fromUtf8(c.expected))
@@ -56,7 +51,7 @@ TEST(GetTagValue, ReadsNamedValuesIncludingMalformedTags) {
       {"type|FYZ|id|g7", "id", "g7"},
       {"id|g12", "type", ""},
       {"", "id", ""},
-      {"type|LI", "Type", ""},  // case-sensitive
+      {"type|LI", "Type", ""},   // case-sensitive
       {"id|1|id|2", "id", "2"},  // the later value wins
       // Malformed tags never crash: an unpaired last field is no name.
       {"id", "id", ""},

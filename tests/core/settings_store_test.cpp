@@ -27,8 +27,10 @@ class Settings : public ::testing::Test {
 };
 
 TEST(SettingsLocation, ApplicationNameIsFolderAndFile) {
-  EXPECT_TRUE(SettingsStore().fileName().endsWith(QStringLiteral("/Turnavi/Turnavi.conf"))) << qPrintable(SettingsStore().fileName());
-  EXPECT_TRUE(SettingsStore(QStringLiteral("core_tests")).fileName().endsWith(QStringLiteral("/core_tests/core_tests.conf")));
+  EXPECT_TRUE(SettingsStore().fileName().endsWith(QStringLiteral("/Turnavi/Turnavi.conf")))
+      << qPrintable(SettingsStore().fileName());
+  EXPECT_TRUE(
+      SettingsStore(QStringLiteral("core_tests")).fileName().endsWith(QStringLiteral("/core_tests/core_tests.conf")));
   // The tip-of-the-day flag lives under the executable's name.
   EXPECT_TRUE(SettingsStore::forExecutable().fileName().endsWith(QStringLiteral("/core_tests/core_tests.conf")))
       << qPrintable(SettingsStore::forExecutable().fileName());
@@ -40,9 +42,10 @@ TEST_F(Settings, EveryTextKeyReadsItsDefaultUntilWritten) {
     const char* expectedDefault;
   };
   const Case cases[] = {
-      {settings::kProxyOn, "off"},          {settings::kHttpHost, ""},         {settings::kHttpPort, ""},
-      {settings::kUserId, ""},              {settings::kEngines, ""},          {settings::kFavoriteAuthors, ""},
-      {settings::kFavoriteSources, ""},     {settings::kShowTipsAtStartup, "1"},
+      {settings::kProxyOn, "off"},      {settings::kHttpHost, ""},
+      {settings::kHttpPort, ""},        {settings::kUserId, ""},
+      {settings::kEngines, ""},         {settings::kFavoriteAuthors, ""},
+      {settings::kFavoriteSources, ""}, {settings::kShowTipsAtStartup, "1"},
   };
   SettingsStore store = SettingsStore::atFile(iniPath());
   for (const Case& c : cases) {

@@ -73,10 +73,14 @@ TEST_F(TextFiles, ReadWholeFileDecodesUtf8ElseWindows1254) {
   putBytes(path("utf8.txt"), "Kay\xC4\xB1t\r\nSay\xC4\xB1s\xC4\xB1");
   EXPECT_EQ(ReadWholeFile(path("utf8.txt")), u8("Kayıt\r\nSayısı"));
 
-  putBytes(path("bom.txt"), "\xEF\xBB\xBFg\xC3\xBC" "n");
+  putBytes(path("bom.txt"),
+           "\xEF\xBB\xBFg\xC3\xBC"
+           "n");
   EXPECT_EQ(ReadWholeFile(path("bom.txt")), u8("gün"));
 
-  putBytes(path("cp1254.txt"), "Kay\xFDt Say\xFDs\xFD \xDE" "EH\xDDR");  // not valid UTF-8
+  putBytes(path("cp1254.txt"),
+           "Kay\xFDt Say\xFDs\xFD \xDE"
+           "EH\xDDR");  // not valid UTF-8
   EXPECT_EQ(ReadWholeFile(path("cp1254.txt")), u8("Kayıt Sayısı ŞEHİR"));
 }
 

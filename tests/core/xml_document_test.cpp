@@ -123,10 +123,10 @@ TEST(XmlDocument, FaultyExpressionsAndUnboundVariablesSelectNothing) {
 TEST(XmlDocument, EngineScriptsComeOutOfCdataWithReferencesKept) {
   // The engine file goes through the Turkish escaping first; inside CDATA the
   // references stay literal text, outside they are resolved.
-  const QString text = EscapeTurkishChars(u8(
-      "<SearchEngines><SearchEngine Name=\"ara\" Caption=\"Arşiv\">\n"
-      "  <ScriptCode>\n<![CDATA[Sub Query(q)\n  x = \"ş<b>\"\nEnd Sub]]></ScriptCode>\n"
-      "</SearchEngine><SearchEngine Name=\"boş\"/></SearchEngines>"));
+  const QString text =
+      EscapeTurkishChars(u8("<SearchEngines><SearchEngine Name=\"ara\" Caption=\"Arşiv\">\n"
+                            "  <ScriptCode>\n<![CDATA[Sub Query(q)\n  x = \"ş<b>\"\nEnd Sub]]></ScriptCode>\n"
+                            "</SearchEngine><SearchEngine Name=\"boş\"/></SearchEngines>"));
   const XmlDocument doc = XmlDocument::fromText(text);
   const QList<XmlElement> engines = xpath::searchEngines(doc);
   ASSERT_EQ(engines.size(), 2);

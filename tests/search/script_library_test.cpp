@@ -22,7 +22,7 @@ TEST(GetTokenData, WalksAPageFieldByField) {
   EXPECT_EQ(lib.GetTokenData(page, b, endB, false), u8("B"));
   EXPECT_EQ(lib.TokenCursor(), 13);
   EXPECT_EQ(lib.GetTokenData(page, b, endB, false), QString());
-  EXPECT_EQ(lib.TokenCursor(), 13);  // not found: the cursor stays
+  EXPECT_EQ(lib.TokenCursor(), 13);                     // not found: the cursor stays
   EXPECT_EQ(lib.GetTokenData(page, b, endB), u8("A"));  // from the start again
   EXPECT_EQ(lib.TokenCursor(), 5);
 }
@@ -36,13 +36,13 @@ TEST(GetTokenData, EdgeCasesOfTokensAndCursor) {
     qsizetype cursor;  // after the call; 0 when it stays empty
   };
   const Case cases[] = {
-      {"x[abc", "[", "]", "ab", 5},       // missing stop token: up to the second-to-last character
+      {"x[abc", "[", "]", "ab", 5},  // missing stop token: up to the second-to-last character
       {"x[abc]", "[", "]", "abc", 6},
-      {"ab[", "[", "]", "", 3},           // start token ends the text: empty, cursor at the end
+      {"ab[", "[", "]", "", 3},  // start token ends the text: empty, cursor at the end
       {"ab[", "[", "", "", 3},
-      {"abc", "", "c", "ab", 3},          // an empty start token is found at the cursor
-      {"abc", "a", "", "", 2},            // an empty stop token gives the empty value
-      {"abc", "x", "c", "", 0},           // no start token: nothing, cursor untouched
+      {"abc", "", "c", "ab", 3},  // an empty start token is found at the cursor
+      {"abc", "a", "", "", 2},    // an empty stop token gives the empty value
+      {"abc", "x", "c", "", 0},   // no start token: nothing, cursor untouched
       {"", "a", "b", "", 0},
       {"", "", "", "", 0},
       {"a<br>b<br>c", "<br>", "<br>", "b", 7},
@@ -120,8 +120,12 @@ TEST(CalculateSTRDATE, PutsTheDateInItsPlaceholders) {
     const char* out;
   };
   const Case cases[] = {
-      {"YYYY-MM-DD", "2001-03-05"}, {"DD.MM.YY", "05.03.01"}, {"yyyy", "yyyy"},
-      {"YYYYYY", "200101"},         {"/arsiv/YYYY/MM/DD/", "/arsiv/2001/03/05/"}, {"", ""},
+      {"YYYY-MM-DD", "2001-03-05"},
+      {"DD.MM.YY", "05.03.01"},
+      {"yyyy", "yyyy"},
+      {"YYYYYY", "200101"},
+      {"/arsiv/YYYY/MM/DD/", "/arsiv/2001/03/05/"},
+      {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CScriptLib::CalculateSTRDATE(u8(c.in), date), u8(c.out)) << c.in;
   EXPECT_EQ(CScriptLib::CalculateSTRDATE(u8("DD.MM.YYYY"), QDate(2026, 12, 31)), u8("31.12.2026"));

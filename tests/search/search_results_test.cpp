@@ -19,8 +19,7 @@ QStringList captions(const CSearchResults& results) {
 
 TEST(CSearchResults, AddCopiesEveryFieldAndKeepsInsertionOrder) {
   CSearchResults results;
-  const CSearchResult* first =
-      results.Add(0, 1, u8("Başlık"), u8("Açıklama"), u8("http://a/"), u8("Motor A"));
+  const CSearchResult* first = results.Add(0, 1, u8("Başlık"), u8("Açıklama"), u8("http://a/"), u8("Motor A"));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Rank, 0);
   EXPECT_EQ(first->Order, 1);

@@ -40,9 +40,9 @@ TEST(Parser, SplitsIntoWordsNumbersOperatorsAndPhrases) {
       {"x+y", {u8("x"), u8("+"), u8("y")}},
       {"İstanbul'da", {u8("İstanbul"), u8("'"), u8("da")}},
       {"ŞİŞLİ çğıöşü _x", {u8("ŞİŞLİ"), u8("çğıöşü"), u8("_x")}},
-      {"café", {u8("caf")}},             // a letter outside the classes is dropped
-      {"a\tb", {u8("ab")}},              // so is a tab, without ending the word
-      {"a[b]c%d$e", {u8("abcde")}},      // registered operators that are no operator characters
+      {"café", {u8("caf")}},         // a letter outside the classes is dropped
+      {"a\tb", {u8("ab")}},          // so is a tab, without ending the word
+      {"a[b]c%d$e", {u8("abcde")}},  // registered operators that are no operator characters
       {"12é34", {u8("1234")}},
       {"a\"\"b", {u8("a"), u8(""), u8("b")}},  // two quotes make one empty word
       {"123\"abc def\"", {u8("123"), u8("abc def")}},
@@ -54,8 +54,9 @@ TEST(Parser, SplitsIntoWordsNumbersOperatorsAndPhrases) {
       {"(a)", {u8("("), u8("a"), u8(")")}},
       {"\"a\tb é\"x", {u8("a\tb é"), u8("x")}},  // inside quotes every character is kept
       {"-5", {u8("-"), u8("5")}},
-      {"a:b;c?d<e>f\\g", {u8("a"), u8(":"), u8("b"), u8(";"), u8("c"), u8("?"), u8("d"), u8("<"), u8("e"),
-                          u8(">"), u8("f"), u8("\\"), u8("g")}},
+      {"a:b;c?d<e>f\\g",
+       {u8("a"), u8(":"), u8("b"), u8(";"), u8("c"), u8("?"), u8("d"), u8("<"), u8("e"), u8(">"), u8("f"), u8("\\"),
+        u8("g")}},
   };
   for (const Case& c : cases) EXPECT_EQ(split(u8(c.input)), c.words) << c.input;
 }

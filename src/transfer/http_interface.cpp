@@ -8,9 +8,11 @@
 namespace turnavi::transfer {
 namespace {
 
+// Never destroyed: clients that are themselves statics may unregister during exit,
+// after a plain static registry would already be gone.
 QHash<QString, HTTPInterface*>& registry() {
-  static QHash<QString, HTTPInterface*> entries;
-  return entries;
+  static auto* entries = new QHash<QString, HTTPInterface*>();
+  return *entries;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // codes, the state sequence, Cancel and restart, and dispatch to registered clients.
 #include <QMap>
 #include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
 #include <QTcpServer>
 #include <stdexcept>
 
@@ -377,6 +378,35 @@ TEST_F(ChannelTest, ChannelArraysGrowOnLoadAndKeepTheirElements) {
   EXPECT_EQ(channels.InetSearch(2)->Index(), 2);
   EXPECT_EQ(channels.InetSearch(4), nullptr);
   EXPECT_EQ(channels.InetSearch(-1), nullptr);
+}
+
+}  // namespace
+}  // namespace turnavi::transfer::testing
+
+namespace turnavi::transfer::testing {
+namespace {
+
+// The channels follow the system's proxy settings (on Linux the http_proxy and
+// no_proxy variables), which is how development mode routes the engines' hosts to
+// the local test server. Checked on the proxy factory, so nothing is sent.
+TEST(TransferChannelsProxy, HonoursTheProxyVariables) {
+  qputenv("http_proxy", "http://127.0.0.1:18080");
+  qputenv("no_proxy", "localhost,127.0.0.1");
+  {
+    TransferChannels channels;
+    const auto viaProxy = QNetworkProxyFactory::proxyForQuery(
+        QNetworkProxyQuery(QUrl(QStringLiteral("http://www.engine.example/search?q=x"))));
+    ASSERT_FALSE(viaProxy.isEmpty());
+    EXPECT_EQ(viaProxy.first().type(), QNetworkProxy::HttpProxy);
+    EXPECT_EQ(viaProxy.first().hostName(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(viaProxy.first().port(), 18080);
+    const auto direct = QNetworkProxyFactory::proxyForQuery(
+        QNetworkProxyQuery(QUrl(QStringLiteral("http://localhost:8080/test/banner.asp"))));
+    ASSERT_FALSE(direct.isEmpty());
+    EXPECT_EQ(direct.first().type(), QNetworkProxy::NoProxy);
+  }
+  qunsetenv("http_proxy");
+  qunsetenv("no_proxy");
 }
 
 }  // namespace

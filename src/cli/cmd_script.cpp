@@ -1,13 +1,86 @@
-// turnavi-cli script: not available in this build yet.
+// turnavi-cli script FILE: runs a script file as top-level code. Globals: WScript.Echo
+// and the engine scripts' text-scanning library (GetTokenData, RemoveTags, ...).
+#include <QFile>
+
+#include <clocale>
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "script/host.h"
+#include "script/script_runner.h"
+#include "script/value.h"
+#include "search/script_library.h"
 
 namespace turnavi::cli {
 
-int runScript(const QStringList& /*args*/) {
-  std::fputs("turnavi-cli: the 'script' command is not available in this build yet\n", stderr);
-  return 2;
+namespace {
+
+using script::HostObject;
+using script::Value;
+
+script::ObjectRef makeLibrary(std::shared_ptr<CScriptLib> lib) {
+  auto obj = script::makeObject<HostObject>(QStringLiteral("CScriptLib"));
+  obj->method(QStringLiteral("GetTokenData"), 3, 4, [lib](std::span<Value> a) {
+    const bool fromBeginning = a.size() < 4 || a[3].isMissing() || script::toBool(a[3]);
+    return Value::fromString(lib->GetTokenData(script::toStr(a[0]), script::toStr(a[1]), script::toStr(a[2]), fromBeginning));
+  });
+  obj->method(QStringLiteral("RemoveTags"), 1, 1,
+              [](std::span<Value> a) { return Value::fromString(CScriptLib::RemoveTags(script::toStr(a[0]))); });
+  obj->method(QStringLiteral("Url2FileName"), 1, 1,
+              [](std::span<Value> a) { return Value::fromString(CScriptLib::Url2FileName(script::toStr(a[0]))); });
+  obj->method(QStringLiteral("CalculateSTRDATE"), 1, 1,
+              [](std::span<Value> a) { return Value::fromString(CScriptLib::CalculateSTRDATE(script::toStr(a[0]))); });
+  obj->method(QStringLiteral("ReadTextFile"), 1, 1,
+              [](std::span<Value> a) { return Value::fromString(CScriptLib::ReadTextFile(script::toStr(a[0]))); });
+  obj->property(QStringLiteral("HTML"), [lib] { return Value::fromString(lib->HTML); },
+                [lib](const Value& v) { lib->HTML = script::toStr(v); });
+  obj->property(QStringLiteral("Page"), [lib] { return Value::fromString(lib->Page); },
+                [lib](const Value& v) { lib->Page = script::toStr(v); });
+  obj->property(QStringLiteral("URL"), [lib] { return Value::fromString(lib->URL); },
+                [lib](const Value& v) { lib->URL = script::toStr(v); });
+  return obj;
+}
+
+}  // namespace
+
+int runScript(const QStringList& args) {
+  if (args.size() == 1 && (args[0] == QLatin1String("-h") || args[0] == QLatin1String("--help"))) {
+    std::fputs("Usage: turnavi-cli script FILE\n"
+               "Runs FILE (UTF-8, or Windows-1254) as top-level script code.\n"
+               "WScript.Echo writes its arguments to standard output.\n",
+               stdout);
+    return 0;
+  }
+  if (args.size() != 1) {
+    std::fputs("Usage: turnavi-cli script FILE\n", stderr);
+    return 2;
+  }
+  const QString fileName = args[0];
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "turnavi-cli: cannot read '%s': %s\n", qUtf8Printable(fileName), qUtf8Printable(file.errorString()));
+    return 2;
+  }
+  const QString text = script::ScriptRunner::decode(file.readAll());
+  file.close();
+
+  // Number-to-text conversions follow LC_NUMERIC, as the language follows the user's locale.
+  std::setlocale(LC_ALL, "");
+  script::setDecimalSeparatorFromEnvironment();
+
+  script::ScriptRunner runner([](const QString& line) {
+    const QByteArray bytes = line.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+  });
+  runner.engine().addObject(QStringLiteral("ScriptLib"), makeLibrary(std::make_shared<CScriptLib>()), true);
+  const script::ScriptStatus status = runner.run(text);
+  std::fflush(stdout);
+  if (!status.ok()) {
+    std::fprintf(stderr, "%s\n", qUtf8Printable(script::ScriptRunner::errorLine(fileName, status)));
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace turnavi::cli

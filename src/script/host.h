@@ -21,6 +21,8 @@
 #include <QHash>
 #include <QString>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <utility>
@@ -54,6 +56,8 @@ class Object {
     if (--refs_ == 0) finalRelease();
   }
   int refCount() const noexcept { return refs_; }
+  // A number no other object of this process has had; call sites cache member ids by it.
+  uint64_t serial() const noexcept { return serial_; }
 
   // TypeName() of the object ("Dictionary", a class's name).
   virtual QString typeName() const = 0;
@@ -74,6 +78,11 @@ class Object {
 
  private:
   int refs_ = 0;
+  uint64_t serial_ = nextSerial();
+  static uint64_t nextSerial() noexcept {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+  }
 };
 
 // Intrusive strong reference to an Object.

@@ -227,7 +227,8 @@ void Value::releaseHeavy() noexcept {
 
 ArrayData* Value::arrayForWrite() {
   ArrayData* a = u_.arr;
-  if (a->refs > 1) {
+  // References held by ByRef locks point at this very storage; other holders get a copy.
+  if (a->refs - a->locks > 1) {
     auto* c = new ArrayData;
     c->dims = a->dims;
     c->items = a->items;

@@ -1,0 +1,187 @@
+// The syntax tree the parser builds and the interpreter runs. Names are resolved in
+// place after parsing (resolver in compiler.cpp): every name node says whether it is a
+// local slot, a field of the class instance, or a global symbol, so running a script
+// never searches scopes by text.
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "script/value.h"
+
+namespace turnavi::script {
+
+struct GlobalSymbol;
+struct Procedure;
+struct ClassDef;
+struct Stmt;
+
+enum class Op : uint8_t {
+  Neg, Not,
+  Add, Sub, Mul, Div, IntDiv, Mod, Pow, Concat,
+  Eq, Ne, Lt, Le, Gt, Ge, Is,
+  And, Or, Xor, Eqv, Imp,
+};
+
+enum class ExprKind : uint8_t {
+  Literal,  // value
+  Name,     // a bare name: variable, constant, or a call without arguments
+  Call,     // target(args): array element, call, default member
+  Member,   // object.name; object null inside With means the With object
+  Unary,
+  Binary,
+  Me,
+  New,      // New ClassName
+};
+
+// How a Name node was resolved.
+enum class NameKind : uint8_t {
+  Unresolved,
+  Local,        // slot in the procedure's frame (ByRef params hold a reference there)
+  Field,        // slot in the class instance (fields of the class being compiled)
+  Outer,        // slot in the frame of the procedure that ran Execute/Eval
+  ClassProc,    // a method or property of the class being compiled
+  Global,       // a global symbol, looked at when run
+};
+
+struct Expr {
+  ExprKind kind = ExprKind::Literal;
+  Op op = Op::Add;
+  bool parens = false;         // written in parentheses: passed by value
+  int line = 0;
+  int column = 0;
+  Value value;                 // Literal
+  QString name;                // Name / Member / New: lower case
+  QString displayName;         // as written
+  std::unique_ptr<Expr> a;     // operand, call target, member object
+  std::unique_ptr<Expr> b;     // second operand
+  std::vector<std::unique_ptr<Expr>> args;  // Call arguments; null entries are skipped ones
+
+  // Resolution (Name, and Member's cached member id).
+  NameKind nameKind = NameKind::Unresolved;
+  int slot = -1;               // Local / Field slot; for Global-in-procedure the implicit local
+  GlobalSymbol* global = nullptr;
+  Procedure* proc = nullptr;   // ClassProc: the Get/method (Let/Set found through the class)
+  const QString* classProcName = nullptr;
+  // Per-site cache of a member id, valid for the object with that serial.
+  mutable uint64_t cacheSerial = 0;
+  mutable int cacheId = -1;
+};
+using ExprPtr = std::unique_ptr<Expr>;
+
+enum class StmtKind : uint8_t {
+  Call,      // expression statement: a call (expr); Call keyword or not
+  Assign,    // target = expr
+  Set,       // Set target = expr
+  Dim,       // declarations (only ReDim-like array creation left at run time)
+  ReDim,
+  Erase,
+  If,
+  Select,
+  For,
+  ForEach,
+  Do,        // all Do/While loops
+  With,
+  Exit,
+  OnErrorResumeNext,
+  OnErrorGoto0,
+  Const,     // run-time part of a Const (global constants are stored when run)
+  OptionExplicit,
+  Nop,
+};
+
+enum class ExitKind : uint8_t { Do, For, Sub, Function, Property };
+enum class LoopKind : uint8_t { WhileTop, UntilTop, WhileBottom, UntilBottom, Forever };
+
+struct ReDimItem {
+  ExprPtr target;                 // Name
+  std::vector<ExprPtr> bounds;    // upper bounds
+};
+
+struct CaseClause {
+  std::vector<ExprPtr> values;    // Case a, b: compared with '='; empty for Case Else
+  bool isElse = false;
+  std::vector<std::unique_ptr<Stmt>> body;
+};
+
+struct Stmt {
+  StmtKind kind = StmtKind::Nop;
+  int line = 0;
+  int column = 0;
+  ExprPtr target;   // Assign/Set target, For/ForEach variable, Call expression, With object, Select subject
+  ExprPtr expr;     // Assign/Set value, If condition, For start, Do condition, ForEach collection
+  ExprPtr to;       // For end
+  ExprPtr step;     // For step (null: 1)
+  std::vector<std::unique_ptr<Stmt>> body;      // If-then, loops, With
+  std::vector<std::unique_ptr<Stmt>> elseBody;  // If-else (ElseIf becomes a nested If)
+  std::vector<CaseClause> cases;
+  std::vector<ReDimItem> redims;   // ReDim/Dim-with-bounds/Erase targets
+  bool preserve = false;
+  ExitKind exitKind = ExitKind::Sub;
+  LoopKind loopKind = LoopKind::Forever;
+  int withSlot = -1;               // With: frame slot holding the object
+};
+using StmtPtr = std::unique_ptr<Stmt>;
+using Block = std::vector<StmtPtr>;
+
+enum class ProcKind : uint8_t { Sub, Function, PropertyGet, PropertyLet, PropertySet };
+
+struct Param {
+  QString name;  // lower case
+  bool byRef = true;
+  bool isArray = false;  // written as name()
+};
+
+struct Procedure {
+  QString name;         // as written
+  QString lower;
+  ProcKind kind = ProcKind::Sub;
+  bool isPublic = true;
+  bool isDefault = false;
+  std::vector<Param> params;
+  Block body;
+  int line = 0;
+  ClassDef* owner = nullptr;  // class methods
+  // Frame layout: slot 0 the result, 1..params the parameters, then locals.
+  int frameSize = 1;
+  std::vector<std::pair<int, std::vector<int32_t>>> fixedArrays;  // Dim a(3) locals: slot, bounds
+  QHash<QString, int> slotMap;  // local names (lower case) -> slot, for Execute and Eval
+};
+
+struct FieldDef {
+  QString name;
+  QString lower;
+  bool isPublic = true;
+  std::vector<int32_t> bounds;  // Dim a(3) fields
+  bool isArray = false;
+};
+
+struct ClassDef {
+  QString name;
+  QString lower;
+  std::vector<FieldDef> fields;
+  std::vector<std::unique_ptr<Procedure>> procs;
+  Procedure* initialize = nullptr;
+  Procedure* terminate = nullptr;
+  // Public member table: id (1-based) -> {field index or get/let/set procedures}.
+  struct Member {
+    QString name;
+    int field = -1;
+    Procedure* get = nullptr;  // Function, Sub or Property Get
+    Procedure* let = nullptr;
+    Procedure* set = nullptr;
+    bool isPublic = true;
+  };
+  std::vector<Member> members;
+  int defaultMember = -1;  // member id of the Default one, -1 none
+  int findMember(const QString& key) const {
+    for (std::size_t i = 0; i < members.size(); ++i)
+      if (members[i].name == key) return int(i) + 1;
+    return -1;
+  }
+};
+
+}  // namespace turnavi::script

@@ -1,0 +1,388 @@
+// Turns a parsed Program into runnable form: declares its globals, procedures and
+// classes in the interpreter, folds constants, and resolves every name to a frame slot,
+// a class field or a global symbol.
+#include <QSet>
+
+#include "script/interpreter.h"
+#include "script/ops.h"
+
+namespace turnavi::script {
+
+class Compiler {
+ public:
+  Compiler(Interpreter& in, Program& prog, Procedure* outerProc, ClassDef* outerClass)
+      : in_(in), prog_(prog), outerProc_(outerProc), outerClass_(outerClass) {}
+
+  void run() {
+    if (prog_.optionExplicit) in_.optionExplicit_ = true;
+    for (auto& c : prog_.classes) declareClass(*c);
+    for (auto& p : prog_.procs) {
+      GlobalSymbol* g = in_.symbol(p->lower);
+      if (g->kind == GlobalSymbol::Kind::Var || g->kind == GlobalSymbol::Kind::Const) fail(err::NameRedefined, p->line);
+      g->kind = GlobalSymbol::Kind::Proc;
+      g->proc = p.get();
+    }
+    for (VarDecl& d : prog_.globals) declareGlobal(d);
+    for (auto& l : prog_.locals) {
+      if (l.proc == prog_.main.get()) continue;
+      resolveProcedure(*l.proc, l.decls);
+    }
+    static std::vector<VarDecl> none;
+    resolveProcedure(*prog_.main, none);
+  }
+
+  struct Failure {
+    CompileError error;
+  };
+
+ private:
+  [[noreturn]] void fail(int number, int line) {
+    Failure f;
+    f.error.number = number;
+    f.error.description = errorDescription(number);
+    f.error.line = line;
+    throw f;
+  }
+
+  void declareClass(ClassDef& c) {
+    GlobalSymbol* g = in_.symbol(c.lower);
+    g->kind = GlobalSymbol::Kind::Class;
+    g->cls = &c;
+    for (std::size_t i = 0; i < c.fields.size(); ++i) {
+      ClassDef::Member m;
+      m.name = c.fields[i].lower;
+      m.field = int(i);
+      m.isPublic = c.fields[i].isPublic;
+      c.members.push_back(m);
+    }
+    for (auto& p : c.procs) {
+      if (p->lower == QLatin1String("class_initialize")) c.initialize = p.get();
+      if (p->lower == QLatin1String("class_terminate")) c.terminate = p.get();
+      int id = c.findMember(p->lower);
+      if (id < 0) {
+        ClassDef::Member m;
+        m.name = p->lower;
+        m.isPublic = p->isPublic;
+        c.members.push_back(m);
+        id = int(c.members.size());
+      }
+      ClassDef::Member& m = c.members[std::size_t(id - 1)];
+      if (m.field >= 0) fail(err::NameRedefined, p->line);
+      switch (p->kind) {
+        case ProcKind::PropertyLet: m.let = p.get(); break;
+        case ProcKind::PropertySet: m.set = p.get(); break;
+        default: m.get = p.get(); break;
+      }
+      if (p->isPublic) m.isPublic = true;
+      if (p->isDefault) {
+        if (c.defaultMember >= 0 && c.defaultMember != id) fail(1052, p->line);
+        c.defaultMember = id;
+      }
+    }
+    if ((c.initialize && !c.initialize->params.empty()) || (c.terminate && !c.terminate->params.empty()))
+      fail(1053, c.initialize ? c.initialize->line : c.terminate->line);
+  }
+
+  void declareGlobal(VarDecl& d) {
+    GlobalSymbol* g = in_.symbol(d.lower);
+    if (d.isConst) {
+      std::optional<Value> v = fold(d.constValue, nullptr);
+      if (v && !v->isObject() && !v->isArray()) {
+        if (g->kind == GlobalSymbol::Kind::Proc || g->kind == GlobalSymbol::Kind::Class) fail(err::NameRedefined, d.line);
+        g->kind = GlobalSymbol::Kind::Const;
+        g->constValue = *v;
+        foldedConsts_.insert(d.constValue);
+        return;
+      }
+    }
+    if (g->kind == GlobalSymbol::Kind::Proc || g->kind == GlobalSymbol::Kind::Class || g->kind == GlobalSymbol::Kind::Const)
+      fail(err::NameRedefined, d.line);
+    if (g->kind != GlobalSymbol::Kind::Var) {
+      g->kind = GlobalSymbol::Kind::Var;
+      g->var = in_.newGlobal();
+    }
+    if (!d.bounds.empty()) {
+      Value& slot = in_.globals_[std::size_t(g->var)];
+      slot = in_.makeArrayChecked(d.bounds);
+      slot.arrayForWrite()->fixed = true;
+    } else if (d.isArray && !in_.globals_[std::size_t(g->var)].isArray()) {
+      in_.globals_[std::size_t(g->var)] = Value::adoptArray(new ArrayData);
+    }
+  }
+
+  // Constant folding over literals, other constants and operators.
+  std::optional<Value> fold(const Expr* e, const QHash<QString, Value>* localConsts) {
+    if (!e) return std::nullopt;
+    try {
+      switch (e->kind) {
+        case ExprKind::Literal:
+          return e->value;
+        case ExprKind::Name: {
+          if (e->nameKind != NameKind::Unresolved && e->nameKind != NameKind::Global) return std::nullopt;
+          if (localConsts) {
+            auto it = localConsts->constFind(e->name);
+            if (it != localConsts->constEnd()) return *it;
+          }
+          GlobalSymbol* g = in_.symbol(e->name);
+          if (g->kind == GlobalSymbol::Kind::Const) return g->constValue;
+          if (g->kind == GlobalSymbol::Kind::None && g->builtinConst) return *g->builtinConst;
+          return std::nullopt;
+        }
+        case ExprKind::Unary: {
+          auto a = fold(e->a.get(), localConsts);
+          if (!a) return std::nullopt;
+          return unaryOp(e->op, *a);
+        }
+        case ExprKind::Binary: {
+          if (e->op == Op::Is) return std::nullopt;
+          auto a = fold(e->a.get(), localConsts);
+          if (!a) return std::nullopt;
+          auto b = fold(e->b.get(), localConsts);
+          if (!b) return std::nullopt;
+          return binaryOp(e->op, *a, *b);
+        }
+        default:
+          return std::nullopt;
+      }
+    } catch (const ScriptError&) {
+      return std::nullopt;
+    }
+  }
+
+  // ---- per procedure ----
+  struct Scope {
+    Procedure* proc = nullptr;
+    ClassDef* cls = nullptr;
+    bool isMain = false;
+    QHash<QString, int> locals;
+    QHash<QString, Value> consts;
+    QHash<QString, int> implicit;
+    std::vector<int> withSlots;
+  };
+
+  void resolveProcedure(Procedure& p, std::vector<VarDecl>& decls) {
+    Scope sc;
+    sc.proc = &p;
+    sc.cls = p.owner;
+    sc.isMain = &p == prog_.main.get();
+    if (sc.isMain) {
+      sc.cls = outerClass_;
+      p.frameSize = 1;
+    } else {
+      p.frameSize = 1 + int(p.params.size());
+      for (std::size_t i = 0; i < p.params.size(); ++i) sc.locals.insert(p.params[i].name, int(i) + 1);
+      for (VarDecl& d : decls) {
+        if (d.isConst) {
+          std::optional<Value> v = fold(d.constValue, &sc.consts);
+          if (v && !v->isObject() && !v->isArray()) {
+            sc.consts.insert(d.lower, *v);
+            foldedConsts_.insert(d.constValue);
+            continue;
+          }
+        }
+        if (sc.locals.contains(d.lower)) {
+          if (int(sc.locals.value(d.lower)) <= int(p.params.size())) fail(err::NameRedefined, d.line);
+          continue;
+        }
+        const int slot = p.frameSize++;
+        sc.locals.insert(d.lower, slot);
+        if (!d.bounds.empty()) p.fixedArrays.emplace_back(slot, d.bounds);
+        else if (d.isArray) p.fixedArrays.emplace_back(slot, std::vector<int32_t>{-2});
+      }
+    }
+    scope_ = &sc;
+    resolveBlock(p.body);
+    p.slotMap = sc.locals;
+    scope_ = nullptr;
+  }
+
+  void resolveBlock(Block& b) {
+    for (auto& s : b) resolveStmt(*s);
+  }
+
+  void resolveStmt(Stmt& s) {
+    switch (s.kind) {
+      case StmtKind::Const:
+        if (foldedConsts_.contains(s.expr.get())) {
+          s.kind = StmtKind::Nop;
+          return;
+        }
+        resolveExpr(*s.target);
+        resolveExpr(*s.expr);
+        return;
+      case StmtKind::With: {
+        resolveExpr(*s.target);
+        s.withSlot = scope_->proc->frameSize++;
+        scope_->withSlots.push_back(s.withSlot);
+        resolveBlock(s.body);
+        scope_->withSlots.pop_back();
+        return;
+      }
+      case StmtKind::ReDim:
+        for (ReDimItem& r : s.redims) {
+          // ReDim declares the name where nothing else does.
+          if (!scope_->isMain && !scope_->locals.contains(r.target->name) && !isField(r.target->name)) {
+            GlobalSymbol* g = in_.symbol(r.target->name);
+            if (g->kind != GlobalSymbol::Kind::Var) {
+              const int slot = scope_->proc->frameSize++;
+              scope_->locals.insert(r.target->name, slot);
+            }
+          }
+          resolveExpr(*r.target);
+          for (auto& b : r.bounds) resolveExpr(*b);
+        }
+        return;
+      default:
+        break;
+    }
+    if (s.target) resolveExpr(*s.target);
+    if (s.expr) resolveExpr(*s.expr);
+    if (s.to) resolveExpr(*s.to);
+    if (s.step) resolveExpr(*s.step);
+    for (ReDimItem& r : s.redims) {
+      if (r.target) resolveExpr(*r.target);
+    }
+    resolveBlock(s.body);
+    resolveBlock(s.elseBody);
+    for (CaseClause& c : s.cases) {
+      for (auto& v : c.values) resolveExpr(*v);
+      resolveBlock(c.body);
+    }
+  }
+
+  bool isField(const QString& name) const {
+    if (!scope_->cls) return false;
+    const int id = scope_->cls->findMember(name);
+    return id > 0 && scope_->cls->members[std::size_t(id - 1)].field >= 0;
+  }
+
+  bool isFunctionResult(const QString& name) const {
+    const Procedure* p = scope_->proc;
+    return !scope_->isMain && name == p->lower &&
+           (p->kind == ProcKind::Function || p->kind == ProcKind::PropertyGet);
+  }
+
+  void resolveName(Expr& e, bool isCallTarget) {
+    auto c = scope_->consts.constFind(e.name);
+    if (c != scope_->consts.constEnd()) {
+      e.kind = ExprKind::Literal;
+      e.value = *c;
+      return;
+    }
+    auto l = scope_->locals.constFind(e.name);
+    if (l != scope_->locals.constEnd()) {
+      e.nameKind = NameKind::Local;
+      e.slot = *l;
+      return;
+    }
+    if (isFunctionResult(e.name) && !isCallTarget) {
+      e.nameKind = NameKind::Local;
+      e.slot = 0;
+      return;
+    }
+    if (scope_->isMain && outerProc_) {
+      auto o = outerProc_->slotMap.constFind(e.name);
+      if (o != outerProc_->slotMap.constEnd()) {
+        e.nameKind = NameKind::Outer;
+        e.slot = *o;
+        return;
+      }
+    }
+    if (scope_->cls) {
+      const int id = scope_->cls->findMember(e.name);
+      if (id > 0) {
+        const ClassDef::Member& m = scope_->cls->members[std::size_t(id - 1)];
+        if (m.field >= 0) {
+          e.nameKind = NameKind::Field;
+          e.slot = m.field;
+        } else {
+          e.nameKind = NameKind::ClassProc;
+          e.slot = id;
+        }
+        return;
+      }
+    }
+    e.nameKind = NameKind::Global;
+    e.global = in_.symbol(e.name);
+    if (!scope_->isMain) {
+      auto it = scope_->implicit.constFind(e.name);
+      if (it != scope_->implicit.constEnd()) {
+        e.slot = *it;
+      } else {
+        e.slot = scope_->proc->frameSize++;
+        scope_->implicit.insert(e.name, e.slot);
+      }
+    }
+  }
+
+  void resolveExpr(Expr& e) {
+    switch (e.kind) {
+      case ExprKind::Name:
+        resolveName(e, false);
+        return;
+      case ExprKind::Call:
+        if (e.a->kind == ExprKind::Name) resolveName(*e.a, !e.args.empty());
+        else resolveExpr(*e.a);
+        for (auto& a : e.args)
+          if (a) resolveExpr(*a);
+        return;
+      case ExprKind::Member:
+        if (e.a) {
+          resolveExpr(*e.a);
+        } else {
+          if (scope_->withSlots.empty()) fail(err::SyntaxError, e.line);
+          e.slot = scope_->withSlots.back();
+        }
+        return;
+      case ExprKind::Unary:
+        resolveExpr(*e.a);
+        if (auto v = fold(&e, &scope_->consts)) {
+          e.kind = ExprKind::Literal;
+          e.value = *v;
+          e.a.reset();
+        }
+        return;
+      case ExprKind::Binary:
+        resolveExpr(*e.a);
+        resolveExpr(*e.b);
+        if (e.a->kind == ExprKind::Literal && e.b->kind == ExprKind::Literal && e.op != Op::Is) {
+          if (auto v = fold(&e, &scope_->consts)) {
+            e.kind = ExprKind::Literal;
+            e.value = *v;
+            e.a.reset();
+            e.b.reset();
+          }
+        }
+        return;
+      case ExprKind::Me:
+        if (!scope_->cls) fail(1037, e.line);
+        return;
+      case ExprKind::New:
+        e.global = in_.symbol(e.name);
+        return;
+      case ExprKind::Literal:
+        return;
+    }
+  }
+
+  Interpreter& in_;
+  Program& prog_;
+  Procedure* outerProc_;
+  ClassDef* outerClass_;
+  Scope* scope_ = nullptr;
+  QSet<const Expr*> foldedConsts_;
+};
+
+bool Interpreter::compile(Program& prog, CompileError* error) {
+  try {
+    Compiler c(*this, prog, frame_ && compileInCaller_ ? frame_->proc : nullptr,
+               frame_ && compileInCaller_ && frame_->me ? frame_->me->cls : nullptr);
+    c.run();
+  } catch (const Compiler::Failure& f) {
+    if (error) *error = f.error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace turnavi::script

@@ -1,0 +1,190 @@
+// The interpreter: global symbols, the call stack, statement execution and expression
+// evaluation over the resolved syntax tree. Engine (engine.h) is its public face.
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "script/ast.h"
+#include "script/builtins.h"
+#include "script/engine.h"
+#include "script/host.h"
+#include "script/parser.h"
+#include "script/value.h"
+
+namespace turnavi::script {
+
+class Interpreter;
+
+// A global name. Created the first time any code mentions the name and never removed,
+// so name nodes point at it directly; what it stands for may change as code is added.
+struct GlobalSymbol {
+  enum class Kind : uint8_t { None, Var, Const, Proc, Class, Object };
+  QString name;  // lower case
+  Kind kind = Kind::None;
+  int var = -1;                  // Var: index in the globals
+  Value constValue;              // Const
+  Procedure* proc = nullptr;     // Proc
+  ClassDef* cls = nullptr;       // Class
+  ObjectRef object;              // Object: a named host object or Err
+  int builtin = -1;              // the built-in function of that name, -1 none
+  const Value* builtinConst = nullptr;
+  int special = 0;               // engine-provided functions (Eval, Execute, ...)
+  // Host member binding, valid while hostGeneration matches the interpreter's.
+  int hostGeneration = -1;
+  int hostIndex = -1;
+  int hostMember = -1;
+};
+
+// An instance of a script class.
+class ClassInstance : public Object {
+ public:
+  ClassInstance(Interpreter* interp, ClassDef* cls);
+  QString typeName() const override;
+  int memberId(const QString& lowerName) const override;
+  Value invoke(int id, Invoke kind, std::span<Value> args) override;
+
+  Interpreter* interp;
+  ClassDef* cls;
+  std::vector<Value> fields;
+  bool terminated = false;
+
+ protected:
+  void finalRelease() noexcept override;
+};
+
+// Ends a run at once: not catchable by On Error Resume Next (time budget).
+struct ScriptAbort {
+  int number;
+};
+
+struct Frame {
+  Procedure* proc = nullptr;
+  Value* locals = nullptr;
+  Value* outer = nullptr;  // code run by Execute/Eval: the caller's locals
+  ClassInstance* me = nullptr;
+  Frame* parent = nullptr;
+  int line = 0;
+  int column = 0;
+  bool resumeNext = false;
+};
+
+enum class Flow : uint8_t { Normal, ExitDo, ExitFor, ExitProc };
+
+class Interpreter {
+ public:
+  Interpreter();
+  ~Interpreter();
+
+  void addObject(const QString& name, ObjectRef object, bool globalMembers);
+  ScriptStatus addCode(const QString& code);
+  bool hasProcedure(const QString& name) const;
+  ScriptStatus call(const QString& name, std::span<const Value> args, Value* result);
+  ScriptStatus eval(const QString& expression, Value* result);
+
+  std::chrono::milliseconds timeBudget{5000};
+  int maxCallDepth = 1000;
+  BuiltinContext ctx;
+
+  // ---- used by ClassInstance and the Err object ----
+  Value invokeClassMember(ClassInstance* self, int id, Invoke kind, std::span<Value> args);
+  void terminateInstance(ClassInstance* self) noexcept;
+  bool isDying() const { return dying_; }
+
+  // Err state.
+  int errNumber = 0;
+  QString errDescription;
+  QString errSource;
+  void setErr(const ScriptError& e);
+  void clearErr();
+
+ private:
+  friend class Compiler;
+  struct HostEntry {
+    QString name;
+    ObjectRef object;
+    bool globalMembers = false;
+  };
+
+  // ---- compile ----
+  bool compile(Program& prog, CompileError* error);
+  ScriptStatus compileStatus(Program& prog);
+  GlobalSymbol* symbol(const QString& lower);
+  int newGlobal();
+
+  // ---- running ----
+  ScriptStatus guarded(const std::function<void()>& body);
+  void runMain(Procedure* main);
+  Value callProcedure(Procedure* p, ClassInstance* me, std::span<Value> args);
+  Flow execBlock(const Block& b);
+  Flow exec(const Stmt& s);
+  Flow execFor(const Stmt& s);
+  Flow execForEach(const Stmt& s);
+  Flow execDo(const Stmt& s);
+  void execReDim(const Stmt& s);
+  void execErase(const Stmt& s);
+  void assign(const Expr& target, Value v, bool isSet);
+  Value eval(const Expr& e);
+  Value evalName(const Expr& e);
+  Value evalCall(const Expr& e, bool discard);
+  Value evalMember(const Expr& e);
+  void evalCallNoArgs(const Expr& t);
+  Value* allocLocals(std::size_t n);
+  Value callGlobal(GlobalSymbol* g, const Expr& site, std::span<Value> args, bool discard, Value* implicitSlot);
+  Value callBuiltin(int index, std::span<Value> args);
+  Value callSpecial(int special, std::span<Value> args);
+  Value indexValue(const Value& v, std::span<Value> args);
+  Value* refOf(const Expr& e, std::vector<ArrayData*>& locks);
+  Value* nameSlot(const Expr& e, bool create);
+  void evalArgs(const std::vector<ExprPtr>& exprs, std::vector<Value>& out, std::vector<ArrayData*>& locks);
+  void unlock(std::vector<ArrayData*>& locks);
+  Object* withObject(const Expr& e);
+  Object* objectOf(const Value& v);
+  int memberIdCached(const Expr& site, Object* o);
+  bool resolveHostMember(GlobalSymbol* g);
+  void tick();
+  void checkStack();
+  Value newInstance(const QString& lowerClass);
+  Value makeArrayChecked(std::span<const int32_t> bounds);
+  void executeCode(const QString& code, bool global);
+
+  // Global storage: a deque so that references into it stay valid as globals are added.
+  std::deque<Value> globals_;
+  std::deque<GlobalSymbol> symbolStore_;
+  QHash<QString, GlobalSymbol*> symbols_;
+  std::vector<std::unique_ptr<Program>> programs_;
+  std::vector<HostEntry> hosts_;
+  int hostGeneration_ = 0;
+  bool optionExplicit_ = false;
+  const BuiltinTable* builtins_;
+
+  // Call stack: locals live in chunks that never move.
+  std::vector<std::unique_ptr<Value[]>> chunks_;
+  std::vector<std::size_t> chunkSizes_;
+  std::size_t chunk_ = 0;
+  std::size_t top_ = 0;
+  Frame* frame_ = nullptr;
+  int depth_ = 0;
+
+  // Budget.
+  std::chrono::steady_clock::time_point deadline_;
+  unsigned ticks_ = 0;
+  int runDepth_ = 0;
+  const char* stackBase_ = nullptr;
+  bool dying_ = false;
+  bool compileInCaller_ = false;  // Execute/Eval: resolve names in the running procedure
+  Value evalResult_;
+  // Where the error being reported happened.
+  bool errorLocated_ = false;
+  int errorLine_ = 0;
+  int errorColumn_ = 0;
+
+  ObjectRef errObject_;
+};
+
+}  // namespace turnavi::script

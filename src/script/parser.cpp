@@ -1,0 +1,989 @@
+// Recursive-descent parser for the script language.
+#include "script/parser.h"
+
+#include <QSet>
+
+namespace turnavi::script {
+
+namespace {
+
+constexpr int kMaxNesting = 200;
+
+// Words that cannot name a variable. Some keywords (Default, Error, Explicit, Step,
+// Property, Get, Let) stay usable as names.
+const QSet<QString>& reserved() {
+  static const QSet<QString> words = {
+      QStringLiteral("and"),     QStringLiteral("byref"),   QStringLiteral("byval"),  QStringLiteral("call"),
+      QStringLiteral("case"),    QStringLiteral("class"),   QStringLiteral("const"),  QStringLiteral("dim"),
+      QStringLiteral("do"),      QStringLiteral("each"),    QStringLiteral("else"),   QStringLiteral("elseif"),
+      QStringLiteral("empty"),   QStringLiteral("end"),     QStringLiteral("eqv"),    QStringLiteral("erase"),
+      QStringLiteral("exit"),    QStringLiteral("false"),   QStringLiteral("for"),    QStringLiteral("function"),
+      QStringLiteral("goto"),    QStringLiteral("if"),      QStringLiteral("imp"),    QStringLiteral("in"),
+      QStringLiteral("is"),      QStringLiteral("loop"),    QStringLiteral("me"),     QStringLiteral("mod"),
+      QStringLiteral("new"),     QStringLiteral("next"),    QStringLiteral("not"),    QStringLiteral("nothing"),
+      QStringLiteral("null"),    QStringLiteral("on"),      QStringLiteral("option"), QStringLiteral("or"),
+      QStringLiteral("preserve"), QStringLiteral("private"), QStringLiteral("public"), QStringLiteral("redim"),
+      QStringLiteral("resume"),  QStringLiteral("select"),  QStringLiteral("set"),    QStringLiteral("sub"),
+      QStringLiteral("then"),    QStringLiteral("to"),      QStringLiteral("true"),   QStringLiteral("until"),
+      QStringLiteral("wend"),    QStringLiteral("while"),   QStringLiteral("with"),   QStringLiteral("xor"),
+      QStringLiteral("rem"),
+  };
+  return words;
+}
+
+struct ParseFailure {
+  CompileError error;
+};
+
+class Parser {
+ public:
+  Parser(std::vector<Token>& toks, Program& prog) : t_(toks), prog_(prog) {}
+
+  void program() {
+    prog_.main = std::make_unique<Procedure>();
+    prog_.main->name = QStringLiteral("<global>");
+    prog_.main->kind = ProcKind::Sub;
+    prog_.locals.push_back({prog_.main.get(), {}});
+    curLocals_ = nullptr;  // top level: declarations are globals
+    curProc_ = prog_.main.get();
+    while (!at(Tok::End)) {
+      if (skipNewlines()) continue;
+      topLevelItem(prog_.main->body);
+    }
+  }
+
+  void expressionProgram() {
+    prog_.main = std::make_unique<Procedure>();
+    prog_.main->kind = ProcKind::Function;
+    prog_.locals.push_back({prog_.main.get(), {}});
+    curProc_ = prog_.main.get();
+    skipNewlines();
+    auto s = std::make_unique<Stmt>();
+    s->kind = StmtKind::Call;
+    s->line = cur().line;
+    s->expr = expression();
+    skipNewlines();
+    if (!at(Tok::End)) fail(1025);
+    prog_.main->body.push_back(std::move(s));
+  }
+
+ private:
+  // ---- token helpers ----
+  const Token& cur() const { return t_[pos_]; }
+  const Token& peek(int n = 1) const {
+    const std::size_t i = std::min(pos_ + std::size_t(n), t_.size() - 1);
+    return t_[i];
+  }
+  bool at(Tok k) const { return cur().type == k; }
+  bool atOp(const char* op) const { return cur().type == Tok::Op && cur().text == QLatin1String(op); }
+  bool atKw(const char* kw) const { return cur().type == Tok::Name && cur().lower == QLatin1String(kw); }
+  bool peekKw(int n, const char* kw) const { return peek(n).type == Tok::Name && peek(n).lower == QLatin1String(kw); }
+  bool atEos() const { return at(Tok::Newline) || at(Tok::End); }
+  void next() {
+    if (pos_ + 1 < t_.size()) ++pos_;
+  }
+  [[noreturn]] void fail(int number) {
+    ParseFailure f;
+    f.error.number = number;
+    f.error.description = errorDescription(number);
+    f.error.line = cur().line;
+    f.error.column = cur().column;
+    throw f;
+  }
+  void expectOp(const char* op, int number) {
+    if (!atOp(op)) fail(number);
+    next();
+  }
+  void expectKw(const char* kw, int number) {
+    if (!atKw(kw)) fail(number);
+    next();
+  }
+  bool acceptKw(const char* kw) {
+    if (atKw(kw)) {
+      next();
+      return true;
+    }
+    return false;
+  }
+  bool acceptOp(const char* op) {
+    if (atOp(op)) {
+      next();
+      return true;
+    }
+    return false;
+  }
+  bool skipNewlines() {
+    bool any = false;
+    while (at(Tok::Newline)) {
+      next();
+      any = true;
+    }
+    return any;
+  }
+  void endOfStatement() {
+    if (!atEos()) fail(1025);
+  }
+  // An identifier usable as a declared name.
+  const Token& identifier() {
+    if (!at(Tok::Name) || reserved().contains(cur().lower)) fail(1010);
+    const Token& k = cur();
+    next();
+    return k;
+  }
+  struct DepthGuard {
+    explicit DepthGuard(Parser& p) : p_(p) {
+      if (++p_.depth_ > kMaxNesting) p_.fail(err::OutOfStack);
+    }
+    ~DepthGuard() { --p_.depth_; }
+    Parser& p_;
+  };
+
+  ExprPtr makeExpr(ExprKind k, const Token& at) {
+    auto e = std::make_unique<Expr>();
+    e->kind = k;
+    e->line = at.line;
+    e->column = at.column;
+    return e;
+  }
+
+  // ---- declarations ----
+  void declare(VarDecl d) {
+    if (curClass_ && !inProc_) {
+      FieldDef f;
+      f.name = d.name;
+      f.lower = d.lower;
+      f.isPublic = curPublic_;
+      f.bounds = d.bounds;
+      f.isArray = d.isArray;
+      curClass_->fields.push_back(std::move(f));
+      return;
+    }
+    if (curLocals_) curLocals_->decls.push_back(std::move(d));
+    else prog_.globals.push_back(std::move(d));
+  }
+
+  std::vector<int32_t> constBounds() {
+    std::vector<int32_t> bounds;
+    if (acceptOp(")")) return bounds;
+    while (true) {
+      bool neg = acceptOp("-");
+      if (!at(Tok::Number)) fail(1026);
+      double d = toDouble(cur().value);
+      if (neg) d = -d;
+      if (d < -1 || d > 2147483646.0) fail(1026);
+      bounds.push_back(int32_t(d));
+      next();
+      if (acceptOp(")")) break;
+      expectOp(",", 1006);
+    }
+    return bounds;
+  }
+
+  // Dim / Public / Private variable lists (`Dim a, b(3), c()`).
+  void varList(Block& out) {
+    (void)out;
+    while (true) {
+      const Token& id = identifier();
+      VarDecl d;
+      d.name = id.text;
+      d.lower = id.lower;
+      d.line = id.line;
+      d.column = id.column;
+      if (acceptOp("(")) {
+        d.isArray = true;
+        d.bounds = constBounds();
+      }
+      declare(std::move(d));
+      if (!acceptOp(",")) break;
+    }
+    endOfStatement();
+  }
+
+  void constList(Block& out) {
+    while (true) {
+      const Token& id = identifier();
+      VarDecl d;
+      d.name = id.text;
+      d.lower = id.lower;
+      d.line = id.line;
+      d.column = id.column;
+      d.isConst = true;
+      expectOp("=", 1011);
+      ExprPtr value = expression();
+      d.constValue = value.get();
+      // The value is assigned when the statement runs, too, for constants whose value
+      // the compiler cannot fold.
+      auto s = std::make_unique<Stmt>();
+      s->kind = StmtKind::Const;
+      s->line = id.line;
+      s->column = id.column;
+      auto target = makeExpr(ExprKind::Name, id);
+      target->name = id.lower;
+      target->displayName = id.text;
+      s->target = std::move(target);
+      s->expr = std::move(value);
+      if (!curClass_ || inProc_) {
+        declare(std::move(d));
+        out.push_back(std::move(s));
+      }
+      if (!acceptOp(",")) break;
+    }
+    endOfStatement();
+  }
+
+  // ---- procedures and classes ----
+  void procedure(ProcKind kind, bool isPublic, bool isDefault, const Token& start) {
+    const Token& id = at(Tok::Name) ? cur() : identifier();
+    if (id.type != Tok::Name) fail(1010);
+    next();
+    auto p = std::make_unique<Procedure>();
+    p->name = id.text;
+    p->lower = id.lower;
+    p->kind = kind;
+    p->isPublic = isPublic;
+    p->isDefault = isDefault;
+    p->line = start.line;
+    p->owner = curClass_;
+    if (acceptOp("(")) {
+      if (!acceptOp(")")) {
+        while (true) {
+          Param prm;
+          if (acceptKw("byval")) prm.byRef = false;
+          else acceptKw("byref");
+          const Token& pn = identifier();
+          prm.name = pn.lower;
+          if (acceptOp("(")) {
+            expectOp(")", 1006);
+            prm.isArray = true;
+          }
+          p->params.push_back(prm);
+          if (acceptOp(")")) break;
+          expectOp(",", 1006);
+        }
+      }
+    }
+    endOfStatement();
+    Program::Locals* savedLocals = curLocals_;
+    Procedure* savedProc = curProc_;
+    prog_.locals.push_back({p.get(), {}});
+    const std::size_t li = prog_.locals.size() - 1;
+    curProc_ = p.get();
+    // Locals vector may grow while the body parses nested nothing; index is stable.
+    curLocals_ = nullptr;
+    localsIndex_ = li;
+    inProc_ = true;
+    const char* endWord = kind == ProcKind::Sub ? "sub" : (kind == ProcKind::Function ? "function" : "property");
+    const int endErr = kind == ProcKind::Sub ? 1016 : (kind == ProcKind::Function ? 1015 : 1050);
+    block(p->body, [&] { return atKw("end") && peekKw(1, endWord); });
+    if (at(Tok::End)) fail(1014);
+    next();
+    if (!atKw(endWord)) fail(endErr);
+    next();
+    endOfStatement();
+    inProc_ = false;
+    curLocals_ = savedLocals;
+    curProc_ = savedProc;
+    if (curClass_) curClass_->procs.push_back(std::move(p));
+    else prog_.procs.push_back(std::move(p));
+  }
+
+  void classDef() {
+    const Token& id = identifier();
+    auto c = std::make_unique<ClassDef>();
+    c->name = id.text;
+    c->lower = id.lower;
+    endOfStatement();
+    curClass_ = c.get();
+    while (true) {
+      skipNewlines();
+      if (at(Tok::End)) fail(1014);
+      if (atKw("end") && peekKw(1, "class")) {
+        next();
+        next();
+        endOfStatement();
+        break;
+      }
+      const Token& start = cur();
+      bool isPublic = true;
+      bool isDefault = false;
+      bool hadScope = false;
+      if (acceptKw("public")) {
+        hadScope = true;
+        if (acceptKw("default")) isDefault = true;
+      } else if (acceptKw("private")) {
+        isPublic = false;
+        hadScope = true;
+      }
+      curPublic_ = isPublic;
+      if (acceptKw("sub")) procedure(ProcKind::Sub, isPublic, isDefault, start);
+      else if (acceptKw("function")) procedure(ProcKind::Function, isPublic, isDefault, start);
+      else if (acceptKw("property")) {
+        ProcKind k;
+        if (acceptKw("get")) k = ProcKind::PropertyGet;
+        else if (acceptKw("let")) k = ProcKind::PropertyLet;
+        else if (acceptKw("set")) k = ProcKind::PropertySet;
+        else fail(1049);
+        procedure(k, isPublic, isDefault, start);
+      } else if (acceptKw("dim") || hadScope) {
+        if (isDefault) fail(1057);
+        Block ignored;
+        varList(ignored);
+      } else if (atKw("const")) {
+        fail(1048);
+      } else {
+        fail(1024);
+      }
+      curPublic_ = true;
+    }
+    curClass_ = nullptr;
+    prog_.classes.push_back(std::move(c));
+  }
+
+  void topLevelItem(Block& out) {
+    const Token& start = cur();
+    bool isPublic = true;
+    if (atKw("public") || atKw("private")) {
+      isPublic = atKw("public");
+      next();
+      bool isDefault = false;
+      if (isPublic && acceptKw("default")) isDefault = true;
+      if (acceptKw("sub")) return procedure(ProcKind::Sub, isPublic, isDefault, start);
+      if (acceptKw("function")) return procedure(ProcKind::Function, isPublic, isDefault, start);
+      if (acceptKw("property")) fail(1048);
+      if (acceptKw("const")) return constList(out);
+      return varList(out);
+    }
+    if (acceptKw("sub")) return procedure(ProcKind::Sub, true, false, start);
+    if (acceptKw("function")) return procedure(ProcKind::Function, true, false, start);
+    if (acceptKw("class")) return classDef();
+    if (atKw("property")) fail(1048);
+    statement(out);
+  }
+
+  template <class Stop>
+  void block(Block& out, Stop stop) {
+    DepthGuard g(*this);
+    while (true) {
+      skipNewlines();
+      if (at(Tok::End) || stop()) return;
+      statement(out);
+    }
+  }
+
+  Program::Locals* locals() {
+    if (!inProc_) return nullptr;
+    return &prog_.locals[localsIndex_];
+  }
+
+  // ---- statements ----
+  void statement(Block& out, bool singleLine = false) {
+    const Token& start = cur();
+    auto s = std::make_unique<Stmt>();
+    s->line = start.line;
+    s->column = start.column;
+    if (at(Tok::Name)) {
+      const QString& w = cur().lower;
+      if (w == QLatin1String("dim")) {
+        next();
+        curLocals_ = locals();
+        varList(out);
+        curLocals_ = nullptr;
+        return;
+      }
+      if (w == QLatin1String("const")) {
+        next();
+        curLocals_ = locals();
+        constList(out);
+        curLocals_ = nullptr;
+        return;
+      }
+      if ((w == QLatin1String("public") || w == QLatin1String("private")) && !inProc_) {
+        topLevelItem(out);
+        return;
+      }
+      if (w == QLatin1String("option")) {
+        next();
+        expectKw("explicit", 1002);
+        endOfStatement();
+        prog_.optionExplicit = true;
+        return;
+      }
+      if (w == QLatin1String("redim")) {
+        next();
+        s->kind = StmtKind::ReDim;
+        s->preserve = acceptKw("preserve");
+        while (true) {
+          const Token& id = identifier();
+          ReDimItem item;
+          item.target = makeExpr(ExprKind::Name, id);
+          item.target->name = id.lower;
+          item.target->displayName = id.text;
+          expectOp("(", 1005);
+          while (true) {
+            item.bounds.push_back(expression());
+            if (acceptOp(")")) break;
+            expectOp(",", 1006);
+          }
+          // ReDim also declares the name where it is not declared yet.
+          s->redims.push_back(std::move(item));
+          if (!acceptOp(",")) break;
+        }
+        endOfStatement();
+        out.push_back(std::move(s));
+        return;
+      }
+      if (w == QLatin1String("erase")) {
+        next();
+        s->kind = StmtKind::Erase;
+        while (true) {
+          ReDimItem item;
+          item.target = postfixChain();
+          s->redims.push_back(std::move(item));
+          if (!acceptOp(",")) break;
+        }
+        endOfStatement();
+        out.push_back(std::move(s));
+        return;
+      }
+      if (w == QLatin1String("if")) return ifStatement(out, std::move(s));
+      if (w == QLatin1String("select")) return selectStatement(out, std::move(s));
+      if (w == QLatin1String("for")) return forStatement(out, std::move(s));
+      if (w == QLatin1String("do")) return doStatement(out, std::move(s));
+      if (w == QLatin1String("while")) {
+        next();
+        s->kind = StmtKind::Do;
+        s->loopKind = LoopKind::WhileTop;
+        s->expr = expression();
+        endOfStatement();
+        block(s->body, [&] { return atKw("wend"); });
+        expectKw("wend", 1018);
+        out.push_back(std::move(s));
+        return;
+      }
+      if (w == QLatin1String("with")) {
+        next();
+        s->kind = StmtKind::With;
+        s->target = expression();
+        endOfStatement();
+        ++withDepth_;
+        block(s->body, [&] { return atKw("end") && peekKw(1, "with"); });
+        --withDepth_;
+        expectKw("end", 1014);
+        expectKw("with", 1029);
+        out.push_back(std::move(s));
+        return;
+      }
+      if (w == QLatin1String("exit")) {
+        next();
+        s->kind = StmtKind::Exit;
+        if (acceptKw("do")) s->exitKind = ExitKind::Do;
+        else if (acceptKw("for")) s->exitKind = ExitKind::For;
+        else if (acceptKw("sub")) s->exitKind = ExitKind::Sub;
+        else if (acceptKw("function")) s->exitKind = ExitKind::Function;
+        else if (acceptKw("property")) s->exitKind = ExitKind::Property;
+        else fail(1039);
+        if (!singleLine) endOfStatement();
+        out.push_back(std::move(s));
+        return;
+      }
+      if (w == QLatin1String("on")) {
+        next();
+        expectKw("error", 1002);
+        if (acceptKw("resume")) {
+          expectKw("next", 1002);
+          s->kind = StmtKind::OnErrorResumeNext;
+        } else if (acceptKw("goto")) {
+          if (!at(Tok::Number) || toDouble(cur().value) != 0) fail(1002);
+          next();
+          s->kind = StmtKind::OnErrorGoto0;
+        } else {
+          fail(1002);
+        }
+        out.push_back(std::move(s));
+        return;
+      }
+      if (w == QLatin1String("call")) {
+        next();
+        s->kind = StmtKind::Call;
+        s->target = postfixChain();
+        if (s->target->kind != ExprKind::Name && s->target->kind != ExprKind::Call && s->target->kind != ExprKind::Member)
+          fail(1010);
+        out.push_back(std::move(s));
+        return;
+      }
+      if (w == QLatin1String("set")) {
+        next();
+        s->kind = StmtKind::Set;
+        s->target = postfixChain();
+        expectOp("=", 1011);
+        s->expr = expression();
+        out.push_back(std::move(s));
+        return;
+      }
+      if (w == QLatin1String("stop")) {
+        next();
+        return;
+      }
+      if (w == QLatin1String("sub") || w == QLatin1String("function") || w == QLatin1String("class")) fail(1024);
+      if (reserved().contains(w) && w != QLatin1String("me")) fail(1024);
+    } else if (!atOp(".")) {
+      fail(1024);
+    }
+    // Assignment or call.
+    ExprPtr lhs = postfixChain();
+    if (acceptOp("=")) {
+      s->kind = StmtKind::Assign;
+      s->target = std::move(lhs);
+      s->expr = expression();
+      if (s->target->kind != ExprKind::Name && s->target->kind != ExprKind::Call && s->target->kind != ExprKind::Member)
+        fail(1002);
+      out.push_back(std::move(s));
+      return;
+    }
+    s->kind = StmtKind::Call;
+    if (!atEos() && !(singleLine && atKw("else"))) {
+      // Arguments without parentheses. `f (a), b` parsed `(a)` as f's argument list.
+      std::vector<ExprPtr> args;
+      if (lhs->kind == ExprKind::Call && atOp(",") && lhs->args.size() == 1 && lhs->args[0]) {
+        ExprPtr first = std::move(lhs->args[0]);
+        first->parens = true;
+        lhs = std::move(lhs->a);
+        args.push_back(std::move(first));
+        next();
+      }
+      while (true) {
+        if (atOp(",")) {
+          args.push_back(nullptr);
+          next();
+          continue;
+        }
+        args.push_back(expression());
+        if (!acceptOp(",")) break;
+        if (atEos()) args.push_back(nullptr);
+      }
+      auto call = makeExpr(ExprKind::Call, start);
+      call->a = std::move(lhs);
+      call->args = std::move(args);
+      lhs = std::move(call);
+    } else if (lhs->kind == ExprKind::Call && lhs->args.size() == 1 && lhs->args[0] && lhs->a &&
+               lhs->a->kind != ExprKind::Call) {
+      // `f(x)` as a statement: the parentheses belong to x, which is passed by value.
+      lhs->args[0]->parens = true;
+    }
+    if (lhs->kind != ExprKind::Name && lhs->kind != ExprKind::Call && lhs->kind != ExprKind::Member) fail(1024);
+    s->target = std::move(lhs);
+    out.push_back(std::move(s));
+  }
+
+  void ifStatement(Block& out, StmtPtr s) {
+    next();  // If / ElseIf
+    s->kind = StmtKind::If;
+    s->expr = expression();
+    expectKw("then", 1017);
+    if (!at(Tok::Newline) || cur().text == QLatin1String(":")) {
+      if (at(Tok::Newline)) next();  // `If c Then: x` is still a one-line If
+      // Single-line If: statements up to the end of the line.
+      singleLineBody(s->body);
+      if (acceptKw("else")) singleLineBody(s->elseBody);
+      if (atKw("end") && peekKw(1, "if")) {
+        next();
+        next();
+      }
+      out.push_back(std::move(s));
+      return;
+    }
+    block(s->body, [&] { return atKw("elseif") || atKw("else") || (atKw("end") && peekKw(1, "if")); });
+    if (atKw("elseif")) {
+      auto nested = std::make_unique<Stmt>();
+      nested->line = cur().line;
+      nested->column = cur().column;
+      ifStatementNested(s->elseBody, std::move(nested));
+      out.push_back(std::move(s));
+      return;
+    }
+    if (acceptKw("else")) {
+      block(s->elseBody, [&] { return atKw("end") && peekKw(1, "if"); });
+    }
+    expectKw("end", 1014);
+    expectKw("if", 1012);
+    out.push_back(std::move(s));
+  }
+
+  // ElseIf chain: parsed as an If nested in the Else part; consumes the shared End If.
+  void ifStatementNested(Block& out, StmtPtr s) {
+    DepthGuard g(*this);
+    next();
+    s->kind = StmtKind::If;
+    s->expr = expression();
+    expectKw("then", 1017);
+    block(s->body, [&] { return atKw("elseif") || atKw("else") || (atKw("end") && peekKw(1, "if")); });
+    if (atKw("elseif")) {
+      auto nested = std::make_unique<Stmt>();
+      nested->line = cur().line;
+      nested->column = cur().column;
+      ifStatementNested(s->elseBody, std::move(nested));
+      out.push_back(std::move(s));
+      return;
+    }
+    if (acceptKw("else")) block(s->elseBody, [&] { return atKw("end") && peekKw(1, "if"); });
+    expectKw("end", 1014);
+    expectKw("if", 1012);
+    out.push_back(std::move(s));
+  }
+
+  void singleLineBody(Block& out) {
+    DepthGuard g(*this);
+    while (true) {
+      if (at(Tok::End) || (at(Tok::Newline) && cur().text != QLatin1String(":"))) return;
+      if (at(Tok::Newline)) {
+        next();
+        continue;
+      }
+      if (atKw("else") || (atKw("end") && peekKw(1, "if"))) return;
+      statement(out, true);
+    }
+  }
+
+  void selectStatement(Block& out, StmtPtr s) {
+    next();
+    expectKw("case", 1021);
+    s->kind = StmtKind::Select;
+    s->target = expression();
+    endOfStatement();
+    skipNewlines();
+    while (true) {
+      skipNewlines();
+      if (atKw("end") && peekKw(1, "select")) {
+        next();
+        next();
+        break;
+      }
+      if (!atKw("case")) fail(1021);
+      next();
+      CaseClause c;
+      if (acceptKw("else")) {
+        c.isElse = true;
+      } else {
+        while (true) {
+          c.values.push_back(expression());
+          if (!acceptOp(",")) break;
+        }
+      }
+      if (at(Tok::Newline)) next();
+      block(c.body, [&] { return atKw("case") || (atKw("end") && peekKw(1, "select")); });
+      if (at(Tok::End)) fail(1014);
+      s->cases.push_back(std::move(c));
+    }
+    out.push_back(std::move(s));
+  }
+
+  void forStatement(Block& out, StmtPtr s) {
+    next();
+    if (acceptKw("each")) {
+      s->kind = StmtKind::ForEach;
+      const Token& id = identifier();
+      s->target = makeExpr(ExprKind::Name, id);
+      s->target->name = id.lower;
+      s->target->displayName = id.text;
+      expectKw("in", 1046);
+      s->expr = expression();
+    } else {
+      s->kind = StmtKind::For;
+      const Token& id = identifier();
+      s->target = makeExpr(ExprKind::Name, id);
+      s->target->name = id.lower;
+      s->target->displayName = id.text;
+      expectOp("=", 1011);
+      s->expr = expression();
+      expectKw("to", 1013);
+      s->to = expression();
+      if (acceptKw("step")) s->step = expression();
+    }
+    endOfStatement();
+    block(s->body, [&] { return atKw("next"); });
+    expectKw("next", 1020);
+    if (at(Tok::Name) && !reserved().contains(cur().lower)) next();  // Next i
+    out.push_back(std::move(s));
+  }
+
+  void doStatement(Block& out, StmtPtr s) {
+    next();
+    s->kind = StmtKind::Do;
+    s->loopKind = LoopKind::Forever;
+    if (acceptKw("while")) {
+      s->loopKind = LoopKind::WhileTop;
+      s->expr = expression();
+    } else if (acceptKw("until")) {
+      s->loopKind = LoopKind::UntilTop;
+      s->expr = expression();
+    }
+    endOfStatement();
+    block(s->body, [&] { return atKw("loop"); });
+    expectKw("loop", 1019);
+    if (s->loopKind == LoopKind::Forever) {
+      if (acceptKw("while")) {
+        s->loopKind = LoopKind::WhileBottom;
+        s->expr = expression();
+      } else if (acceptKw("until")) {
+        s->loopKind = LoopKind::UntilBottom;
+        s->expr = expression();
+      }
+    }
+    out.push_back(std::move(s));
+  }
+
+  // ---- expressions ----
+ public:
+  ExprPtr expression() {
+    DepthGuard g(*this);
+    return binaryLevel(0);
+  }
+
+ private:
+  static int levelOf(const Token& k, Op& op) {
+    if (k.type == Tok::Name) {
+      const QString& w = k.lower;
+      if (w == QLatin1String("imp")) { op = Op::Imp; return 0; }
+      if (w == QLatin1String("eqv")) { op = Op::Eqv; return 1; }
+      if (w == QLatin1String("xor")) { op = Op::Xor; return 2; }
+      if (w == QLatin1String("or")) { op = Op::Or; return 3; }
+      if (w == QLatin1String("and")) { op = Op::And; return 4; }
+      if (w == QLatin1String("is")) { op = Op::Is; return 6; }
+      if (w == QLatin1String("mod")) { op = Op::Mod; return 10; }
+      return -1;
+    }
+    if (k.type != Tok::Op) return -1;
+    const QString& s = k.text;
+    if (s.size() == 1) {
+      switch (s[0].unicode()) {
+        case u'=': op = Op::Eq; return 6;
+        case u'<': op = Op::Lt; return 6;
+        case u'>': op = Op::Gt; return 6;
+        case u'&': op = Op::Concat; return 7;
+        case u'+': op = Op::Add; return 8;
+        case u'-': op = Op::Sub; return 8;
+        case u'\\': op = Op::IntDiv; return 11;
+        case u'*': op = Op::Mul; return 12;
+        case u'/': op = Op::Div; return 12;
+        case u'^': op = Op::Pow; return 13;
+        default: return -1;
+      }
+    }
+    if (s == QLatin1String("<>")) { op = Op::Ne; return 6; }
+    if (s == QLatin1String("<=")) { op = Op::Le; return 6; }
+    if (s == QLatin1String(">=")) { op = Op::Ge; return 6; }
+    return -1;
+  }
+
+  // Levels: 0 Imp, 1 Eqv, 2 Xor, 3 Or, 4 And, 5 Not (prefix), 6 comparison, 7 &, 8 + -,
+  // 10 Mod, 11 \, 12 * /, 13 ^, then unary minus, then postfix.
+  ExprPtr binaryLevel(int level) {
+    if (level == 5) {
+      if (atKw("not")) {
+        const Token& k = cur();
+        next();
+        DepthGuard g(*this);
+        auto e = makeExpr(ExprKind::Unary, k);
+        e->op = Op::Not;
+        e->a = binaryLevel(5);
+        return e;
+      }
+      return binaryLevel(6);
+    }
+    if (level > 13) return unary();
+    if (level == 9) return binaryLevel(10);
+    ExprPtr left = binaryLevel(level + 1);
+    while (true) {
+      Op op;
+      const int l = levelOf(cur(), op);
+      if (l != level) return left;
+      const Token& k = cur();
+      next();
+      auto e = makeExpr(ExprKind::Binary, k);
+      e->op = op;
+      e->a = std::move(left);
+      e->b = binaryLevel(level + 1);
+      left = std::move(e);
+    }
+  }
+
+  ExprPtr unary() {
+    if (atOp("-") || atOp("+")) {
+      const Token& k = cur();
+      const bool neg = atOp("-");
+      next();
+      DepthGuard g(*this);
+      ExprPtr operand = unary();
+      if (!neg) return operand;
+      auto e = makeExpr(ExprKind::Unary, k);
+      e->op = Op::Neg;
+      e->a = std::move(operand);
+      return e;
+    }
+    if (atKw("not")) return binaryLevel(5);
+    return postfixChain();
+  }
+
+  ExprPtr primary() {
+    const Token& k = cur();
+    switch (k.type) {
+      case Tok::Number:
+      case Tok::String:
+      case Tok::Date: {
+        auto e = makeExpr(ExprKind::Literal, k);
+        e->value = k.value;
+        next();
+        return e;
+      }
+      case Tok::Op:
+        if (k.text == QLatin1String("(")) {
+          next();
+          ExprPtr e = expression();
+          expectOp(")", 1006);
+          e->parens = true;
+          return e;
+        }
+        if (k.text == QLatin1String(".")) {
+          if (withDepth_ == 0) fail(1002);
+          next();
+          if (!at(Tok::Name)) fail(1010);
+          auto e = makeExpr(ExprKind::Member, cur());
+          e->name = cur().lower;
+          e->displayName = cur().text;
+          next();
+          return e;
+        }
+        fail(1023);
+      case Tok::Name: {
+        const QString& w = k.lower;
+        if (w == QLatin1String("true") || w == QLatin1String("false")) {
+          auto e = makeExpr(ExprKind::Literal, k);
+          e->value = Value::fromBool(w == QLatin1String("true"));
+          next();
+          return e;
+        }
+        if (w == QLatin1String("empty") || w == QLatin1String("null") || w == QLatin1String("nothing")) {
+          auto e = makeExpr(ExprKind::Literal, k);
+          e->value = w == QLatin1String("empty") ? Value() : (w == QLatin1String("null") ? Value::null() : Value::nothing());
+          next();
+          return e;
+        }
+        if (w == QLatin1String("me")) {
+          auto e = makeExpr(ExprKind::Me, k);
+          next();
+          return e;
+        }
+        if (w == QLatin1String("new")) {
+          next();
+          const Token& id = identifier();
+          auto e = makeExpr(ExprKind::New, id);
+          e->name = id.lower;
+          e->displayName = id.text;
+          return e;
+        }
+        if (reserved().contains(w)) fail(1023);
+        auto e = makeExpr(ExprKind::Name, k);
+        e->name = w;
+        e->displayName = k.text;
+        next();
+        return e;
+      }
+      default:
+        fail(1023);
+    }
+  }
+
+  ExprPtr postfixChain() {
+    ExprPtr e = primary();
+    int links = 0;
+    while (true) {
+      if (++links > kMaxNesting) fail(err::OutOfStack);
+      if (atOp("(") && !cur().spaceBefore) {
+        e = callArgs(std::move(e));
+        continue;
+      }
+      if (atOp("(") && cur().spaceBefore && e->kind != ExprKind::Literal && !e->parens) {
+        // `f (x)` in an expression is still a call; as a statement the caller decides.
+        e = callArgs(std::move(e));
+        continue;
+      }
+      if (atOp(".") && !cur().spaceBefore) {
+        const Token& dot = cur();
+        next();
+        if (!at(Tok::Name)) fail(1010);
+        auto m = makeExpr(ExprKind::Member, dot);
+        m->name = cur().lower;
+        m->displayName = cur().text;
+        m->a = std::move(e);
+        next();
+        e = std::move(m);
+        continue;
+      }
+      return e;
+    }
+  }
+
+  ExprPtr callArgs(ExprPtr target) {
+    const Token& open = cur();
+    next();  // (
+    DepthGuard g(*this);
+    auto c = makeExpr(ExprKind::Call, open);
+    c->line = target->line;
+    c->column = target->column;
+    c->a = std::move(target);
+    if (!acceptOp(")")) {
+      while (true) {
+        if (atOp(",")) {
+          c->args.push_back(nullptr);
+          next();
+          continue;
+        }
+        if (atOp(")")) {
+          c->args.push_back(nullptr);
+          next();
+          break;
+        }
+        c->args.push_back(expression());
+        if (acceptOp(")")) break;
+        expectOp(",", 1006);
+      }
+    }
+    return c;
+  }
+
+  std::vector<Token>& t_;
+  Program& prog_;
+  std::size_t pos_ = 0;
+  int depth_ = 0;
+  int withDepth_ = 0;
+  bool inProc_ = false;
+  bool curPublic_ = true;
+  std::size_t localsIndex_ = 0;
+  Program::Locals* curLocals_ = nullptr;
+  Procedure* curProc_ = nullptr;
+  ClassDef* curClass_ = nullptr;
+};
+
+}  // namespace
+
+bool parseProgram(const QString& text, Program& out, CompileError* error, bool expressionOnly) {
+  std::vector<Token> toks;
+  if (!tokenize(text, toks, error)) return false;
+  try {
+    Parser p(toks, out);
+    if (expressionOnly) p.expressionProgram();
+    else p.program();
+  } catch (const ParseFailure& f) {
+    if (error) *error = f.error;
+    return false;
+  } catch (const ScriptError& e) {
+    if (error) {
+      error->number = e.number;
+      error->description = e.description;
+    }
+    return false;
+  }
+  return true;
+}
+
+}  // namespace turnavi::script

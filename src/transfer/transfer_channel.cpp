@@ -185,8 +185,8 @@ void TransferChannel::OnStartedConnecting() { RaiseUpTo(StateConnecting); }
 
 void TransferChannel::OnRequestSent() {
   connectTimer_.stop();
+  if (idleTimeoutMs_ > 0) idleTimer_.start(idleTimeoutMs_);
   RaiseUpTo(StateRequestSent);
-  if (busy_ && idleTimeoutMs_ > 0) idleTimer_.start(idleTimeoutMs_);
 }
 
 void TransferChannel::OnFirstBytes() {

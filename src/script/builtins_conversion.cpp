@@ -1,8 +1,100 @@
-// Placeholder until the conversion built-ins land; replaced by their own file.
+// Conversion built-ins: CBool, CByte, CInt, CLng, CSng, CDbl, CCur, CStr, CDate, Hex,
+// Oct and FormatNumber. The C* functions apply the Variant's own conversion rules
+// (value.h) and, unlike arithmetic, never widen: CInt(32768) is error 6.
+#include <cmath>
+
 #include "script/builtins.h"
+#include "script/builtins_support.h"
 
 namespace turnavi::script {
 
-void registerConversionBuiltins(BuiltinTable& /*table*/) {}
+namespace {
+
+using support::plain;
+
+// The argument for a conversion: Null is error 94, as a value is needed.
+Value needValue(std::span<Value> a) {
+  Value v = plain(a, 0);
+  if (v.isNull()) raiseError(err::InvalidNull);
+  return v;
+}
+
+Value bCBool(BuiltinContext&, std::span<Value> a) { return Value::fromBool(toBool(needValue(a))); }
+Value bCByte(BuiltinContext&, std::span<Value> a) { return Value::fromByte(toByte(needValue(a))); }
+Value bCInt(BuiltinContext&, std::span<Value> a) { return Value::fromInteger(toInteger(needValue(a))); }
+Value bCLng(BuiltinContext&, std::span<Value> a) { return Value::fromLong(toLong(needValue(a))); }
+Value bCSng(BuiltinContext&, std::span<Value> a) { return Value::fromSingle(toSingle(needValue(a))); }
+Value bCDbl(BuiltinContext&, std::span<Value> a) { return Value::fromDouble(toDouble(needValue(a))); }
+Value bCCur(BuiltinContext&, std::span<Value> a) { return Value::fromCurrency(toCurrency(needValue(a))); }
+Value bCDate(BuiltinContext&, std::span<Value> a) { return Value::fromDate(toDate(needValue(a))); }
+
+Value bCStr(BuiltinContext&, std::span<Value> a) {
+  Value v = needValue(a);
+  if (v.isString()) return v;
+  return Value::fromString(toStr(v));
+}
+
+// Hex and Oct: whole numbers (others rounded half to even) written in two's complement
+// at the width of their subtype when negative: Integer and Byte 16 bits, else 32.
+Value radix(std::span<Value> a, int base) {
+  const Value v = plain(a, 0);
+  if (v.isNull()) return Value::null();
+  if (v.isEmpty()) return Value::fromString(QStringLiteral("0"));
+  int bits = 32;
+  int64_t n = 0;
+  switch (v.type()) {
+    case Value::Type::Byte: n = v.asByte(); bits = 16; break;
+    case Value::Type::Integer: n = v.asInteger(); bits = 16; break;
+    case Value::Type::Boolean: n = v.asBool() ? -1 : 0; bits = 16; break;
+    default: n = toLong(v); break;
+  }
+  return Value::fromString(support::radixText(n, bits, base));
+}
+
+Value bHex(BuiltinContext&, std::span<Value> a) { return radix(a, 16); }
+Value bOct(BuiltinContext&, std::span<Value> a) { return radix(a, 8); }
+
+// A tristate option: -1 true, 0 false, -2 (or skipped) the default.
+bool tristateArg(std::span<Value> a, std::size_t i, bool fallback) {
+  const int32_t t = support::longArg(a, i, -2);
+  if (t == -2) return fallback;
+  return t != 0;
+}
+
+Value bFormatNumber(BuiltinContext& ctx, std::span<Value> a) {
+  // FormatNumber(expression[, digits[, leadingDigit[, parens[, group]]]]).
+  const Value v = plain(a, 0);
+  if (v.isNull()) raiseError(err::InvalidNull);
+  const double x = v.isEmpty() ? 0.0 : toDouble(v);
+  support::NumberFormat f;
+  f.digits = support::longArg(a, 1, -1);
+  if (f.digits < -1 || f.digits > 99) raiseError(err::InvalidCall);
+  f.leadingDigit = tristateArg(a, 2, true);
+  f.parens = tristateArg(a, 3, false);
+  f.group = tristateArg(a, 4, true);
+  f.decimal = decimalSeparator();
+  f.groupSeparator = f.decimal == u',' ? u'.' : u',';
+  QString text = support::formatNumber(x, f);
+  ctx.checkString(text.size());
+  return Value::fromString(std::move(text));
+}
+
+}  // namespace
+
+void registerConversionBuiltins(BuiltinTable& t) {
+  t.add(QStringLiteral("CBool"), bCBool, 1, 1, true);
+  t.add(QStringLiteral("CByte"), bCByte, 1, 1, true);
+  t.add(QStringLiteral("CInt"), bCInt, 1, 1, true);
+  t.add(QStringLiteral("CLng"), bCLng, 1, 1, true);
+  t.add(QStringLiteral("CSng"), bCSng, 1, 1, true);
+  t.add(QStringLiteral("CDbl"), bCDbl, 1, 1, true);
+  t.add(QStringLiteral("CCur"), bCCur, 1, 1, true);
+  // Text and date conversions read the locale; not folded at compile time.
+  t.add(QStringLiteral("CStr"), bCStr, 1, 1, false);
+  t.add(QStringLiteral("CDate"), bCDate, 1, 1, false);
+  t.add(QStringLiteral("Hex"), bHex, 1, 1, true);
+  t.add(QStringLiteral("Oct"), bOct, 1, 1, true);
+  t.add(QStringLiteral("FormatNumber"), bFormatNumber, 1, 5, false);
+}
 
 }  // namespace turnavi::script

@@ -1,8 +1,85 @@
-// Placeholder until the inspect built-ins land; replaced by their own file.
+// Inspection built-ins: IsEmpty, IsNull, IsNumeric, IsDate, IsArray, IsObject, VarType,
+// TypeName, LBound, UBound and Array.
+#include <QDate>
+
 #include "script/builtins.h"
+#include "script/builtins_calendar.h"
+#include "script/builtins_support.h"
 
 namespace turnavi::script {
 
-void registerInspectionBuiltins(BuiltinTable& /*table*/) {}
+namespace {
+
+Value bIsEmpty(BuiltinContext&, std::span<Value> a) { return Value::fromBool(a[0].isEmpty()); }
+Value bIsNull(BuiltinContext&, std::span<Value> a) { return Value::fromBool(a[0].isNull()); }
+Value bIsArray(BuiltinContext&, std::span<Value> a) { return Value::fromBool(a[0].isArray()); }
+Value bIsObject(BuiltinContext&, std::span<Value> a) { return Value::fromBool(a[0].isObject()); }
+
+// Numbers, Booleans, Empty and texts that read as numbers; not dates, not Null.
+Value bIsNumeric(BuiltinContext&, std::span<Value> a) {
+  const Value& raw = a[0];
+  if (raw.isObject() && raw.isNothing()) return Value::fromBool(false);
+  const Value v = raw.isObject() ? defaultValue(raw) : raw;
+  switch (v.type()) {
+    case Value::Type::Empty:
+    case Value::Type::Boolean: return Value::fromBool(true);
+    case Value::Type::String: {
+      double d = 0;
+      return Value::fromBool(parseNumber(v.asString(), d));
+    }
+    default: return Value::fromBool(v.isNumber());
+  }
+}
+
+Value bIsDate(BuiltinContext&, std::span<Value> a) {
+  const Value& v = a[0];
+  if (v.type() == Value::Type::Date) return Value::fromBool(true);
+  if (!v.isString()) return Value::fromBool(false);
+  const bool turkish = decimalSeparator() == u',';
+  const auto style = calendar::dateStyleForLocale(turkish ? QStringLiteral("tr_TR") : QStringLiteral("en_US"));
+  if (calendar::parseDateTime(v.asString(), style, QDate::currentDate().year()))
+    return Value::fromBool(true);
+  double d = 0;
+  return Value::fromBool(parseDate(v.asString(), d));
+}
+
+Value bVarType(BuiltinContext&, std::span<Value> a) { return Value::fromInteger(int16_t(varType(a[0]))); }
+Value bTypeName(BuiltinContext&, std::span<Value> a) { return Value::fromString(typeName(a[0])); }
+
+Value bound(std::span<Value> a, bool upper) {
+  const Value& v = a[0];
+  if (!v.isArray()) raiseError(v.isNull() ? err::InvalidNull : err::TypeMismatch);
+  const int32_t dim = support::longArg(a, 1, 1);
+  const ArrayData* arr = v.asArray();
+  if (dim < 1 || dim > arr->rank()) raiseError(err::SubscriptRange);
+  return Value::fromLong(upper ? arr->ubound(dim) : arr->lbound(dim));
+}
+
+Value bLBound(BuiltinContext&, std::span<Value> a) { return bound(a, false); }
+Value bUBound(BuiltinContext&, std::span<Value> a) { return bound(a, true); }
+
+Value bArray(BuiltinContext& ctx, std::span<Value> a) {
+  ctx.checkArray(qsizetype(a.size()));
+  std::vector<Value> items;
+  items.reserve(a.size());
+  for (const Value& v : a) items.push_back(v.isMissing() ? Value() : v);
+  return Value::fromList(std::move(items));
+}
+
+}  // namespace
+
+void registerInspectionBuiltins(BuiltinTable& t) {
+  t.add(QStringLiteral("IsEmpty"), bIsEmpty, 1, 1);
+  t.add(QStringLiteral("IsNull"), bIsNull, 1, 1);
+  t.add(QStringLiteral("IsNumeric"), bIsNumeric, 1, 1);
+  t.add(QStringLiteral("IsDate"), bIsDate, 1, 1);
+  t.add(QStringLiteral("IsArray"), bIsArray, 1, 1);
+  t.add(QStringLiteral("IsObject"), bIsObject, 1, 1);
+  t.add(QStringLiteral("VarType"), bVarType, 1, 1);
+  t.add(QStringLiteral("TypeName"), bTypeName, 1, 1);
+  t.add(QStringLiteral("LBound"), bLBound, 1, 2);
+  t.add(QStringLiteral("UBound"), bUBound, 1, 2);
+  t.add(QStringLiteral("Array"), bArray, 0, -1);
+}
 
 }  // namespace turnavi::script

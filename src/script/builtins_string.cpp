@@ -1,8 +1,372 @@
-// Placeholder until the string built-ins land; replaced by their own file.
+// String built-ins: Len, Left, Right, Mid, InStr, InStrRev, Replace, Split, Join,
+// Filter, LCase, UCase, Trim, LTrim, RTrim, Space, String, StrComp, StrReverse, Asc,
+// AscW, Chr, ChrW.
+//
+// Positions are 1-based as in the language. Functions that take a text return Null
+// for a Null text where the language does (Len, Left, Mid, InStr, ...); the others
+// raise error 94 through the conversion.
+#include <QStringMatcher>
+
+#include <algorithm>
+
 #include "script/builtins.h"
+#include "script/builtins_support.h"
 
 namespace turnavi::script {
 
-void registerStringBuiltins(BuiltinTable& /*table*/) {}
+namespace {
+
+using support::plain;
+
+QString textArg(std::span<Value> args, std::size_t i) {
+  const Value v = plain(args, i);
+  if (v.isString()) return v.asString();
+  return toStr(v);
+}
+
+// A non-negative length argument: 94 for Null, 5 when negative.
+int32_t countArg(std::span<Value> args, std::size_t i) {
+  const int32_t n = support::longArg(args, i, 0);
+  if (n < 0) raiseError(err::InvalidCall);
+  return n;
+}
+
+Value stringValue(BuiltinContext& ctx, QString s) {
+  ctx.checkString(s.size());
+  return Value::fromString(std::move(s));
+}
+
+Qt::CaseSensitivity sensitivity(CompareMode m) {
+  return m == CompareMode::Text ? Qt::CaseInsensitive : Qt::CaseSensitive;
+}
+
+// 1-D array of the items, or error 13 (5 for another rank), as Join and Filter take.
+const ArrayData& listArg(std::span<Value> args, std::size_t i) {
+  const Value& v = args[i];
+  if (!v.isArray()) raiseError(v.isNull() ? err::InvalidNull : err::TypeMismatch);
+  const ArrayData* a = v.asArray();
+  if (a->rank() != 1) raiseError(err::InvalidCall);
+  return *a;
+}
+
+QString itemText(const Value& v) {
+  if (v.isString()) return v.asString();
+  if (v.isEmpty()) return {};
+  return toStr(defaultValue(v));
+}
+
+// ---- length and slices ----
+
+Value bLen(BuiltinContext&, std::span<Value> a) {
+  const Value v = plain(a, 0);
+  if (v.isNull()) return Value::null();
+  if (v.isString()) return Value::fromLong(int32_t(v.asString().size()));
+  return Value::fromLong(int32_t(toStr(v).size()));
+}
+
+Value bLeft(BuiltinContext& ctx, std::span<Value> a) {
+  const int32_t n = countArg(a, 1);
+  const Value v = plain(a, 0);
+  if (v.isNull()) return Value::null();
+  return stringValue(ctx, textArg(a, 0).left(n));
+}
+
+Value bRight(BuiltinContext& ctx, std::span<Value> a) {
+  const int32_t n = countArg(a, 1);
+  const Value v = plain(a, 0);
+  if (v.isNull()) return Value::null();
+  return stringValue(ctx, textArg(a, 0).right(n));
+}
+
+Value bMid(BuiltinContext& ctx, std::span<Value> a) {
+  const int32_t start = support::longArg(a, 1, 1);
+  if (start < 1) raiseError(err::InvalidCall);
+  const int32_t len = hasArg(a, 2) ? countArg(a, 2) : -1;
+  const Value v = plain(a, 0);
+  if (v.isNull()) return Value::null();
+  const QString s = textArg(a, 0);
+  if (start > s.size()) return Value::fromString(QString());
+  return stringValue(ctx, s.mid(start - 1, len));
+}
+
+// ---- searching ----
+
+Value bInStr(BuiltinContext&, std::span<Value> a) {
+  // InStr(s1, s2) or InStr(start, s1, s2[, compare]).
+  int32_t start = 1;
+  std::size_t first = 0;
+  CompareMode mode = CompareMode::Binary;
+  if (a.size() >= 3) {
+    if (plain(a, 0).isNull()) raiseError(err::InvalidNull);
+    start = support::longArg(a, 0, 1);
+    if (start < 1) raiseError(err::InvalidCall);
+    first = 1;
+    mode = support::compareArg(a, 3);
+  }
+  const Value s1 = plain(a, first);
+  const Value s2 = plain(a, first + 1);
+  if (s1.isNull() || s2.isNull()) return Value::null();
+  const QString hay = s1.isString() ? s1.asString() : toStr(s1);
+  const QString needle = s2.isString() ? s2.asString() : toStr(s2);
+  if (hay.isEmpty() || start > hay.size()) return Value::fromLong(0);
+  if (needle.isEmpty()) return Value::fromLong(start);
+  const qsizetype pos = hay.indexOf(needle, start - 1, sensitivity(mode));
+  return Value::fromLong(int32_t(pos + 1));
+}
+
+Value bInStrRev(BuiltinContext&, std::span<Value> a) {
+  // InStrRev(s1, s2[, start[, compare]]); start -1 means the end.
+  const int32_t start = support::longArg(a, 2, -1);
+  if (start == 0 || start < -1) raiseError(err::InvalidCall);
+  const CompareMode mode = support::compareArg(a, 3);
+  const Value s1 = plain(a, 0);
+  const Value s2 = plain(a, 1);
+  if (s1.isNull() || s2.isNull()) return Value::null();
+  const QString hay = toStr(s1);
+  const QString needle = toStr(s2);
+  const qsizetype end = start == -1 ? hay.size() : start;
+  if (end > hay.size()) return Value::fromLong(0);
+  if (needle.isEmpty()) return Value::fromLong(int32_t(end));
+  const qsizetype from = end - needle.size();  // last 0-based position the match may start at
+  if (from < 0) return Value::fromLong(0);
+  const qsizetype pos = hay.lastIndexOf(needle, from, sensitivity(mode));
+  return Value::fromLong(int32_t(pos + 1));
+}
+
+Value bReplace(BuiltinContext& ctx, std::span<Value> a) {
+  // Replace(expression, find, replacewith[, start[, count[, compare]]]): the result
+  // starts at `start`; count -1 replaces every match.
+  const QString expr = textArg(a, 0);
+  const QString find = textArg(a, 1);
+  const QString with = textArg(a, 2);
+  const int32_t start = support::longArg(a, 3, 1);
+  const int32_t count = support::longArg(a, 4, -1);
+  if (start < 1 || count < -1) raiseError(err::InvalidCall);
+  const CompareMode mode = support::compareArg(a, 5);
+  if (start > expr.size()) return Value::fromString(QString());
+  QString rest = start == 1 ? expr : expr.mid(start - 1);
+  if (find.isEmpty() || count == 0) return Value::fromString(rest);
+  const Qt::CaseSensitivity cs = sensitivity(mode);
+  QString out;
+  out.reserve(rest.size());
+  qsizetype pos = 0;
+  int32_t done = 0;
+  const QStringMatcher matcher(find, cs);
+  while (count == -1 || done < count) {
+    const qsizetype hit = matcher.indexIn(rest, pos);
+    if (hit < 0) break;
+    out.append(QStringView(rest).mid(pos, hit - pos));
+    out.append(with);
+    ctx.checkString(out.size());
+    pos = hit + find.size();
+    ++done;
+  }
+  if (done == 0) return Value::fromString(rest);
+  out.append(QStringView(rest).mid(pos));
+  return stringValue(ctx, std::move(out));
+}
+
+// ---- arrays of text ----
+
+Value bSplit(BuiltinContext& ctx, std::span<Value> a) {
+  // Split(expression[, delimiter[, count[, compare]]]).
+  const QString expr = textArg(a, 0);
+  const QString delim = hasArg(a, 1) ? textArg(a, 1) : QStringLiteral(" ");
+  const int32_t count = support::longArg(a, 2, -1);
+  if (count < -1) raiseError(err::InvalidCall);
+  const CompareMode mode = support::compareArg(a, 3);
+  std::vector<Value> parts;
+  if (expr.isEmpty() || count == 0) return Value::fromList(std::move(parts));
+  if (delim.isEmpty()) {
+    parts.push_back(Value::fromString(expr));
+    return Value::fromList(std::move(parts));
+  }
+  const QStringMatcher matcher(delim, sensitivity(mode));
+  qsizetype pos = 0;
+  while (count == -1 || qsizetype(parts.size()) < count - 1) {
+    const qsizetype hit = matcher.indexIn(expr, pos);
+    if (hit < 0) break;
+    parts.push_back(Value::fromString(expr.mid(pos, hit - pos)));
+    pos = hit + delim.size();
+    ctx.checkArray(qsizetype(parts.size()));
+  }
+  parts.push_back(Value::fromString(expr.mid(pos)));
+  return Value::fromList(std::move(parts));
+}
+
+Value bJoin(BuiltinContext& ctx, std::span<Value> a) {
+  const ArrayData& list = listArg(a, 0);
+  const QString delim = hasArg(a, 1) ? textArg(a, 1) : QStringLiteral(" ");
+  QString out;
+  bool first = true;
+  for (const Value& item : list.items) {
+    if (!first) out += delim;
+    first = false;
+    out += itemText(item);
+    ctx.checkString(out.size());
+  }
+  return Value::fromString(std::move(out));
+}
+
+Value bFilter(BuiltinContext&, std::span<Value> a) {
+  // Filter(InputStrings, Value[, Include[, Compare]]): the items that contain (or, with
+  // Include False, do not contain) Value, as a new zero-based array.
+  const ArrayData& list = listArg(a, 0);
+  const QString match = textArg(a, 1);
+  bool include = true;
+  if (hasArg(a, 2)) {
+    const Value inc = plain(a, 2);
+    if (inc.isNull()) raiseError(err::InvalidNull);
+    include = toBool(inc);
+  }
+  const Qt::CaseSensitivity cs = sensitivity(support::compareArg(a, 3));
+  std::vector<Value> out;
+  for (const Value& item : list.items) {
+    const QString text = itemText(item);
+    if (text.contains(match, cs) == include) out.push_back(Value::fromString(text));
+  }
+  return Value::fromList(std::move(out));
+}
+
+// ---- case and blanks ----
+
+Value bLCase(BuiltinContext&, std::span<Value> a) {
+  const Value v = plain(a, 0);
+  if (v.isNull()) return Value::null();
+  return Value::fromString(toStr(v).toLower());
+}
+
+Value bUCase(BuiltinContext&, std::span<Value> a) {
+  const Value v = plain(a, 0);
+  if (v.isNull()) return Value::null();
+  return Value::fromString(toStr(v).toUpper());
+}
+
+// Only the blank (code 32) counts: tabs and line breaks stay.
+enum class TrimSide { Left = 1, Right = 2, Both = 3 };
+Value trimBlanks(std::span<Value> a, TrimSide side) {
+  const Value v = plain(a, 0);
+  if (v.isNull()) return Value::null();
+  const QString s = v.isString() ? v.asString() : toStr(v);
+  qsizetype b = 0;
+  qsizetype e = s.size();
+  if (int(side) & int(TrimSide::Left))
+    while (b < e && s[b] == u' ') ++b;
+  if (int(side) & int(TrimSide::Right))
+    while (e > b && s[e - 1] == u' ') --e;
+  if (b == 0 && e == s.size()) return Value::fromString(s);
+  return Value::fromString(s.mid(b, e - b));
+}
+
+Value bTrim(BuiltinContext&, std::span<Value> a) { return trimBlanks(a, TrimSide::Both); }
+Value bLTrim(BuiltinContext&, std::span<Value> a) { return trimBlanks(a, TrimSide::Left); }
+Value bRTrim(BuiltinContext&, std::span<Value> a) { return trimBlanks(a, TrimSide::Right); }
+
+Value bSpace(BuiltinContext& ctx, std::span<Value> a) {
+  const int32_t n = countArg(a, 0);
+  ctx.checkString(n);
+  return Value::fromString(QString(n, u' '));
+}
+
+QChar charFromCode(int32_t code);
+
+Value bString(BuiltinContext& ctx, std::span<Value> a) {
+  // String(number, character): character is a text (its first character is used) or a
+  // character code (taken modulo 256).
+  const int32_t n = countArg(a, 0);
+  const Value c = plain(a, 1);
+  if (c.isNull()) return Value::null();
+  QChar ch;
+  if (c.isString()) {
+    if (c.asString().isEmpty()) raiseError(err::InvalidCall);
+    ch = c.asString()[0];
+  } else {
+    int32_t code = toLong(c) % 256;
+    if (code < 0) code += 256;
+    ch = charFromCode(code);
+  }
+  ctx.checkString(n);
+  return Value::fromString(QString(n, ch));
+}
+
+Value bStrComp(BuiltinContext&, std::span<Value> a) {
+  const CompareMode mode = support::compareArg(a, 2);
+  const Value x = plain(a, 0);
+  const Value y = plain(a, 1);
+  if (x.isNull() || y.isNull()) return Value::null();
+  const int r = compareStrings(toStr(x), toStr(y), mode);
+  return Value::fromInteger(int16_t(r < 0 ? -1 : r > 0 ? 1 : 0));
+}
+
+Value bStrReverse(BuiltinContext&, std::span<Value> a) {
+  QString s = textArg(a, 0);
+  std::reverse(s.begin(), s.end());
+  // Keep surrogate pairs in their order so characters outside the BMP survive.
+  for (qsizetype i = 0; i + 1 < s.size(); ++i)
+    if (s[i].isLowSurrogate() && s[i + 1].isHighSurrogate()) {
+      std::swap(s[i], s[i + 1]);
+      ++i;
+    }
+  return Value::fromString(std::move(s));
+}
+
+// ---- character codes ----
+
+QChar charFromCode(int32_t code) { return QChar(support::codePageChar(code)); }
+
+QChar firstChar(std::span<Value> a) {
+  const QString s = textArg(a, 0);
+  if (s.isEmpty()) raiseError(err::InvalidCall);
+  return s[0];
+}
+
+Value bAsc(BuiltinContext&, std::span<Value> a) {
+  const int b = support::codePageByte(firstChar(a).unicode());
+  return Value::fromInteger(int16_t(b < 0 ? '?' : b));
+}
+
+Value bAscW(BuiltinContext&, std::span<Value> a) {
+  return Value::fromInteger(int16_t(firstChar(a).unicode()));
+}
+
+Value bChr(BuiltinContext&, std::span<Value> a) {
+  const int32_t code = support::longArg(a, 0, 0);
+  if (code < 0 || code > 255) raiseError(err::InvalidCall);
+  return Value::fromString(QString(charFromCode(code)));
+}
+
+Value bChrW(BuiltinContext&, std::span<Value> a) {
+  const int32_t code = support::longArg(a, 0, 0);
+  if (code < -32768 || code > 65535) raiseError(err::InvalidCall);
+  return Value::fromString(QString(QChar(char16_t(code < 0 ? code + 65536 : code))));
+}
+
+}  // namespace
+
+void registerStringBuiltins(BuiltinTable& t) {
+  t.add(QStringLiteral("Len"), bLen, 1, 1, true);
+  t.add(QStringLiteral("Left"), bLeft, 2, 2, true);
+  t.add(QStringLiteral("Right"), bRight, 2, 2, true);
+  t.add(QStringLiteral("Mid"), bMid, 2, 3, true);
+  t.add(QStringLiteral("InStr"), bInStr, 2, 4, true);
+  t.add(QStringLiteral("InStrRev"), bInStrRev, 2, 4, true);
+  t.add(QStringLiteral("Replace"), bReplace, 3, 6, true);
+  t.add(QStringLiteral("Split"), bSplit, 1, 4, false);
+  t.add(QStringLiteral("Join"), bJoin, 1, 2, false);
+  t.add(QStringLiteral("Filter"), bFilter, 2, 4, false);
+  t.add(QStringLiteral("LCase"), bLCase, 1, 1, true);
+  t.add(QStringLiteral("UCase"), bUCase, 1, 1, true);
+  t.add(QStringLiteral("Trim"), bTrim, 1, 1, true);
+  t.add(QStringLiteral("LTrim"), bLTrim, 1, 1, true);
+  t.add(QStringLiteral("RTrim"), bRTrim, 1, 1, true);
+  t.add(QStringLiteral("Space"), bSpace, 1, 1, true);
+  t.add(QStringLiteral("String"), bString, 2, 2, true);
+  t.add(QStringLiteral("StrComp"), bStrComp, 2, 3, true);
+  t.add(QStringLiteral("StrReverse"), bStrReverse, 1, 1, true);
+  t.add(QStringLiteral("Asc"), bAsc, 1, 1, true);
+  t.add(QStringLiteral("AscW"), bAscW, 1, 1, true);
+  t.add(QStringLiteral("Chr"), bChr, 1, 1, true);
+  t.add(QStringLiteral("ChrW"), bChrW, 1, 1, true);
+}
 
 }  // namespace turnavi::script

@@ -1,0 +1,70 @@
+// Shared pieces of the built-in library: argument helpers for the built-in wrappers,
+// and the pure text/number routines behind Chr/Asc, FormatNumber, Hex/Oct, Round and
+// Rnd, kept free of the interpreter so they can be tested on their own.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "script/builtins.h"
+#include "script/value.h"
+
+namespace turnavi::script::support {
+
+// ---- argument helpers ----
+
+// The argument as a plain value: an object's default member applied, a skipped
+// optional argument as Empty.
+inline Value plain(std::span<Value> args, std::size_t i) {
+  if (!hasArg(args, i)) return Value();
+  const Value& v = args[i];
+  return v.isObject() ? defaultValue(v) : v;
+}
+
+// A compare-mode argument (vbBinaryCompare 0, vbTextCompare 1, vbDatabaseCompare 2 is
+// treated as text); error 5 for anything else, 94 for Null.
+CompareMode compareArg(std::span<Value> args, std::size_t i, CompareMode fallback = CompareMode::Binary);
+
+// A Long argument, or `fallback` when skipped. Null gives error 94.
+int32_t longArg(std::span<Value> args, std::size_t i, int32_t fallback);
+
+// True when any of the given arguments (that were passed) is Null.
+bool anyNull(std::span<Value> args, std::initializer_list<std::size_t> which);
+
+// ---- the single-byte code page of Chr and Asc (Windows-1254, Turkish) ----
+
+// The code page's byte for a UTF-16 unit, or -1 when the code page has no such character.
+int codePageByte(char16_t c);
+char16_t codePageChar(int byte);  // byte 0..255
+
+// ---- numbers as text ----
+
+// FormatNumber's options. digits -1 means the locale's default (2).
+struct NumberFormat {
+  int digits = 2;
+  bool leadingDigit = true;  // "0.5" rather than ".5"
+  bool parens = false;       // "(1.00)" rather than "-1.00"
+  bool group = true;         // "1,234.00"
+  QChar decimal = u'.';
+  QChar groupSeparator = u',';
+};
+// Rounds half away from zero at `digits` decimals, working on the value's 15 significant
+// decimal digits (so 1.005 shows as 1.01, as people expect).
+QString formatNumber(double x, const NumberFormat& f);
+
+// Hex/Oct: `value` written in two's complement at `bits` (16 for Integer, 32 for
+// Long) when negative.
+QString radixText(int64_t value, int bits, int radix);
+
+// Round(x, digits) with banker's rounding on the 15-digit decimal form.
+double roundToDigits(double x, int digits);
+
+// ---- Rnd and Randomize (the language's 24-bit generator) ----
+float rndNext(RndState& st);                   // Rnd, Rnd(positive)
+float rndRepeat(RndState& st, float seedArg);  // Rnd(negative): same number for the same seed
+void randomize(RndState& st, double seed);     // Randomize seed
+
+}  // namespace turnavi::script::support

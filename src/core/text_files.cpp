@@ -72,7 +72,9 @@ QString decodeWindows1254(const QByteArray& bytes) {
 }
 
 QString ReadWholeFile(const QString& path) {
-  if (path.isEmpty() || QFileInfo(path).isDir()) return QString();
+  // Only regular files: a folder has no text, and a device or a named pipe could block
+  // the caller or never end.
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return QString();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return QString();
   const QByteArray bytes = file.readAll();

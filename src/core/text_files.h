@@ -10,7 +10,8 @@ namespace turnavi {
 // The whole file as text: decoded as UTF-8 when the bytes are valid UTF-8 (a leading
 // byte-order mark is dropped), otherwise as Windows-1254, the Turkish single-byte code
 // page older files are written in. Line breaks are kept as they are. Never fails
-// loudly: a missing, unreadable or empty file, or a folder, gives the empty text.
+// loudly: a missing, unreadable or empty file, a folder, a device or a named pipe
+// gives the empty text.
 QString ReadWholeFile(const QString& path);
 
 // Replaces Turkish and a few other accented letters by character references or plain

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "core/text_files.h"
 
 namespace turnavi {
@@ -88,7 +90,11 @@ TEST_F(TextFiles, ReadWholeFileGivesEmptyTextForWhatItCannotRead) {
   putBytes(path("empty.txt"), QByteArray());
   EXPECT_EQ(ReadWholeFile(path("empty.txt")), QString());
   EXPECT_EQ(ReadWholeFile(path("missing.txt")), QString());
-  EXPECT_EQ(ReadWholeFile(dir_.path()), QString());  // a folder
+  EXPECT_EQ(ReadWholeFile(dir_.path()), QString());                  // a folder
+  EXPECT_EQ(ReadWholeFile(QStringLiteral("/dev/zero")), QString());  // endless
+  const QByteArray fifo = QFile::encodeName(path("fifo"));
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+  EXPECT_EQ(ReadWholeFile(path("fifo")), QString());  // would block until a writer came
   EXPECT_EQ(ReadWholeFile(QString()), QString());
 }
 

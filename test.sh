@@ -7,9 +7,13 @@ cd "$(dirname "$0")"
 source tools/deps.sh
 turnavi_install_packages "${TURNAVI_RUNTIME_PACKAGES[@]}" "${TURNAVI_TEST_PACKAGES[@]}"
 
+# The same lock as tools/dev-build.sh, so a build in progress in this checkout is waited for.
+exec 9>/tmp/turnavi-build.lock
+flock 9
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DTURNAVI_SANITIZE=ON -DTURNAVI_TESTS=ON >/dev/null
 cmake --build build/test -j "$(nproc)"
+flock -u 9
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"

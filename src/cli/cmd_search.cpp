@@ -1,13 +1,287 @@
-// turnavi-cli search: not available in this build yet.
+// turnavi-cli search: sends one query to the search engines over HTTP, through the same
+// engines, channels and search session as the window, and prints the result list as
+// the window shows it once the search has ended.
+//
+//   turnavi-cli search [--engines a,b] [--max N] [--mode AND|OR] [--format tsv|csv|json]
+//                      [--engines-file FILE] [--timeout S] QUERY...
+//
+// stdout: the rows, sorted ascending on the row text. stderr: one line per engine taking
+// part, in collection order: name, TAB, status text, TAB, hit count.
+// Exit codes: 0 the search ended (no engine working any more), 2 bad usage or an unknown
+// engine, 3 the time-out ended the search, 130 interrupted (Ctrl-C); in the last two
+// cases every channel is cancelled and the rows that arrived are still printed.
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <unistd.h>
+#include <csignal>
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "search/engine_loader.h"
+#include "search/search_engines.h"
+#include "search/search_session.h"
+#include "transfer/transfer_channels.h"
 
 namespace turnavi::cli {
+namespace {
 
-int runSearch(const QStringList& /*args*/) {
-  std::fputs("turnavi-cli: the 'search' command is not available in this build yet\n", stderr);
-  return 2;
+const char* const kSearchUsage =
+    "Usage: turnavi-cli search [options] QUERY...\n"
+    "\n"
+    "Sends QUERY (its words joined by single blanks, as if typed into the search box)\n"
+    "to the search engines and prints the hits, one line per hit.\n"
+    "\n"
+    "Options:\n"
+    "  --engines a,b        engines to ask, by name (default: every engine)\n"
+    "  --max N              hits per engine (default 10)\n"
+    "  --mode AND|OR        every word or any word (default AND)\n"
+    "  --format tsv|csv|json\n"
+    "                       output form (default tsv: text, URL, engine, description)\n"
+    "  --engines-file FILE  engine definitions to use instead of the built-in ones\n"
+    "  --timeout S          give up after S seconds (default 60)\n"
+    "  -h, --help           show this text\n"
+    "\n"
+    "Exit status: 0 done, 2 bad usage, 3 timed out, 130 interrupted.\n"
+    "The engines are reached through the proxy named by http_proxy, when set.\n";
+
+struct Options {
+  QStringList engines;
+  int max = 10;
+  QString mode = QStringLiteral("AND");
+  QString format = QStringLiteral("tsv");
+  QString enginesFile;
+  double timeoutSeconds = 60;
+  QStringList query;
+  bool help = false;
+};
+
+void printErr(const QString& line) {
+  const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+}
+
+void printOut(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+  std::fflush(stdout);
+}
+
+// Parses the arguments; an error message on bad usage, the empty text otherwise.
+QString parseOptions(const QStringList& args, Options& o) {
+  bool onlyWords = false;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& a = args.at(i);
+    if (onlyWords || !a.startsWith(QLatin1String("--")) || a == QLatin1String("--")) {
+      if (a == QLatin1String("--") && !onlyWords) {
+        onlyWords = true;
+        continue;
+      }
+      if (!onlyWords && a == QLatin1String("-h")) {
+        o.help = true;
+        continue;
+      }
+      o.query << a;
+      continue;
+    }
+    QString name = a;
+    QString value;
+    bool inlineValue = false;
+    if (const qsizetype eq = a.indexOf(QLatin1Char('=')); eq > 0) {
+      name = a.left(eq);
+      value = a.mid(eq + 1);
+      inlineValue = true;
+    }
+    if (name == QLatin1String("--help")) {
+      o.help = true;
+      continue;
+    }
+    static const QStringList withValue = {QStringLiteral("--engines"),      QStringLiteral("--max"),
+                                          QStringLiteral("--mode"),         QStringLiteral("--format"),
+                                          QStringLiteral("--engines-file"), QStringLiteral("--timeout")};
+    if (!withValue.contains(name)) return QStringLiteral("unknown option '%1'").arg(a);
+    if (!inlineValue) {
+      if (i + 1 >= args.size()) return QStringLiteral("option '%1' needs a value").arg(name);
+      value = args.at(++i);
+    }
+    if (name == QLatin1String("--engines")) {
+      o.engines.clear();
+      for (const QString& e : value.split(QLatin1Char(','))) {
+        if (!e.trimmed().isEmpty()) o.engines << e.trimmed();
+      }
+      if (o.engines.isEmpty()) return QStringLiteral("--engines needs at least one engine name");
+    } else if (name == QLatin1String("--max")) {
+      bool ok = false;
+      o.max = value.toInt(&ok);
+      if (!ok || o.max < 1) return QStringLiteral("--max needs a whole number of 1 or more, not '%1'").arg(value);
+    } else if (name == QLatin1String("--mode")) {
+      o.mode = value.toUpper();
+      if (o.mode != QLatin1String("AND") && o.mode != QLatin1String("OR")) {
+        return QStringLiteral("--mode is AND or OR, not '%1'").arg(value);
+      }
+    } else if (name == QLatin1String("--format")) {
+      o.format = value.toLower();
+      if (o.format != QLatin1String("tsv") && o.format != QLatin1String("csv") && o.format != QLatin1String("json")) {
+        return QStringLiteral("--format is tsv, csv or json, not '%1'").arg(value);
+      }
+    } else if (name == QLatin1String("--engines-file")) {
+      o.enginesFile = value;
+    } else if (name == QLatin1String("--timeout")) {
+      bool ok = false;
+      o.timeoutSeconds = value.toDouble(&ok);
+      if (!ok || o.timeoutSeconds <= 0)
+        return QStringLiteral("--timeout needs a number of seconds above 0, not '%1'").arg(value);
+    }
+  }
+  if (!o.help && o.query.isEmpty()) return QStringLiteral("no query given");
+  return QString();
+}
+
+QString tsvField(QString s) {
+  s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  for (QChar& c : s) {
+    if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
+  }
+  return s;
+}
+
+QString csvField(QString s) {
+  if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\r')) &&
+      !s.contains(QLatin1Char('\n'))) {
+    return s;
+  }
+  s.replace(QLatin1String("\""), QLatin1String("\"\""));
+  return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+QString formatRows(const QVector<ResultRow>& rows, const QString& format) {
+  QString out;
+  if (format == QLatin1String("json")) {
+    QJsonArray array;
+    for (const ResultRow& r : rows) {
+      array.append(QJsonObject{{QStringLiteral("text"), r.text},
+                               {QStringLiteral("url"), r.url},
+                               {QStringLiteral("engine"), r.engine},
+                               {QStringLiteral("description"), r.description}});
+    }
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+  }
+  for (const ResultRow& r : rows) {
+    if (format == QLatin1String("csv")) {
+      out += csvField(r.text) + QLatin1Char(',') + csvField(r.url) + QLatin1Char(',') + csvField(r.engine) +
+             QLatin1Char(',') + csvField(r.description) + QStringLiteral("\r\n");
+    } else {
+      out += tsvField(r.text) + QLatin1Char('\t') + tsvField(r.url) + QLatin1Char('\t') + tsvField(r.engine) +
+             QLatin1Char('\t') + tsvField(r.description) + QLatin1Char('\n');
+    }
+  }
+  return out;
+}
+
+// Ctrl-C: the handler only writes a byte; the event loop reads it and ends the search.
+int gSignalFds[2] = {-1, -1};
+
+void onInterrupt(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(gSignalFds[0], &byte, 1);
+}
+
+}  // namespace
+
+int runSearch(const QStringList& args) {
+  Options o;
+  if (const QString problem = parseOptions(args, o); !problem.isEmpty()) {
+    printErr(QStringLiteral("turnavi-cli search: ") + problem);
+    printErr(QStringLiteral("Run 'turnavi-cli search --help' for the options."));
+    return 2;
+  }
+  if (o.help) {
+    std::fputs(kSearchUsage, stdout);
+    return 0;
+  }
+
+  const QString documentText =
+      o.enginesFile.isEmpty() ? BuiltInSearchEnginesText() : SearchEnginesFileText(o.enginesFile);
+  transfer::TransferChannels channels;
+  SearchEngineModel engines;
+  const EngineLoadReport report = LoadSearchEngines(engines, channels, documentText, false, QString());
+  for (const QString& problem : report.problems) printErr(QStringLiteral("turnavi-cli search: ") + problem);
+  if (engines.engines().Count() == 0) {
+    printErr(QStringLiteral("turnavi-cli search: no engine definitions in %1")
+                 .arg(o.enginesFile.isEmpty() ? QStringLiteral("the built-in document") : o.enginesFile));
+    return 2;
+  }
+  if (o.engines.isEmpty()) {
+    engines.setAllChecked(true);
+  } else {
+    for (const QString& name : o.engines) {
+      if (!engines.setChecked(name, true)) {
+        printErr(QStringLiteral("turnavi-cli search: unknown engine '%1'").arg(name));
+        return 2;
+      }
+    }
+  }
+
+  SearchSession session(engines);
+  QVector<ResultRow> rows;
+  int exitCode = 0;
+  bool ended = false;
+  QObject::connect(&session, &SearchSession::finished, [&](const QVector<ResultRow>& r) {
+    rows = r;
+    ended = true;
+    QCoreApplication::exit(0);
+  });
+
+  QTimer timeout;
+  timeout.setSingleShot(true);
+  timeout.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timeout, &QTimer::timeout, [&] {
+    exitCode = 3;
+    session.exitSearch();
+  });
+
+  std::unique_ptr<QSocketNotifier> interrupt;
+  struct sigaction previous {};
+  bool handlerInstalled = false;
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalFds) == 0) {
+    interrupt = std::make_unique<QSocketNotifier>(gSignalFds[1], QSocketNotifier::Read);
+    QObject::connect(interrupt.get(), &QSocketNotifier::activated, [&] {
+      char byte = 0;
+      [[maybe_unused]] const ssize_t n = ::read(gSignalFds[1], &byte, 1);
+      exitCode = 130;
+      session.exitSearch();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onInterrupt;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    handlerInstalled = ::sigaction(SIGINT, &sa, &previous) == 0;
+  }
+
+  session.start(o.query.join(QLatin1Char(' ')), o.max, o.mode);
+  timeout.start(static_cast<int>(o.timeoutSeconds * 1000));
+  if (!ended) QCoreApplication::exec();
+
+  if (handlerInstalled) ::sigaction(SIGINT, &previous, nullptr);
+  interrupt.reset();
+  for (int& fd : gSignalFds) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+
+  sortResultRows(rows, 0, false);
+  printOut(formatRows(rows, o.format));
+  for (const auto& engine : engines.engines()) {
+    if (!engine->inSearch) continue;
+    printErr(engine->Name + QLatin1Char('\t') + engine->StateText + QLatin1Char('\t') +
+             QString::number(engine->ResultCount));
+  }
+  return exitCode;
 }
 
 }  // namespace turnavi::cli

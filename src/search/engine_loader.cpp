@@ -21,8 +21,7 @@ EngineDefinitions ParseEngineDefinitions(const QString& documentText) {
   EngineDefinitions out;
   const QByteArray utf8 = documentText.toUtf8();
   pugi::xml_document doc;
-  if (!doc.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_default,
-                       pugi::encoding_utf8)) {
+  if (!doc.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_default, pugi::encoding_utf8)) {
     return out;
   }
   int position = 0;

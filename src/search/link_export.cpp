@@ -17,8 +17,7 @@ QString trimBlanks(const QString& s) {
 
 }  // namespace
 
-QString SaveLinksAsText(const QString& fileName, const QString& ayirac, const QVector<ResultRow>& rows,
-                        int scope) {
+QString SaveLinksAsText(const QString& fileName, const QString& ayirac, const QVector<ResultRow>& rows, int scope) {
   QString text;
   const QString quote = QStringLiteral("\"");
   for (const ResultRow& row : rows) {

@@ -24,7 +24,6 @@ enum ExportScope : int {
 //
 // Returns the empty text on success, otherwise a message for the user naming the file
 // and what went wrong (the file could not be created or written).
-QString SaveLinksAsText(const QString& fileName, const QString& ayirac, const QVector<ResultRow>& rows,
-                        int scope);
+QString SaveLinksAsText(const QString& fileName, const QString& ayirac, const QVector<ResultRow>& rows, int scope);
 
 }  // namespace turnavi

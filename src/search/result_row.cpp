@@ -10,8 +10,8 @@
 
 namespace turnavi {
 
-ResultRow makeResultRow(const QString& orderText, const QString& title, const QString& description,
-                        const QString& url, const QString& engineCaption) {
+ResultRow makeResultRow(const QString& orderText, const QString& title, const QString& description, const QString& url,
+                        const QString& engineCaption) {
   ResultRow row;
   row.text = (QStringLiteral("00") + orderText).right(2) + QStringLiteral("  ") + title;
   row.url = url;
@@ -21,8 +21,7 @@ ResultRow makeResultRow(const QString& orderText, const QString& title, const QS
 }
 
 ResultRow makeResultRow(const CSearchResult& record) {
-  return makeResultRow(QString::number(record.Order), record.Caption, record.Description, record.URL,
-                       record.Engine);
+  return makeResultRow(QString::number(record.Order), record.Caption, record.Description, record.URL, record.Engine);
 }
 
 QString resultRowCell(const ResultRow& row, int column) {

@@ -11,10 +11,10 @@ namespace turnavi {
 struct CSearchResult;
 
 struct ResultRow {
-  QString text;         // last two characters of "00" + order, two blanks, title
-  QString url;          // column "Adres"
-  QString engine;       // column "Motor": the caption of the engine that found the hit
-  QString description;  // the tooltip
+  QString text;                             // last two characters of "00" + order, two blanks, title
+  QString url;                              // column "Adres"
+  QString engine;                           // column "Motor": the caption of the engine that found the hit
+  QString description;                      // the tooltip
   QString tag = QStringLiteral("type|LI");  // item tag: a search hit
   bool checked = false;                     // the user's check mark (export scope 2)
 
@@ -24,8 +24,8 @@ struct ResultRow {
 // The row of a hit. `orderText` is the order as the script passed it, in text form,
 // so that any value the script gives (123, "7", 7.0) is cut to its last two characters
 // the same way.
-ResultRow makeResultRow(const QString& orderText, const QString& title, const QString& description,
-                        const QString& url, const QString& engineCaption);
+ResultRow makeResultRow(const QString& orderText, const QString& title, const QString& description, const QString& url,
+                        const QString& engineCaption);
 // The row of a recorded hit, built like the row its engine appended when it arrived.
 ResultRow makeResultRow(const CSearchResult& record);
 

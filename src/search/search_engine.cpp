@@ -51,11 +51,14 @@ CSearchEngine::~CSearchEngine() {
   script_.reset();
 }
 
-Value CSearchEngine::Property(const QString& key) const { return properties_.value(key); }
+script::Dictionary& CSearchEngine::Properties() {
+  if (!properties_) properties_ = script::makeObject<script::Dictionary>();
+  return *properties_;
+}
 
-void CSearchEngine::SetProperty(const QString& key, const Value& value) { properties_.insert(key, value); }
+Value CSearchEngine::Property(const QString& key) const { return properties_ ? properties_->value(key) : Value(); }
 
-QStringList CSearchEngine::PropertyKeys() const { return properties_.keys(); }
+void CSearchEngine::SetProperty(const QString& key, const Value& value) { Properties().set(key, value); }
 
 void CSearchEngine::SetTimeBudget(std::chrono::milliseconds budget) {
   if (script_) script_->setTimeBudget(budget);
@@ -76,9 +79,17 @@ script::ObjectRef CSearchEngine::makeEngineObject() {
     return Value();
   });
   obj->method(QStringLiteral("GetResults"), 1, 1, [](std::span<Value>) { return Value(); });
+  // Properties(key) reads and writes one value; Properties alone is the dictionary.
   obj->indexed(
-      QStringLiteral("Properties"), 1, 1, [this](std::span<Value> a) { return Property(scriptText(a[0])); },
-      [this](std::span<Value> a, const Value& v) { SetProperty(scriptText(a[0]), v); });
+      QStringLiteral("Properties"), 0, 1,
+      [this](std::span<Value> a) {
+        if (a.empty()) return Value::fromObject(&Properties());
+        return Properties().value(a[0]);
+      },
+      [this](std::span<Value> a, const Value& v) {
+        if (a.empty()) throw script::ScriptError(script::err::WrongArgCount);
+        Properties().set(a[0], v);
+      });
   obj->property(QStringLiteral("Name"), [this] { return Value::fromString(Name); });
   obj->property(QStringLiteral("Caption"), [this] { return Value::fromString(Caption); });
   obj->property(QStringLiteral("Working"), [this] { return Value::fromBool(Working); });
@@ -102,9 +113,8 @@ script::ObjectRef CSearchEngine::makeLibraryObject() {
               [](std::span<Value> a) { return Value::fromString(CScriptLib::RemoveTags(scriptText(a[0]))); });
   obj->method(QStringLiteral("Url2FileName"), 1, 1,
               [](std::span<Value> a) { return Value::fromString(CScriptLib::Url2FileName(scriptText(a[0]))); });
-  obj->method(QStringLiteral("CalculateSTRDATE"), 1, 1, [](std::span<Value> a) {
-    return Value::fromString(CScriptLib::CalculateSTRDATE(scriptText(a[0])));
-  });
+  obj->method(QStringLiteral("CalculateSTRDATE"), 1, 1,
+              [](std::span<Value> a) { return Value::fromString(CScriptLib::CalculateSTRDATE(scriptText(a[0]))); });
   obj->method(QStringLiteral("ReadTextFile"), 1, 1,
               [](std::span<Value> a) { return Value::fromString(CScriptLib::ReadTextFile(scriptText(a[0]))); });
   obj->property(
@@ -128,8 +138,7 @@ void CSearchEngine::Init(transfer::TransferChannel* HTTPOBJ, std::unique_ptr<scr
   if (!status.ok()) {
     usable_ = false;
     loadError_ = scriptLoadErrorText(status);
-  } else if (!script_->hasProcedure(QStringLiteral("Query")) ||
-             !script_->hasProcedure(QStringLiteral("DataReady"))) {
+  } else if (!script_->hasProcedure(QStringLiteral("Query")) || !script_->hasProcedure(QStringLiteral("DataReady"))) {
     usable_ = false;
     loadError_ = QStringLiteral("Betik derlenemedi: Query ve DataReady yordamları gerekli");
   } else {
@@ -146,7 +155,7 @@ void CSearchEngine::SetNetObject(transfer::TransferChannel* obj) {
 }
 
 void CSearchEngine::Reset() {
-  properties_.clear();
+  Properties().removeAll();
   SearchResults = CSearchResults();
   Working = false;
   StateText.clear();

@@ -21,7 +21,6 @@
 // engine keeps the compile error as its status.
 #pragma once
 
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -29,6 +28,7 @@
 #include <chrono>
 #include <memory>
 
+#include "script/dictionary.h"
 #include "script/engine.h"
 #include "script/value.h"
 #include "search/result_row.h"
@@ -50,23 +50,22 @@ class CSearchEngine : public QObject, public transfer::HTTPInterface {
   ~CSearchEngine() override;
 
   // ---- public fields, in the order scripts and the window know them ----
-  QString Name;                 // unique engine name: registry key, tree key, progress row key
-  QString Caption;              // display name
-  CSearchResults SearchResults; // the hits accepted in the current search
-  bool Working = false;         // set by Query, cleared by Done, Error and Reset
-  QString StateText;            // status shown in the progress rows
-  QString ScriptText;           // the script source, set before Init
-  int MaxResult = 0;            // most hits accepted per search
-  bool HasResult = false;       // a hit was accepted since the last result list rebuild
-  int ResultCount = 0;          // hits accepted in the current search
-  bool inSearch = false;        // takes part in the current search (set by the search command)
+  QString Name;                  // unique engine name: registry key, tree key, progress row key
+  QString Caption;               // display name
+  CSearchResults SearchResults;  // the hits accepted in the current search
+  bool Working = false;          // set by Query, cleared by Done, Error and Reset
+  QString StateText;             // status shown in the progress rows
+  QString ScriptText;            // the script source, set before Init
+  int MaxResult = 0;             // most hits accepted per search
+  bool HasResult = false;        // a hit was accepted since the last result list rebuild
+  int ResultCount = 0;           // hits accepted in the current search
+  bool inSearch = false;         // takes part in the current search (set by the search command)
 
-  // The shared dictionary: keys are compared case-sensitively; a key never written reads
-  // as Empty.
+  // The dictionary host and script share (the script's Properties), created on first
+  // use. Text keys compare exactly; a key never written reads as Empty.
+  script::Dictionary& Properties();
   script::Value Property(const QString& key) const;
   void SetProperty(const QString& key, const script::Value& value);
-  bool HasProperty(const QString& key) const { return properties_.contains(key); }
-  QStringList PropertyKeys() const;
 
   // Binds the engine: registers it and its library in `Sc` (a new script engine when
   // null), adds ScriptText as code, and binds the channel (SetNetObject). A compile
@@ -91,8 +90,7 @@ class CSearchEngine : public QObject, public transfer::HTTPInterface {
   // still running on the channel is abandoned first.
   void GetPage(const QString& URL);
   // Records a hit and announces its row, unless ResultCount has reached MaxResult.
-  void AddResult(const QString& orderText, const QString& Title, const QString& Description,
-                 const QString& URL);
+  void AddResult(const QString& orderText, const QString& Title, const QString& Description, const QString& URL);
   // The engine's search is finished: Working false, StateText "Bitti".
   void Done();
 
@@ -120,7 +118,7 @@ class CSearchEngine : public QObject, public transfer::HTTPInterface {
   script::ObjectRef makeEngineObject();
   script::ObjectRef makeLibraryObject();
 
-  QHash<QString, script::Value> properties_;
+  script::Ref<script::Dictionary> properties_;
   CScriptLib library_;
   transfer::TransferChannel* channel_ = nullptr;
   bool usable_ = false;

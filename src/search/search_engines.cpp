@@ -100,9 +100,7 @@ QStringList SearchEngineModel::checkedNames() const {
   return names;
 }
 
-int SearchEngineModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : engines_.Count();
-}
+int SearchEngineModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : engines_.Count(); }
 
 QVariant SearchEngineModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= engines_.Count()) return QVariant();

@@ -1,0 +1,137 @@
+// `turnavi-cli search` end to end: the built executable, its requests sent through
+// http_proxy to an in-process copy of the local test server.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <csignal>
+
+#include "search_test_support.h"
+
+namespace turnavi {
+namespace {
+
+using test::waitUntil;
+
+struct CliRun {
+  int exitCode = -1;
+  QString out;
+  QStringList errLines;
+};
+
+class CliSearchTest : public ::testing::Test {
+ protected:
+  CliSearchTest() : server_(test::sourcePath(QStringLiteral("data"))) { EXPECT_TRUE(server_.start(0)); }
+
+  // Runs the CLI and keeps the event loop (and so the in-process server) turning until
+  // it ends. `whileRunning` is called once the process has started.
+  CliRun run(const QStringList& args, const std::function<void(QProcess&)>& whileRunning = {}) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(server_.port()));
+    env.remove(QStringLiteral("no_proxy"));
+    env.remove(QStringLiteral("NO_PROXY"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TURNAVI_BIN_DIR "/turnavi-cli"), QStringList{QStringLiteral("search")} + args);
+    EXPECT_TRUE(p.waitForStarted());
+    if (whileRunning) whileRunning(p);
+    EXPECT_TRUE(waitUntil([&] { return p.state() == QProcess::NotRunning; }, 60000));
+    CliRun r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.errLines = QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return r;
+  }
+
+  devserver::DevServer server_;
+};
+
+TEST_F(CliSearchTest, PrintsTheSortedResultListAndOneStatusLinePerEngine) {
+  const CliRun r = run({QStringLiteral("--engines"), QStringLiteral("google,dmoz"), QStringLiteral("kitap")});
+  EXPECT_EQ(r.exitCode, 0);
+  const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 20);
+  // Sorted on the row text, so the two engines' hits interleave.
+  EXPECT_EQ(lines[0], QStringLiteral("01  İl Halk Kütüphanesi\thttp://www.ilkutuphane.gov.tr\tGoogle\t"));
+  EXPECT_EQ(lines[1], QStringLiteral("01  Şiir Kitaplığı\thttp://www.siirler.net\tDmoz\t"
+                                     "Türk şairlerinden seçme şiirler ve şiir kitapları."));
+  EXPECT_TRUE(lines[19].startsWith(QStringLiteral("10  ")));
+  // Collection order (dmoz before google), whatever the order of --engines.
+  EXPECT_EQ(r.errLines, (QStringList{QStringLiteral("dmoz\tBitti\t10"), QStringLiteral("google\tBitti\t10")}));
+}
+
+TEST_F(CliSearchTest, CsvAndJsonCarryTheSameRows) {
+  const CliRun csv = run({QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--engines"),
+                          QStringLiteral("altavista"), QStringLiteral("--max"), QStringLiteral("3"),
+                          QStringLiteral("--mode"), QStringLiteral("OR"), QStringLiteral("kitap")});
+  EXPECT_EQ(csv.exitCode, 0);
+  EXPECT_TRUE(
+      csv.out.startsWith(QStringLiteral("01  Kitap Dünyası - Türkçe kitaplar,http://www.kitapdunyasi.com.tr,Altavista,"
+                                        "\"Binlerce Türkçe kitap, indirimli fiyatlarla kapınızda.\"\r\n")))
+      << csv.out.toStdString();
+  EXPECT_EQ(csv.out.count(QStringLiteral("\r\n")), 3);
+
+  const CliRun json = run({QStringLiteral("--format=json"), QStringLiteral("--engines=excite"),
+                           QStringLiteral("--max=2"), QStringLiteral("kitap")});
+  EXPECT_EQ(json.exitCode, 0);
+  const QJsonArray rows = QJsonDocument::fromJson(json.out.toUtf8()).array();
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[1].toObject()[QStringLiteral("text")].toString(), QStringLiteral("02  Kitap Kurdu Dergisi"));
+  EXPECT_EQ(rows[1].toObject()[QStringLiteral("engine")].toString(), QStringLiteral("Excite"));
+  EXPECT_EQ(rows[1].toObject()[QStringLiteral("url")].toString(), QStringLiteral("http://www.kitapkurdu.gen.tr"));
+}
+
+TEST_F(CliSearchTest, BadUsageExitsWithTwo) {
+  for (const QStringList& args :
+       {QStringList{QStringLiteral("--engines"), QStringLiteral("google,nosuch"), QStringLiteral("kitap")},
+        QStringList{QStringLiteral("--max"), QStringLiteral("0"), QStringLiteral("kitap")},
+        QStringList{QStringLiteral("--mode"), QStringLiteral("XOR"), QStringLiteral("kitap")},
+        QStringList{QStringLiteral("--bogus"), QStringLiteral("kitap")}, QStringList{}}) {
+    SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+    const CliRun r = run(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_FALSE(r.errLines.isEmpty());
+  }
+}
+
+TEST_F(CliSearchTest, TimeOutAndInterruptPrintWhatArrived) {
+  // google answers at once; netbul's second page never comes in time.
+  bool secondPageAsked = false;
+  server_.setRequestHook([&](const devserver::DevRequest& req) -> std::optional<devserver::DevResponse> {
+    if (req.host == QLatin1String("www.netbul.com") && req.query.endsWith(QLatin1String("sayfa=2"))) {
+      secondPageAsked = true;
+      devserver::DevResponse slow = devserver::DevResponse::html(200, "<html></html>");
+      slow.delayMs = 20000;
+      return slow;
+    }
+    return std::nullopt;
+  });
+  const CliRun timedOut = run({QStringLiteral("--engines"), QStringLiteral("google,netbul"),
+                               QStringLiteral("--timeout"), QStringLiteral("2"), QStringLiteral("kitap")});
+  EXPECT_EQ(timedOut.exitCode, 3);
+  EXPECT_EQ(timedOut.out.count(QLatin1Char('\n')), 18);  // google's 10 and netbul's first 8
+  ASSERT_EQ(timedOut.errLines.size(), 2);
+  EXPECT_EQ(timedOut.errLines[0], QStringLiteral("google\tBitti\t10"));
+  EXPECT_TRUE(timedOut.errLines[1].startsWith(QStringLiteral("netbul\t"))) << timedOut.errLines[1].toStdString();
+  EXPECT_TRUE(timedOut.errLines[1].endsWith(QStringLiteral("\t8")));
+
+  secondPageAsked = false;
+  const CliRun interrupted =
+      run({QStringLiteral("--engines"), QStringLiteral("netbul"), QStringLiteral("kitap")}, [&](QProcess& p) {
+        // Once the first page's hits are in (the second page
+        // has been asked for), interrupt.
+        EXPECT_TRUE(waitUntil([&] { return secondPageAsked; }));
+        ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+      });
+  EXPECT_EQ(interrupted.exitCode, 130);
+  EXPECT_EQ(interrupted.out.count(QLatin1Char('\n')), 8);
+  EXPECT_EQ(interrupted.errLines.size(), 1);
+}
+
+}  // namespace
+}  // namespace turnavi

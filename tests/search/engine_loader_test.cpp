@@ -1,0 +1,114 @@
+// Loading the engine definitions: the built-in document, the ticks restored from the
+// settings, the development-mode file, and definitions that are in error.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "core/text_files.h"
+#include "search_test_support.h"
+#include "transfer/transfer_channel.h"
+
+namespace turnavi {
+namespace {
+
+using test::engineDocument;
+using test::EngineRig;
+using test::EngineSource;
+
+const char* const kMinimal = "Sub Query\n  Done\nEnd Sub\nSub DataReady\nEnd Sub";
+
+TEST(EngineLoader, BuiltInDocumentHoldsTheTenEnginesInOrder) {
+  EngineRig rig(BuiltInSearchEnginesText());
+  EXPECT_TRUE(rig.report.problems.isEmpty()) << rig.report.problems.join(QLatin1Char('\n')).toStdString();
+  const QStringList names = {"altavista", "arabul", "arama", "bigglook", "dmoz",
+                             "excite",    "google", "mynet", "netbul",   "tumturkiye"};
+  const QStringList captions = {"Altavista", "Arabul", "Arama", "BiggLook", "Dmoz",
+                                "Excite",    "Google", "MyNet", "Netbul",   "Tüm Türkiye"};
+  ASSERT_EQ(rig.engines.rowCount(), 10);
+  for (int i = 0; i < 10; ++i) {
+    const QModelIndex row = rig.engines.index(i);
+    EXPECT_EQ(row.data(SearchEngineModel::KeyRole).toString(), names[i]);
+    EXPECT_EQ(row.data(Qt::DisplayRole).toString(), captions[i]);
+    CSearchEngine* engine = rig.engines.engines().Item(i + 1);
+    EXPECT_TRUE(engine->IsUsable()) << engine->LoadError().toStdString();
+    // One channel per engine: element i of InetSearch, tagged with the engine's name.
+    ASSERT_EQ(engine->Channel(), rig.channels.InetSearch(i + 1));
+    EXPECT_EQ(engine->Channel()->Tag(), names[i]);
+    EXPECT_EQ(transfer::ClientRegistry::Find(names[i]), engine);
+  }
+}
+
+TEST(EngineLoader, TicksEveryEngineOnTheFirstRunAndTheStoredOnesLater) {
+  const QString doc =
+      engineDocument({{QStringLiteral("google"), QStringLiteral("Google"), QString::fromUtf8(kMinimal)},
+                      {QStringLiteral("dmoz"), QStringLiteral("Dmoz"), QString::fromUtf8(kMinimal)},
+                      {QStringLiteral("excite"), QStringLiteral("Excite"), QString::fromUtf8(kMinimal)}});
+  struct Case {
+    bool firstRun;
+    const char* stored;
+    QStringList checked;
+  };
+  const Case cases[] = {
+      {true, "dmoz", {"google", "dmoz", "excite"}},
+      {false, "google|gone", {"google"}},
+      {false, "excite|google", {"google", "excite"}},  // tree order, not stored order
+      {false, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    EngineRig rig(doc, c.firstRun, QString::fromUtf8(c.stored));
+    EXPECT_EQ(rig.engines.checkedNames(), c.checked);
+    EXPECT_EQ(rig.engines.checkedNamesJoined(), c.checked.join(QLatin1Char('|')));
+  }
+}
+
+TEST(EngineLoader, DefinitionsInErrorAreLeftOutAndTheRestLoads) {
+  const QString doc =
+      QStringLiteral(
+          "<?xml version=\"1.0\"?><Turnavi><SearchEngines>"
+          "<SearchEngine caption=\"Adsız\"><ScriptCode><![CDATA[%1]]></ScriptCode></SearchEngine>"
+          "<SearchEngine name=\"a\" caption=\"A\"><ScriptCode><![CDATA[%1]]></ScriptCode></SearchEngine>"
+          "<SearchEngine name=\"noscript\" caption=\"B\"/>"
+          "<SearchEngine name=\"a\" caption=\"A again\"><ScriptCode><![CDATA[%1]]></ScriptCode></SearchEngine>"
+          "<Other><SearchEngine name=\"nested\" "
+          "caption=\"N\"><ScriptCode><![CDATA[%1]]></ScriptCode></SearchEngine></Other>"
+          "</SearchEngines></Turnavi>")
+          .arg(QString::fromUtf8(kMinimal));
+  const EngineDefinitions defs = ParseEngineDefinitions(doc);
+  ASSERT_EQ(defs.engines.size(), 2u);
+  EXPECT_EQ(defs.engines[0].name, QStringLiteral("a"));
+  EXPECT_EQ(defs.engines[0].caption, QStringLiteral("A"));
+  EXPECT_EQ(defs.engines[0].script, QString::fromUtf8(kMinimal));
+  EXPECT_EQ(defs.engines[1].name, QStringLiteral("nested"));
+  EXPECT_EQ(defs.problems.size(), 3);
+
+  for (const char* broken : {"", "<Turnavi><SearchEngine name=\"x\">", "not xml at all"}) {
+    const EngineDefinitions none = ParseEngineDefinitions(QString::fromUtf8(broken));
+    EXPECT_TRUE(none.engines.empty());
+    EXPECT_TRUE(none.problems.isEmpty());
+  }
+}
+
+TEST(EngineLoader, DevelopmentFileIsEscapedBeforeParsing) {
+  // Character references in attributes are resolved by the parser, so the caption
+  // survives; inside the script's CDATA they stay as written, so the Turkish tokens
+  // of the script no longer match any page.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("SearchEngines.xml"));
+  ASSERT_EQ(WriteTextFile(path, test::readUtf8(test::sourcePath(QStringLiteral("data/SearchEngines.xml")))),
+            QStringLiteral("OK"));
+  const EngineDefinitions defs = ParseEngineDefinitions(SearchEnginesFileText(path));
+  ASSERT_EQ(defs.engines.size(), 10u);
+  EXPECT_EQ(defs.engines[9].caption, QStringLiteral("Tüm Türkiye"));
+  EXPECT_TRUE(defs.engines[2].script.contains(QStringLiteral("\"A&#231;&#305;klama:\"")));
+  EXPECT_TRUE(defs.engines[1].script.contains(QStringLiteral("Bulunan Kay&#305;t Say&#305;s&#305;:")));
+
+  EXPECT_TRUE(SearchEnginesFileText(dir.filePath(QStringLiteral("missing.xml"))).isEmpty());
+}
+
+TEST(EngineLoader, BuiltInDocumentMatchesTheDataFile) {
+  EXPECT_EQ(BuiltInSearchEnginesText(), test::readUtf8(test::sourcePath(QStringLiteral("data/SearchEngines.xml"))));
+}
+
+}  // namespace
+}  // namespace turnavi

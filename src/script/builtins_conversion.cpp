@@ -26,7 +26,7 @@ Value bCLng(BuiltinContext&, std::span<Value> a) { return Value::fromLong(toLong
 Value bCSng(BuiltinContext&, std::span<Value> a) { return Value::fromSingle(toSingle(needValue(a))); }
 Value bCDbl(BuiltinContext&, std::span<Value> a) { return Value::fromDouble(toDouble(needValue(a))); }
 Value bCCur(BuiltinContext&, std::span<Value> a) { return Value::fromCurrency(toCurrency(needValue(a))); }
-Value bCDate(BuiltinContext&, std::span<Value> a) { return Value::fromDate(toDate(needValue(a))); }
+Value bCDate(BuiltinContext&, std::span<Value> a) { return Value::fromDate(support::scriptDate(needValue(a))); }
 
 Value bCStr(BuiltinContext&, std::span<Value> a) {
   Value v = needValue(a);

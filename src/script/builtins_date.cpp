@@ -28,15 +28,19 @@ cal::DateStyle currentStyle() {
   return cal::dateStyleForLocale(turkishLocale() ? QStringLiteral("tr_TR") : QStringLiteral("en_US"));
 }
 
-// Serial of a value as the date functions read it: dates as they are, texts parsed
-// as dates, numbers as day counts. Null is handled by the callers.
-double serialOf(const Value& v) {
+}  // namespace
+
+std::optional<double> support::parseScriptDate(const QString& text) {
+  if (auto d = cal::parseDateTime(text, currentStyle(), QDate::currentDate().year())) return d;
+  double d = 0;
+  if (parseDate(text, d)) return d;
+  return std::nullopt;
+}
+
+double support::scriptDate(const Value& v) {
   if (v.type() == Value::Type::Date) return v.asDouble();
   if (v.isString()) {
-    if (auto d = cal::parseDateTime(v.asString(), currentStyle(), QDate::currentDate().year()))
-      return *d;
-    double d = 0;
-    if (parseDate(v.asString(), d)) return d;
+    if (auto d = support::parseScriptDate(v.asString())) return *d;
     double n = 0;
     if (parseNumber(v.asString(), n) && cal::serialInRange(n)) return n;
     raiseError(err::TypeMismatch);
@@ -45,6 +49,10 @@ double serialOf(const Value& v) {
   if (!cal::serialInRange(d)) raiseError(err::Overflow);
   return d;
 }
+
+namespace {
+
+double serialOf(const Value& v) { return support::scriptDate(v); }
 
 // The date argument at i, or nullopt for Null.
 std::optional<double> dateArg(std::span<Value> a, std::size_t i) {

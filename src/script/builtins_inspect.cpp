@@ -1,9 +1,6 @@
 // Inspection built-ins: IsEmpty, IsNull, IsNumeric, IsDate, IsArray, IsObject, VarType,
 // TypeName, LBound, UBound and Array.
-#include <QDate>
-
 #include "script/builtins.h"
-#include "script/builtins_calendar.h"
 #include "script/builtins_support.h"
 
 namespace turnavi::script {
@@ -35,12 +32,7 @@ Value bIsDate(BuiltinContext&, std::span<Value> a) {
   const Value& v = a[0];
   if (v.type() == Value::Type::Date) return Value::fromBool(true);
   if (!v.isString()) return Value::fromBool(false);
-  const bool turkish = decimalSeparator() == u',';
-  const auto style = calendar::dateStyleForLocale(turkish ? QStringLiteral("tr_TR") : QStringLiteral("en_US"));
-  if (calendar::parseDateTime(v.asString(), style, QDate::currentDate().year()))
-    return Value::fromBool(true);
-  double d = 0;
-  return Value::fromBool(parseDate(v.asString(), d));
+  return Value::fromBool(support::parseScriptDate(v.asString()).has_value());
 }
 
 Value bVarType(BuiltinContext&, std::span<Value> a) { return Value::fromInteger(int16_t(varType(a[0]))); }

@@ -34,6 +34,16 @@ int32_t longArg(std::span<Value> args, std::size_t i, int32_t fallback);
 // True when any of the given arguments (that were passed) is Null.
 bool anyNull(std::span<Value> args, std::initializer_list<std::size_t> which);
 
+// ---- dates (builtins_date.cpp) ----
+
+// A date written as text, read the way CDate, DateValue and IsDate read it: the
+// locale's numeric order, ISO dates, month names, times with AM/PM. nullopt when the
+// text is no date.
+std::optional<double> parseScriptDate(const QString& text);
+// A value as the date functions take it: dates as they are, texts parsed as above,
+// numbers as day counts. Error 13 for text that is no date, 6 outside the date range.
+double scriptDate(const Value& v);
+
 // ---- the single-byte code page of Chr and Asc (Windows-1254, Turkish) ----
 
 // The code page's byte for a UTF-16 unit, or -1 when the code page has no such character.

@@ -37,6 +37,7 @@ void CGazeteler::DataReady(const QString& data) {
   emit stateText(kPreparingText);
   if (directory_.BuildGazetelerTree(data)) {
     awaitingBuild_ = true;
+    emit buildStarted();
   } else {
     // A rebuild is still running (it cannot be, while the button is disabled);
     // the download still ends, the tree stays as that rebuild leaves it.

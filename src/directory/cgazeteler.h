@@ -6,6 +6,7 @@
 //   stateText(text)          every state change: the state's text
 //   stateText("Bilgiler alındı kullanıma hazırlanıyor")
 //                            the document arrived, the rebuild runs
+//   buildStarted()           right after that text
 //   succeeded()              the rebuild is done (ending 1)
 //   failed(message)          the transfer failed: TransferErrorText(code) (ending 2)
 //
@@ -52,6 +53,8 @@ class CGazeteler : public QObject, public transfer::HTTPInterface {
 
  signals:
   void stateText(const QString& text);
+  // The document arrived and the rebuild has started (after the preparing text).
+  void buildStarted();
   void succeeded();
   void failed(const QString& message);
 

@@ -1,0 +1,62 @@
+#include "mainwindow/gazeteler_download.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMovie>
+#include <QPushButton>
+#include <QScreen>
+
+#include "mainwindow/twips.h"
+
+namespace turnavi::mainwindow {
+
+frmGazetelerDownload::frmGazetelerDownload(const QString& clipPath, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName(QStringLiteral("frmGazetelerDownload"));
+  setWindowTitle(QStringLiteral("Gazetelerin haber ve köşe yazısı başlıkları alınıyor"));
+  setModal(true);
+  const TwipsScale scale = TwipsScale::fromScreen(screen());
+  setFixedSize(scale.toPixelsX(5310), scale.toPixelsY(2640));
+
+  animation_ = new QLabel(this);
+  animation_->setObjectName(QStringLiteral("Animation1"));
+  animation_->setGeometry(scale.toPixels({600, 360, 375, 495}));
+  animation_->setScaledContents(true);
+  // The clip is opened, not started: its first frame stands in the dialog.
+  if (QFileInfo::exists(clipPath)) {
+    auto* movie = new QMovie(clipPath, QByteArray(), animation_);
+    if (movie->isValid()) {
+      movie->jumpToFrame(0);
+      animation_->setMovie(movie);
+    }
+  }
+
+  lblState_ = new QLabel(this);
+  lblState_->setObjectName(QStringLiteral("lblState"));
+  lblState_->setGeometry(scale.toPixels({600, 1440, 4215, 255}));
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPointSizeF(9.75);
+  lblState_->setFont(font);
+
+  command1_ = new QPushButton(QStringLiteral("İptal"), this);
+  command1_->setObjectName(QStringLiteral("Command1"));
+  command1_->setGeometry(scale.toPixels({2168, 2040, 975, 375}));
+  command1_->setAutoDefault(false);
+  connect(command1_, &QPushButton::clicked, this, &frmGazetelerDownload::cancelRequested);
+
+  // Centred on the screen, not on the main window.
+  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+}
+
+void frmGazetelerDownload::setState(const QString& text) {
+  lblState_->setText(text);
+  lblState_->repaint();
+}
+
+void frmGazetelerDownload::reject() {
+  // Escape is the keyboard's "İptal"; the dialog only closes through an ending.
+  if (command1_->isEnabled()) emit cancelRequested();
+}
+
+}  // namespace turnavi::mainwindow

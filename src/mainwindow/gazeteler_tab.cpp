@@ -1,0 +1,110 @@
+#include "mainwindow/gazeteler_tab.h"
+
+#include <QCoreApplication>
+#include <QLayout>
+#include <QMenu>
+#include <QPushButton>
+
+#include "directory/cgazeteler.h"
+#include "directory/gazeteler_directory.h"
+#include "mainwindow/browser.h"
+#include "mainwindow/gazeteler_download.h"
+#include "mainwindow/gazeteler_tree.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/pane.h"
+#include "mainwindow/prompts.h"
+#include "transfer/transfer_channels.h"
+
+namespace turnavi::mainwindow {
+
+GazetelerTab::GazetelerTab(frmMain& window, const QString& programFolder)
+    : QObject(&window),
+      window_(window),
+      clipPath_((programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder) +
+                QStringLiteral("/filecopy.gif")),
+      directory_(std::make_unique<directory::GazetelerDirectory>(window.settings())),
+      client_(std::make_unique<directory::CGazeteler>(*directory_)) {
+  tree_ = new GazetelerTreeView(*directory_, window_.tvGazetelerContainer());
+  if (QLayout* layout = window_.tvGazetelerContainer()->layout()) layout->addWidget(tree_);
+  if (QMenu* popups = window_.mnuPopup()) {
+    for (QMenu* m : {tree_->pmnuYazarMakale(), tree_->pmnuFavoriYazarMakale(), tree_->pmnuGazete(),
+                     tree_->pmnuFavoriGazete()})
+      popups->addMenu(m);
+  }
+  connect(tree_, &GazetelerTreeView::openArticle, this, &GazetelerTab::openArticle);
+
+  client_->Name = QStringLiteral("objGazeteler");
+  client_->SetNetObject(window_.channels().InetPool(0));
+  connect(client_.get(), &directory::CGazeteler::stateText, this, &GazetelerTab::onStateText);
+  connect(client_.get(), &directory::CGazeteler::buildStarted, this, &GazetelerTab::onBuildStarted);
+  connect(client_.get(), &directory::CGazeteler::succeeded, this, &GazetelerTab::onSucceeded);
+  connect(client_.get(), &directory::CGazeteler::failed, this, &GazetelerTab::onFailed);
+
+  window_.setGetBaslikHandler([this] { cmdGetBaslik_Click(); });
+}
+
+GazetelerTab::~GazetelerTab() {
+  // The client leaves the registry and the channel before the directory goes.
+  client_.reset();
+}
+
+void GazetelerTab::cmdGetBaslik_Click() {
+  if (dialog_) return;  // one download at a time
+  window_.cmdGetBaslik()->setEnabled(false);
+  window_.AnimStart();
+  Start();
+}
+
+void GazetelerTab::Start() {
+  client_->GetPage(window_.DirectoryUrl());
+  frmGazetelerDownload dialog(clipPath_, &window_);
+  dialog_ = &dialog;
+  connect(&dialog, &frmGazetelerDownload::cancelRequested, this, &GazetelerTab::onCancel);
+  emit downloadDialogShown(&dialog);
+  dialog.exec();
+  dialog_ = nullptr;
+}
+
+void GazetelerTab::onStateText(const QString& text) {
+  if (dialog_) dialog_->setState(text);
+}
+
+void GazetelerTab::onBuildStarted() {
+  if (dialog_) dialog_->Command1()->setEnabled(false);
+}
+
+void GazetelerTab::onSucceeded() {
+  window_.cmdGetBaslik()->setEnabled(true);
+  closeDialog();
+  window_.AnimStop();
+}
+
+void GazetelerTab::onFailed(const QString& message) {
+  // The dialog stays open behind the message until the user confirms it.
+  window_.prompts().message(dialog_ ? static_cast<QWidget*>(dialog_) : &window_, message);
+  window_.cmdGetBaslik()->setEnabled(true);
+  closeDialog();
+  window_.AnimStop();
+}
+
+void GazetelerTab::onCancel() {
+  client_->Cancel();
+  window_.cmdGetBaslik()->setEnabled(true);
+  window_.AnimStop();
+  closeDialog();
+}
+
+void GazetelerTab::closeDialog() {
+  if (dialog_) dialog_->done(QDialog::Accepted);
+}
+
+void GazetelerTab::openArticle(const QString& url) {
+  window_.ShowPane(window_.paneBrowser());
+  if (window_.EasyMenuMode()) window_.paneSolMenu()->hide();
+  // An article without an address shows the browser pane and nothing in it.
+  if (!url.isEmpty()) window_.WebBrowser()->navigate(url);
+}
+
+void installGazetelerTab(frmMain& window) { new GazetelerTab(window); }
+
+}  // namespace turnavi::mainwindow

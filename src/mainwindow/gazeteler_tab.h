@@ -1,0 +1,80 @@
+// The newspapers tab of the main window: the directory (document, tree model,
+// favourites), its download client on InetPool(0), the tree widget in the left pane,
+// the pop-up menus, and the Click of "Baslıkları Al" with its download dialog.
+//
+// Made at the main window's load, where the directory client is bound to its channel:
+//   hooks.window.bindDirectoryClient = &installGazetelerTab;
+// The tab then lives as a child of the window.
+//
+// A download (the button, or the first selection of the tab) runs:
+//   disable the button; AnimStart; GetPage(DirectoryUrl); show frmGazetelerDownload
+//   modal until one of three endings closes it:
+//   1. the document arrived: "Bilgiler alındı kullanıma hazırlanıyor" while the tree
+//      is rebuilt; enable the button; close the dialog; AnimStop.
+//   2. the transfer failed: a message box with the error text over the dialog; enable
+//      the button; close the dialog; AnimStop.
+//   3. "İptal": cancel the transfer; enable the button; AnimStop; close the dialog.
+// While the tree is rebuilt "İptal" is disabled: the transfer is over by then.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+namespace turnavi::directory {
+class CGazeteler;
+class GazetelerDirectory;
+}  // namespace turnavi::directory
+
+namespace turnavi::mainwindow {
+
+class frmMain;
+class frmGazetelerDownload;
+class GazetelerTreeView;
+
+class GazetelerTab : public QObject {
+  Q_OBJECT
+ public:
+  // programFolder: where the download clip "filecopy.gif" is (empty: the program's
+  // own folder).
+  explicit GazetelerTab(frmMain& window, const QString& programFolder = QString());
+  ~GazetelerTab() override;
+
+  directory::GazetelerDirectory& directory() { return *directory_; }
+  directory::CGazeteler& client() { return *client_; }
+  GazetelerTreeView* tvGazeteler() const { return tree_; }
+  // The download dialog while it is open, else nullptr.
+  frmGazetelerDownload* downloadDialog() const { return dialog_; }
+
+  // The Click of "Baslıkları Al"; returns when the download dialog has closed.
+  void cmdGetBaslik_Click();
+
+ signals:
+  // The download dialog is open (its modal loop is about to run).
+  void downloadDialogShown(frmGazetelerDownload* dialog);
+
+ private:
+  void Start();
+  void onStateText(const QString& text);
+  void onBuildStarted();
+  void onSucceeded();
+  void onFailed(const QString& message);
+  void onCancel();
+  void closeDialog();
+  void openArticle(const QString& url);
+
+  frmMain& window_;
+  QString clipPath_;
+  std::unique_ptr<directory::GazetelerDirectory> directory_;
+  std::unique_ptr<directory::CGazeteler> client_;
+  GazetelerTreeView* tree_ = nullptr;
+  QPointer<frmGazetelerDownload> dialog_;
+};
+
+// The main window's load hook: makes the tab (a child of the window) and binds the
+// directory client to InetPool(0).
+void installGazetelerTab(frmMain& window);
+
+}  // namespace turnavi::mainwindow

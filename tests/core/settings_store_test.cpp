@@ -103,6 +103,19 @@ TEST_F(Settings, ACorruptFileGivesDefaults) {
   EXPECT_EQ(store.read(settings::kUserId), QString());
 }
 
+TEST_F(Settings, ACorruptFileIsRewrittenByTheNextWrite) {
+  const char raw[] = "\xFF\xFE[DeskTop\n\x00garbage=\"\n";
+  writeRaw(QByteArray(raw, sizeof raw - 1));
+  {
+    SettingsStore store = SettingsStore::atFile(iniPath());
+    store.write(settings::kUserId, u8("20010307090512345"));
+    store.writeNumber(settings::kMainWidth, 8400);
+  }
+  const SettingsStore reopened = SettingsStore::atFile(iniPath());
+  EXPECT_EQ(reopened.read(settings::kUserId), u8("20010307090512345"));
+  EXPECT_DOUBLE_EQ(reopened.readNumber(settings::kMainWidth, 1), 8400);
+}
+
 TEST_F(Settings, HandEditedListValueReadsAsText) {
   writeRaw("[Search]\nEngines=google, dmoz\n");
   EXPECT_EQ(SettingsStore::atFile(iniPath()).read(settings::kEngines), u8("google,dmoz"));

@@ -594,6 +594,9 @@ Flow Interpreter::execFor(const Stmt& s) {
       i += st;
       if (i > 2147483647LL || i < -2147483648LL) raiseError(err::Overflow);
     }
+    // After the last pass the counter holds the first value past the end.
+    if (!isLong && i >= -32768 && i <= 32767) *var = Value::fromInteger(int16_t(i));
+    else *var = Value::fromLong(int32_t(i));
     return Flow::Normal;
   }
   double i = toDouble(start);
@@ -609,6 +612,7 @@ Flow Interpreter::execFor(const Stmt& s) {
     tick();
     i = toDouble(*var) + st;
   }
+  *var = Value::fromDouble(i);
   return Flow::Normal;
 }
 

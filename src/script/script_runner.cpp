@@ -14,7 +14,9 @@ ScriptRunner::ScriptRunner(EchoSink echo) {
     QString line;
     for (std::size_t i = 0; i < args.size(); ++i) {
       if (i) line += u' ';
-      if (!args[i].isMissing()) line += toStr(args[i]);
+      // Null has no CStr form; it is shown by name rather than stopping the script.
+      if (args[i].isNull()) line += QStringLiteral("Null");
+      else if (!args[i].isMissing()) line += toStr(args[i]);
     }
     echo(line);
     return Value();

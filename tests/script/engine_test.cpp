@@ -1,0 +1,161 @@
+// The host side of the engine: named objects with global members, name lookup order,
+// default members with arguments, running procedures by name, errors as values and
+// the safety limits.
+#include <gtest/gtest.h>
+
+#include <QHash>
+
+#include "script/engine.h"
+#include "script/host.h"
+#include "script/value.h"
+#include "script_test_support.h"
+
+namespace turnavi::script::test {
+namespace {
+
+// A host object shaped like a search engine: Properties(key) as an indexed default
+// member, a Query method that records its calls, and a log of what scripts sent.
+struct FakeHost {
+  QHash<QString, Value> props;
+  QStringList log;
+  Ref<HostObject> object = makeObject<HostObject>(QStringLiteral("FakeHost"));
+
+  FakeHost() {
+    object->indexed(
+        QStringLiteral("Properties"), 1, 1, [this](std::span<Value> a) { return props.value(toStr(a[0])); },
+        [this](std::span<Value> a, const Value& v) { props.insert(toStr(a[0]), v); });
+    object->setDefaultMember(QStringLiteral("Properties"));
+    object->method(QStringLiteral("Query"), 0, 0, [this](std::span<Value>) {
+      log << QStringLiteral("host Query");
+      return Value();
+    });
+    object->method(QStringLiteral("Note"), 1, 1, [this](std::span<Value> a) {
+      log << toStr(a[0]);
+      return Value();
+    });
+    object->method(QStringLiteral("Fail"), 0, 0, [](std::span<Value>) -> Value { throw ScriptError(err::InvalidCall); });
+  }
+};
+
+TEST(EngineHost, ScriptNamesHideHostMembersAndObjectsResolveInRegistrationOrder) {
+  Engine e;
+  FakeHost first;
+  auto second = makeObject<HostObject>(QStringLiteral("Second"));
+  second->method(QStringLiteral("Note"), 1, 1, [](std::span<Value>) -> Value { ADD_FAILURE() << "second object used"; return Value(); });
+  second->method(QStringLiteral("Only"), 0, 0, [](std::span<Value>) { return Value::fromString("second"); });
+  e.addObject(QStringLiteral("SearchEngine"), first.object, true);
+  e.addObject(QStringLiteral("ScriptLib"), second, true);
+  ASSERT_TRUE(e.addCode(QStringLiteral("Sub Query\n Note \"script Query\" & Only\nEnd Sub\n"
+                                       "Sub Both\n Query\n SearchEngine.Query\nEnd Sub\n"))
+                  .ok());
+  EXPECT_TRUE(e.hasProcedure(QStringLiteral("QUERY")));
+  EXPECT_FALSE(e.hasProcedure(QStringLiteral("Note")));
+  const ScriptStatus st = e.run(QStringLiteral("both"));
+  ASSERT_TRUE(st.ok()) << st.description.toStdString();
+  EXPECT_EQ(first.log, (QStringList{QStringLiteral("script Querysecond"), QStringLiteral("host Query")}));
+}
+
+TEST(EngineHost, AssignmentThroughDefaultMemberWithArguments) {
+  Engine e;
+  FakeHost host;
+  e.addObject(QStringLiteral("SearchEngine"), host.object, true);
+  ASSERT_TRUE(e.addCode(QStringLiteral("Sub Step\n Properties(\"PAGENUM\") = Properties(\"PAGENUM\") + 1\n"
+                                       " SearchEngine(\"SIRA\") = \"x\"\nEnd Sub\n"))
+                  .ok());
+  ASSERT_TRUE(e.run(QStringLiteral("Step")).ok());
+  ASSERT_TRUE(e.run(QStringLiteral("Step")).ok());
+  EXPECT_EQ(toLong(host.props.value(QStringLiteral("PAGENUM"))), 2);
+  EXPECT_EQ(toStr(host.props.value(QStringLiteral("SIRA"))), QStringLiteral("x"));
+}
+
+TEST(EngineHost, GlobalStatePersistsAcrossRunsAndCodeAdditions) {
+  Engine e;
+  ASSERT_TRUE(e.addCode(QStringLiteral("Dim n\nn = 10\nSub Bump : n = n + 1 : End Sub\n")).ok());
+  ASSERT_TRUE(e.run(QStringLiteral("Bump")).ok());
+  ASSERT_TRUE(e.addCode(QStringLiteral("Function Get2 : Get2 = n * 2 : End Function\n")).ok());
+  ASSERT_TRUE(e.run(QStringLiteral("Bump")).ok());
+  Value v;
+  ASSERT_TRUE(e.eval(QStringLiteral("Get2() + 1"), &v).ok());
+  EXPECT_EQ(toLong(v), 25);
+}
+
+TEST(EngineHost, HostErrorsReachTheScriptAndUncaughtOnesTheHost) {
+  Engine e;
+  FakeHost host;
+  e.addObject(QStringLiteral("H"), host.object, true);
+  ASSERT_TRUE(e.addCode(QStringLiteral("Sub Guarded\n On Error Resume Next\n Fail\n Note Err.Number\nEnd Sub\n"
+                                       "Sub Unguarded\n Note \"before\"\n\n Fail\nEnd Sub\n"))
+                  .ok());
+  ASSERT_TRUE(e.run(QStringLiteral("Guarded")).ok());
+  const ScriptStatus st = e.run(QStringLiteral("Unguarded"));
+  EXPECT_EQ(st.number, err::InvalidCall);
+  EXPECT_EQ(st.line, 9);
+  EXPECT_FALSE(st.compileError);
+  EXPECT_EQ(host.log, (QStringList{QStringLiteral("5"), QStringLiteral("before")}));
+}
+
+TEST(EngineHost, MissingProcedureAndCompileErrorsAreValues) {
+  Engine e;
+  EXPECT_EQ(e.run(QStringLiteral("Nope")).number, err::InvalidCall);
+  const ScriptStatus st = e.addCode(QStringLiteral("Dim a\nIf a Then\n x = 1\nSub Late\nEnd Sub\n"));
+  EXPECT_TRUE(st.compileError);
+  EXPECT_NE(st.number, 0);
+  EXPECT_GT(st.line, 0);
+  const ScriptStatus unterminated = e.addCode(QStringLiteral("x = 1\ny = \"open\n"));
+  EXPECT_EQ(unterminated.number, 1033);
+  EXPECT_EQ(unterminated.line, 2);
+  EXPECT_EQ(unterminated.column, 5);
+}
+
+struct LimitCase {
+  const char* name;
+  const char* script;
+  int expectedError;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class EngineLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(EngineLimits, EndsWithError) {
+  Engine e;
+  e.setTimeBudget(std::chrono::milliseconds(200));
+  e.setMaxStringLength(1 << 16);
+  e.setMaxArrayElements(1 << 16);
+  const ScriptStatus st = e.addCode(QString::fromUtf8(GetParam().script));
+  EXPECT_EQ(st.number, GetParam().expectedError) << st.description.toStdString();
+  // The engine stays usable afterwards.
+  Value v;
+  ASSERT_TRUE(e.eval(QStringLiteral("1 + 1"), &v).ok());
+  EXPECT_EQ(toLong(v), 2);
+}
+
+const LimitCase kLimits[] = {
+    {"EndlessLoop", "Do\nLoop\n", err::TimeBudget},
+    {"EndlessLoopIgnoresResumeNext", "On Error Resume Next\nDo\n x = x + 1\nLoop\n", err::TimeBudget},
+    {"EndlessRecursionInLoop", "Sub S\n On Error Resume Next\n S\n S\nEnd Sub\nS\n", err::TimeBudget},
+    {"DeepRecursion", "Function F(n)\n F = F(n + 1)\nEnd Function\nx = F(1)\n", err::OutOfStack},
+    {"LongString", "s = \"x\"\nDo\n s = s & s\nLoop\n", err::OutOfMemory},
+    {"BigArray", "ReDim a(100000)\n", err::OutOfMemory},
+    {"BigMultiDimensionalArray", "Dim n : n = 1000\nReDim a(n, n)\n", err::OutOfMemory},
+};
+
+INSTANTIATE_TEST_SUITE_P(Safety, EngineLimits, ::testing::ValuesIn(kLimits),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(EngineLocale, NumbersFollowTheDecimalSeparator) {
+  const QChar saved = decimalSeparator();
+  setDecimalSeparator(u',');
+  const RunOutput r = runScript(QStringLiteral("WScript.Echo 1.5, CStr(2.25), \"1,5\" + 1, 1E-05\n"));
+  setDecimalSeparator(saved);
+  ASSERT_TRUE(r.status.ok()) << r.status.description.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("1,5 2,25 2,5 1E-05\n"));
+}
+
+TEST(ScriptRunnerFiles, DecodesUtf8AndFallsBackToWindows1254) {
+  EXPECT_EQ(ScriptRunner::decode(QByteArray("\xEF\xBB\xBFx = \"\xC4\x9F\"")), QStringLiteral("x = \"ğ\""));
+  EXPECT_EQ(ScriptRunner::decode(QByteArray("x = \"\xF0\xFD\"")), QStringLiteral("x = \"ğı\""));
+}
+
+}  // namespace
+}  // namespace turnavi::script::test

@@ -1,0 +1,234 @@
+// The language's semantics, one snippet per rule, run through the same path as
+// `turnavi-cli script`: each case lists the script and everything it echoes.
+#include <gtest/gtest.h>
+
+#include "script_test_support.h"
+
+namespace turnavi::script::test {
+namespace {
+
+struct Case {
+  const char* name;
+  const char* script;
+  const char* expected;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class Semantics : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Semantics, EchoesExpectedOutput) {
+  const Case& c = GetParam();
+  const RunOutput r = runScript(QString::fromUtf8(c.script));
+  ASSERT_TRUE(r.status.ok()) << "error " << r.status.number << " at line " << r.status.line << ": "
+                             << r.status.description.toStdString();
+  EXPECT_EQ(r.out.toStdString(), c.expected);
+}
+
+const Case kArithmetic[] = {
+    {"IntegerPromotesToLongOnOverflow", "WScript.Echo 32767 + 1, TypeName(32767 + 1), TypeName(1 + 1)\n",
+     "32768 Long Integer\n"},
+    {"LongPromotesToDouble", "x = 2147483647\nWScript.Echo TypeName(x + 1), x + 1\n", "Double 2147483648\n"},
+    {"MultiplyPromotes", "WScript.Echo TypeName(200 * 200), 200 * 200\n", "Long 40000\n"},
+    {"LiteralTypes", "WScript.Echo TypeName(32767), TypeName(32768), TypeName(2147483648), TypeName(1.5)\n",
+     "Integer Long Double Double\n"},
+    {"HexLiterals", "WScript.Echo &hFFFF, &hFFFF&, &H10, &O17, TypeName(&hFFFF&)\n", "-1 65535 16 15 Long\n"},
+    {"UnaryMinusBindsTighterThanPower", "WScript.Echo -3^2, 2^3^2, 2^-1\n", "9 64 0.5\n"},
+    {"IntDivAndModRoundOperandsFirst", "WScript.Echo 4.6 \\ 1.5, 4.6 \\ 1.49, 7.5 Mod 2, -7 \\ 2, -7 Mod 3\n",
+     "2 5 0 -3 -1\n"},
+    {"BankersRoundingInConversions", "WScript.Echo CInt(0.5), CInt(1.5), CInt(2.5), CLng(-2.5), CLng(3.5)\n",
+     "0 2 2 -2 4\n"},
+    {"BooleansAreMinusOneAndZero", "WScript.Echo False + 6 + True, True * 3, Not 0, Not True\n", "5 -3 -1 False\n"},
+    {"DivisionGivesDouble", "WScript.Echo 7 / 2, TypeName(4 / 2), 1 / 3\n", "3.5 Double 0.333333333333333\n"},
+    {"NumericTextInArithmetic", "WScript.Echo \"3\" + 4, \"3\" * \"4\", \"3\" & 4, \"a\" + \"b\"\n", "7 12 34 ab\n"},
+    {"EmptyInArithmetic", "WScript.Echo x + 1, TypeName(x + x), x & \"|\"\n", "1 Integer |\n"},
+    {"DoubleFormatting", "WScript.Echo 1E15, 1E14, 0.00001, 123.25, -0.5\n",
+     "1E+15 100000000000000 1E-05 123.25 -0.5\n"},
+    {"BitwiseLogicalOperators", "WScript.Echo 12 And 10, 12 Or 3, 6 Xor 3, Not 5, 5 Eqv 3, 0 Imp 7\n",
+     "8 15 5 -6 -7 -1\n"},
+};
+
+const Case kNullAndComparison[] = {
+    {"NullPropagates", "WScript.Echo IsNull(Null + 1), IsNull(0 = Null), Null & \"x\", IsNull(Null & Null)\n",
+     "True True x True\n"},
+    {"NullInLogic", "WScript.Echo Null Or True, False Imp Null, Null And False, IsNull(Null And True), IsNull(Not Null)\n",
+     "True True False True True\n"},
+    {"EmptyComparesAsZeroAndEmptyText", "WScript.Echo Empty = \"\", Empty = 0, Empty < 1, Empty = \"a\"\n",
+     "True True True False\n"},
+    {"NumberIsLessThanText", "a = 10 : b = \"9\"\nWScript.Echo a < b, \"10\" < \"9\", 10 < 9, \"true\" <> True\n",
+     "True True False True\n"},
+    {"TextCompareIsBinary", "WScript.Echo \"a\" < \"B\", \"A\" = \"a\", \"abc\" > \"ab\"\n", "False False True\n"},
+    {"ComparisonsChainLeftToRight", "WScript.Echo 3 > 2 > 1, 1 < 2 < 3\n", "False True\n"},
+    {"NoShortCircuit", "Function T(v)\n n = n + 1 : c = c + 1 : T = v\nEnd Function\n"
+                       "Dim c\nx = T(False) And T(True)\nWScript.Echo c, x\n",
+     "2 False\n"},
+    {"TruthOfValues",
+     "If \"0\" Then WScript.Echo 1 Else WScript.Echo 0\nIf \"-1\" Then WScript.Echo 1\nIf \"TRUE\" Then WScript.Echo 1\n"
+     "If 0.1 Then WScript.Echo 1\nIf Empty Then WScript.Echo 9 Else WScript.Echo 0\nIf Null Then WScript.Echo 9 Else WScript.Echo 0\n",
+     "0\n1\n1\n1\n0\n0\n"},
+};
+
+const Case kProcedures[] = {
+    {"ByRefIsDefault", "Sub Inc(a)\n a = a + 1\nEnd Sub\nx = 1 : Inc x : WScript.Echo x\n", "2\n"},
+    {"ParenthesisedArgumentIsByVal",
+     "Sub Inc(a)\n a = a + 1\nEnd Sub\nx = 1 : Inc (x) : WScript.Echo x\nCall Inc(x) : WScript.Echo x\n", "1\n2\n"},
+    {"ByValParameter", "Sub S(ByVal a)\n a = 9\nEnd Sub\nx = 1 : S x : WScript.Echo x\n", "1\n"},
+    {"ByRefThroughNestedCalls",
+     "Sub Outer(v)\n Inner v\nEnd Sub\nSub Inner(w)\n w = w & \"!\"\nEnd Sub\ns = \"hi\" : Outer s : WScript.Echo s\n", "hi!\n"},
+    {"ByRefArrayElement", "Dim a(2)\nSub Set7(x)\n x = 7\nEnd Sub\nSet7 a(1) : WScript.Echo a(1)\n", "7\n"},
+    {"ByRefLocalOfCaller",
+     "Sub Twice(n)\n n = n * 2\nEnd Sub\nFunction F()\n Dim k : k = 4 : Twice k : F = k\nEnd Function\nWScript.Echo F()\n", "8\n"},
+    {"FunctionNameIsResultSlot",
+     "Function Sum(n)\n Sum = 0\n For i = 1 To n : Sum = Sum + i : Next\nEnd Function\nWScript.Echo Sum(4)\n", "10\n"},
+    {"Recursion", "Function Fib(n)\n If n < 2 Then Fib = n Else Fib = Fib(n - 1) + Fib(n - 2)\nEnd Function\nWScript.Echo Fib(15)\n",
+     "610\n"},
+    {"ExitFunctionAndSub",
+     "Function F()\n F = 1 : Exit Function : F = 2\nEnd Function\nSub S()\n WScript.Echo \"a\" : Exit Sub : WScript.Echo \"b\"\nEnd Sub\n"
+     "WScript.Echo F() : S\n",
+     "1\na\n"},
+    {"DimAppliesToWholeProcedure",
+     "x = \"global\"\nSub S()\n x = \"local\"\n Dim x\nEnd Sub\nS : WScript.Echo x\n", "global\n"},
+    {"LastDefinitionWins", "Sub S : WScript.Echo 1 : End Sub\nS\nSub S : WScript.Echo 2 : End Sub\n", "2\n"},
+    {"ImplicitLocalInProcedure", "Sub S()\n y = 5\nEnd Sub\nS : WScript.Echo IsEmpty(y)\n", "True\n"},
+    {"GlobalsVisibleInProcedures", "Dim g : g = 1\nSub S() : g = g + 1 : End Sub\nS : S : WScript.Echo g\n", "3\n"},
+};
+
+const Case kStatements[] = {
+    {"ForBoundsEvaluatedOnce", "n = 3\nFor i = 1 To n\n n = 10 : c = c + 1\nNext\nWScript.Echo c, i\n", "3 4\n"},
+    {"ForStepNegativeAndFractional",
+     "For i = 10 To 1 Step -4 : s = s & i & \",\" : Next\nFor j = 0 To 1 Step 0.5 : t = t & j & \",\" : Next\nWScript.Echo s, t\n",
+     "10,6,2, 0,0.5,1,\n"},
+    {"ForBodyMayChangeCounter", "For i = 1 To 10\n i = i + 4 : s = s & i\nNext\nWScript.Echo s\n", "510\n"},
+    {"ExitForAndDo",
+     "For i = 1 To 10 : If i = 3 Then Exit For\nNext\nDo : j = j + 1 : If j = 4 Then Exit Do\nLoop\nWScript.Echo i, j\n", "3 4\n"},
+    {"DoLoopForms",
+     "Do While a < 3 : a = a + 1 : Loop\nDo Until b >= 3 : b = b + 1 : Loop\nDo : c = c + 1 : Loop While c < 3\n"
+     "Do : d = d + 1 : Loop Until d >= 3\nWhile e < 3 : e = e + 1 : Wend\nWScript.Echo a, b, c, d, e\n",
+     "3 3 3 3 3\n"},
+    {"BottomTestedLoopRunsOnce", "Do : n = n + 1 : Loop While False\nWScript.Echo n\n", "1\n"},
+    {"IfElseIfChain",
+     "For Each v In Array(1, 2, 3)\nIf v = 1 Then\n WScript.Echo \"one\"\nElseIf v = 2 Then\n WScript.Echo \"two\"\nElse\n WScript.Echo \"many\"\nEnd If\nNext\n",
+     "one\ntwo\nmany\n"},
+    {"SingleLineIfWithColons", "If True Then a = 1 : b = 2 Else a = 3\nIf False Then c = 1 : d = 2\nWScript.Echo a, b, c, d\n",
+     "1 2  \n"},
+    {"SelectCaseListsAndElse",
+     "For Each v In Array(1, \"x\", 7)\nSelect Case v\n Case 1, 2 : WScript.Echo \"small\"\n Case \"x\" : WScript.Echo \"text\"\n"
+     " Case Else : WScript.Echo \"other\"\nEnd Select\nNext\n",
+     "small\ntext\nother\n"},
+    {"WithBlock",
+     "Class P\n Public X\nEnd Class\nSet o = New P\nWith o\n .X = 3\n WScript.Echo .X + 1\nEnd With\n", "4\n"},
+    {"LineContinuationAndComments",
+     "x = 1 + _\n    2 ' comment\nRem another comment\nWScript.Echo x : Rem trailing\n", "3\n"},
+    {"NamesIgnoreCase", "Dim Abc : aBC = 5\nSUB s : wscript.echo ABC : end sub\nS\n", "5\n"},
+    {"ConstFolding", "Const A = 2, B = \"x\"\nConst C = A * 3\nWScript.Echo A, B, C\n", "2 x 6\n"},
+    {"StringLiteralQuotes", "WScript.Echo \"say \"\"hi\"\"\"\n", "say \"hi\"\n"},
+};
+
+const Case kArrays[] = {
+    {"ArraysCopiedOnAssignment", "x = Array(1, 2, 3)\ny = x\nx(1) = 20\nWScript.Echo y(1), x(1)\n", "2 20\n"},
+    {"DimHasUpperBoundPlusOneElements", "Dim a(3)\nWScript.Echo UBound(a), LBound(a)\n", "3 0\n"},
+    {"MultiDimensional", "Dim m(2, 3)\nm(1, 2) = \"q\"\nWScript.Echo m(1, 2), UBound(m, 1), UBound(m, 2)\n", "q 2 3\n"},
+    {"ReDimPreserveLastDimension",
+     "ReDim a(1, 2)\na(1, 1) = 5\nReDim Preserve a(1, 4)\nWScript.Echo a(1, 1), UBound(a, 2)\n", "5 4\n"},
+    {"ReDimWithoutPreserveClears", "ReDim a(2)\na(0) = 1\nReDim a(3)\nWScript.Echo IsEmpty(a(0)), UBound(a)\n", "True 3\n"},
+    {"ForEachOverArray", "For Each v In Array(\"a\", \"b\")\n s = s & v\nNext\nWScript.Echo s\n", "ab\n"},
+    {"ForEachIteratesSnapshot",
+     "a = Array(1, 2, 3)\nFor Each v In a\n a(2) = 9 : s = s & v\nNext\nWScript.Echo s, a(2)\n", "123 9\n"},
+    {"ArrayParameterByRef", "Sub F(arr)\n arr(0) = \"changed\"\nEnd Sub\nx = Array(\"orig\")\nF x\nWScript.Echo x(0)\n", "changed\n"},
+    {"EraseDynamicAndFixed",
+     "Dim f(1)\nf(0) = 1\nErase f\nWScript.Echo IsEmpty(f(0)), UBound(f)\n", "True 1\n"},
+};
+
+const Case kClasses[] = {
+    {"FieldsPropertiesAndInitialize",
+     "Class C\n Public X\n Private y\n Private Sub Class_Initialize : X = 1 : y = 2 : End Sub\n"
+     " Public Property Get Y2 : Y2 = y * 2 : End Property\n Public Property Let Y2(v) : y = v / 2 : End Property\nEnd Class\n"
+     "Set o = New C\no.Y2 = 10\nWScript.Echo o.X, o.Y2\n",
+     "1 10\n"},
+    {"DefaultMember",
+     "Class C\n Public Default Function Item(k) : Item = \"item \" & k : End Function\nEnd Class\n"
+     "Set o = New C\nWScript.Echo o(3), o.Item(4)\n",
+     "item 3 item 4\n"},
+    {"DefaultPropertyGetUsedForValue",
+     "Class C\n Public Default Property Get V : V = 42 : End Property\nEnd Class\nSet o = New C\nx = o\nWScript.Echo x, o + 1\n",
+     "42 43\n"},
+    {"TerminateRunsWhenLastReferenceGoes",
+     "Class C\n Private Sub Class_Terminate : WScript.Echo \"bye\" : End Sub\nEnd Class\n"
+     "Set a = New C\nSet b = a\nSet a = Nothing\nWScript.Echo \"still\"\nSet b = Nothing\nWScript.Echo \"done\"\n",
+     "still\nbye\ndone\n"},
+    {"MeAndMethods",
+     "Class Counter\n Private n\n Public Function Add(k) : n = n + k : Set Add = Me : End Function\n"
+     " Public Property Get Value : Value = n : End Property\nEnd Class\n"
+     "Set c = New Counter\nc.Add(2).Add 3\nWScript.Echo c.Value\n",
+     "5\n"},
+    {"PropertySetAndIs",
+     "Class Box\n Private o\n Public Property Set Inner(v) : Set o = v : End Property\n"
+     " Public Property Get Inner : Set Inner = o : End Property\nEnd Class\n"
+     "Set b = New Box\nSet x = New Box\nSet b.Inner = x\nWScript.Echo b.Inner Is x, b Is x, Nothing Is Nothing\n",
+     "True False True\n"},
+    {"ObjectsShareIdentity",
+     "Class P : Public V : End Class\nSet a = New P\nSet b = a\nb.V = 5\nWScript.Echo a.V, TypeName(a)\n", "5 P\n"},
+};
+
+const Case kErrors[] = {
+    {"ResumeNextRecordsError", "On Error Resume Next\nx = 1 / 0\nWScript.Echo Err.Number, Err.Description\n",
+     "11 Division by zero\n"},
+    {"ResumeNextContinuesWithNextStatement",
+     "On Error Resume Next\nx = 1\nx = CInt(\"a\")\ny = 2\nWScript.Echo x, y, Err.Number\n", "1 2 13\n"},
+    {"ErrRaiseAndClear",
+     "On Error Resume Next\nErr.Raise 1000 + 5, \"me\", \"custom\"\nWScript.Echo Err.Number, Err.Source, Err.Description\n"
+     "Err.Clear\nWScript.Echo Err.Number, Err\n",
+     "1005 me custom\n0 0\n"},
+    {"CalleeErrorUnwindsToCallerHandler",
+     "Sub Fails\n Err.Raise 9\n WScript.Echo \"not reached\"\nEnd Sub\nOn Error Resume Next\nFails\nWScript.Echo \"after\", Err.Number\n",
+     "after 9\n"},
+    {"ErrorHandlingIsPerProcedure",
+     "Function Safe()\n On Error Resume Next\n Safe = 1 / 0\n Safe = \"handled \" & Err.Number\nEnd Function\n"
+     "WScript.Echo Safe()\n",
+     "handled 11\n"},
+    {"OnErrorGotoZeroClears", "On Error Resume Next\nx = 1 / 0\nOn Error GoTo 0\nWScript.Echo Err.Number\n", "0\n"},
+    {"ErrorNumbersOfCommonFaults",
+     "On Error Resume Next\nDim a(1)\nx = a(5) : WScript.Echo Err.Number : Err.Clear\n"
+     "x = Nothing : WScript.Echo Err.Number : Err.Clear\n"
+     "Set o = Nothing : o.Foo : WScript.Echo Err.Number : Err.Clear\n"
+     "Class C : End Class\nSet k = New C : k.Missing : WScript.Echo Err.Number : Err.Clear\n"
+     "Set n = 5 : WScript.Echo Err.Number : Err.Clear\n"
+     "x = CInt(40000) : WScript.Echo Err.Number : Err.Clear\n"
+     "For Each v In 5 : Next : WScript.Echo Err.Number : Err.Clear\n"
+     "x = 5 Mod 0 : WScript.Echo Err.Number : Err.Clear\n",
+     "9\n91\n91\n438\n424\n6\n451\n11\n"},
+    {"WrongArgumentCount",
+     "Sub S(a) : End Sub\nOn Error Resume Next\nS 1, 2\nWScript.Echo Err.Number\n", "450\n"},
+    {"ReDimPreserveOtherDimension",
+     "ReDim a(1, 1)\nOn Error Resume Next\nReDim Preserve a(2, 1)\nWScript.Echo Err.Number\n", "9\n"},
+    {"ReDimFixedArray", "Dim a(1)\nOn Error Resume Next\nReDim a(3)\nWScript.Echo Err.Number\n", "10\n"},
+};
+
+const Case kDynamic[] = {
+    {"ExecuteSeesLocals",
+     "Sub S()\n Dim v : v = 1\n Execute \"v = v + 41\"\n WScript.Echo v\nEnd Sub\nS\n", "42\n"},
+    {"ExecuteGlobalDefinesGlobals",
+     "ExecuteGlobal \"Dim g : g = 7 : Function Twice(n) : Twice = n * 2 : End Function\"\nWScript.Echo g, Twice(g)\n",
+     "7 14\n"},
+    {"EvalExpression", "x = 4\nWScript.Echo Eval(\"x * 2 + 1\"), Eval(\"x = 4\")\n", "9 True\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Arithmetic, Semantics, ::testing::ValuesIn(kArithmetic),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(NullAndComparison, Semantics, ::testing::ValuesIn(kNullAndComparison),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Procedures, Semantics, ::testing::ValuesIn(kProcedures),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Statements, Semantics, ::testing::ValuesIn(kStatements),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Arrays, Semantics, ::testing::ValuesIn(kArrays),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Classes, Semantics, ::testing::ValuesIn(kClasses),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Errors, Semantics, ::testing::ValuesIn(kErrors),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dynamic, Semantics, ::testing::ValuesIn(kDynamic),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace turnavi::script::test

@@ -21,7 +21,7 @@ QString engineLikeText(int kilobytes) {
       "  s = GetTokenData(page, \"<b>\", \"</b>\") ' başlık, açıklama, öğe\n"
       "]]></ScriptCode></SearchEngine>\n");
   QString text;
-  while (text.size() < kilobytes * 1024) text += chunk;
+  while (text.size() < qsizetype{kilobytes} * 1024) text += chunk;
   return text;
 }
 
@@ -46,7 +46,7 @@ BENCHMARK(BM_ReadWholeFileAndEscape)->Arg(16)->Arg(256)->Unit(benchmark::kMicros
 
 void BM_DecodeWindows1254(benchmark::State& state) {
   QByteArray bytes;
-  for (int i = 0; bytes.size() < 256 * 1024; ++i) bytes.append(static_cast<char>(0x20 + i % 224));
+  for (int i = 0; bytes.size() < qsizetype{256} * 1024; ++i) bytes.append(static_cast<char>(0x20 + i % 224));
   for (auto _ : state) benchmark::DoNotOptimize(decodeWindows1254(bytes).size());
   state.SetBytesProcessed(state.iterations() * bytes.size());
 }

@@ -485,6 +485,7 @@ Flow Interpreter::exec(const Stmt& s) {
       return Flow::Normal;
     }
     case StmtKind::Assign:
+      if (s.expr->kind == ExprKind::Binary && s.expr->op == Op::Concat && appendInPlace(s)) return Flow::Normal;
       assign(*s.target, eval(*s.expr), false);
       return Flow::Normal;
     case StmtKind::Set: {
@@ -562,6 +563,63 @@ Flow Interpreter::exec(const Stmt& s) {
     default:
       return Flow::Normal;
   }
+}
+
+namespace {
+
+// Whether evaluating `e` can run script code or touch objects (calls, members, New).
+bool isPlainOperand(const Expr& e) {
+  switch (e.kind) {
+    case ExprKind::Literal:
+      return true;
+    case ExprKind::Name:
+      return e.nameKind == NameKind::Local || e.nameKind == NameKind::Outer || e.nameKind == NameKind::Field ||
+             (e.nameKind == NameKind::Global && e.global->kind == GlobalSymbol::Kind::Var);
+    case ExprKind::Unary:
+      return isPlainOperand(*e.a);
+    case ExprKind::Binary:
+      return isPlainOperand(*e.a) && isPlainOperand(*e.b);
+    default:
+      return false;
+  }
+}
+
+bool sameVariable(const Expr& a, const Expr& b) {
+  if (a.kind != ExprKind::Name || b.kind != ExprKind::Name || a.nameKind != b.nameKind || a.parens) return false;
+  if (a.nameKind == NameKind::Global) return a.global == b.global && a.global->kind == GlobalSymbol::Kind::Var;
+  return (a.nameKind == NameKind::Local || a.nameKind == NameKind::Outer || a.nameKind == NameKind::Field) && a.slot == b.slot;
+}
+
+}  // namespace
+
+// `s = s & x & y` appends to s in place instead of copying it: string building stays
+// linear. Only taken when the right-hand parts cannot run code that sees s.
+bool Interpreter::appendInPlace(const Stmt& s) {
+  const Expr* e = s.expr.get();
+  const Expr* parts[16];
+  int n = 0;
+  while (e->kind == ExprKind::Binary && e->op == Op::Concat && !e->parens) {
+    if (n == 16 || !isPlainOperand(*e->b)) return false;
+    parts[n++] = e->b.get();
+    e = e->a.get();
+  }
+  if (!sameVariable(*s.target, *e)) return false;
+  Value* slot = nameSlot(*s.target, false);
+  if (!slot || !slot->isString()) return false;
+  Value rhs[16];
+  qsizetype total = slot->asString().size();
+  for (int i = n - 1; i >= 0; --i) {
+    rhs[i] = eval(*parts[i]);
+    const Value& v = rhs[i].deref();
+    if (v.isObject() || v.isArray()) return false;
+    if (!v.isString()) rhs[i] = v.isNull() ? Value::fromString(QString()) : Value::fromString(toStr(v));
+    total += rhs[i].asString().size();
+  }
+  ctx.checkString(total);
+  slot = nameSlot(*s.target, false);
+  QString& str = slot->stringRef();
+  for (int i = n - 1; i >= 0; --i) str.append(rhs[i].asString());
+  return true;
 }
 
 Flow Interpreter::execFor(const Stmt& s) {
@@ -805,8 +863,7 @@ void Interpreter::unlock(std::vector<ArrayData*>& locks) {
   locks.clear();
 }
 
-void Interpreter::evalArgs(const std::vector<ExprPtr>& exprs, std::vector<Value>& out, std::vector<ArrayData*>& locks) {
-  out.reserve(exprs.size());
+void Interpreter::evalArgs(const std::vector<ExprPtr>& exprs, ArgBuffer& out, std::vector<ArrayData*>& locks) {
   for (const ExprPtr& a : exprs) {
     if (!a) {
       out.push_back(Value::missing());
@@ -1010,7 +1067,7 @@ Value Interpreter::indexValue(const Value& in, std::span<Value> args) {
 
 Value Interpreter::evalCall(const Expr& e, bool discard) {
   const Expr& t = *e.a;
-  std::vector<Value> args;
+  ArgBuffer args;
   std::vector<ArrayData*> locks;
   struct Unlock {
     Interpreter* in;
@@ -1125,7 +1182,7 @@ void Interpreter::assign(const Expr& target, Value v, bool isSet) {
     }
     case ExprKind::Call: {
       const Expr& t = *target.a;
-      std::vector<Value> args;
+      ArgBuffer args;
       std::vector<ArrayData*> locks;
       evalArgs(target.args, args, locks);
       unlock(locks);
@@ -1134,7 +1191,7 @@ void Interpreter::assign(const Expr& target, Value v, bool isSet) {
         if (t.nameKind == NameKind::ClassProc) {
           if (!frame_->me) raiseError(err::ObjectRequired);
           args.push_back(std::move(v));
-          invokeClassMember(frame_->me, t.slot, kind, args);
+          invokeClassMember(frame_->me, t.slot, kind, args.span());
           return;
         }
         Value* slot = nameSlot(t, false);

@@ -76,6 +76,35 @@ struct Frame {
 
 enum class Flow : uint8_t { Normal, ExitDo, ExitFor, ExitProc };
 
+// The arguments of one call: up to six kept inline, so most calls allocate nothing.
+class ArgBuffer {
+ public:
+  void push_back(Value v) {
+    if (n_ < kInline && heap_.empty()) {
+      inline_[n_++] = std::move(v);
+      return;
+    }
+    if (heap_.empty()) {
+      heap_.reserve(n_ + 4);
+      for (std::size_t i = 0; i < n_; ++i) heap_.push_back(std::move(inline_[i]));
+    }
+    heap_.push_back(std::move(v));
+    ++n_;
+  }
+  std::size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  Value* data() { return heap_.empty() ? inline_ : heap_.data(); }
+  Value& operator[](std::size_t i) { return data()[i]; }
+  std::span<Value> span() { return {data(), n_}; }
+  operator std::span<Value>() { return span(); }  // NOLINT: used where a span is wanted
+
+ private:
+  static constexpr std::size_t kInline = 6;
+  Value inline_[kInline];
+  std::vector<Value> heap_;
+  std::size_t n_ = 0;
+};
+
 class Interpreter {
  public:
   Interpreter();
@@ -141,7 +170,8 @@ class Interpreter {
   Value indexValue(const Value& v, std::span<Value> args);
   Value* refOf(const Expr& e, std::vector<ArrayData*>& locks);
   Value* nameSlot(const Expr& e, bool create);
-  void evalArgs(const std::vector<ExprPtr>& exprs, std::vector<Value>& out, std::vector<ArrayData*>& locks);
+  void evalArgs(const std::vector<ExprPtr>& exprs, ArgBuffer& out, std::vector<ArrayData*>& locks);
+  bool appendInPlace(const Stmt& s);
   void unlock(std::vector<ArrayData*>& locks);
   Object* withObject(const Expr& e);
   Object* objectOf(const Value& v);

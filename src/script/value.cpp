@@ -2,10 +2,10 @@
 #include "script/value.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <atomic>
-#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -304,15 +304,21 @@ QChar decimalSeparator() { return QChar(gDecimal.load(std::memory_order_relaxed)
 void setDecimalSeparator(QChar c) { gDecimal.store(c.unicode(), std::memory_order_relaxed); }
 
 void setDecimalSeparatorFromEnvironment() {
-  const char* loc = std::setlocale(LC_NUMERIC, nullptr);
-  const struct lconv* lc = std::localeconv();
-  QChar sep = u'.';
-  if (lc && lc->decimal_point && lc->decimal_point[0] && lc->decimal_point[1] == 0) {
-    sep = QLatin1Char(lc->decimal_point[0]);
-  } else if (loc && std::strncmp(loc, "tr", 2) == 0) {
-    sep = u',';
+  // POSIX precedence: LC_ALL, then LC_NUMERIC, then LANG. QLocale knows the separator
+  // of a locale even when the C library has not got that locale installed.
+  QByteArray name = qgetenv("LC_ALL");
+  if (name.isEmpty()) name = qgetenv("LC_NUMERIC");
+  if (name.isEmpty()) name = qgetenv("LANG");
+  const qsizetype dot = name.indexOf('.');
+  if (dot >= 0) name.truncate(dot);
+  const qsizetype at = name.indexOf('@');
+  if (at >= 0) name.truncate(at);
+  if (name.isEmpty() || name == "C" || name == "POSIX") {
+    setDecimalSeparator(u'.');
+    return;
   }
-  setDecimalSeparator(sep);
+  const QString sep = QLocale(QString::fromLatin1(name)).decimalPoint();
+  setDecimalSeparator(sep.size() == 1 ? sep[0] : QChar(u'.'));
 }
 
 double roundBankers(double x) {

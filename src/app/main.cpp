@@ -1,14 +1,25 @@
 // The turnavi executable: hands the command line to the start-up routine.
 #include <QApplication>
-#include <QMainWindow>
 
-#include "core/deployment.h"
+#include "core/settings_store.h"
+#include "mainwindow/startup.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("   Turnavi   ") + turnavi::deployment::productSiteHost);
-  window.resize(900, 600);
-  window.show();
+  QApplication::setApplicationName(QStringLiteral("Turnavi"));
+
+  turnavi::SettingsStore store;
+  turnavi::mainwindow::StartupOptions options;
+  options.programFolder = QCoreApplication::applicationDirPath();
+  // The tray companion and the directory client plug in here (StartupHooks).
+  turnavi::mainwindow::StartupHooks hooks;
+  turnavi::mainwindow::Startup startup(store, options, hooks);
+
+  switch (startup.run(QCoreApplication::arguments())) {
+    case turnavi::mainwindow::Startup::Result::Declined: return 0;
+    case turnavi::mainwindow::Startup::Result::Failed: return 1;
+    case turnavi::mainwindow::Startup::Result::Running: break;
+  }
+  QObject::connect(&startup, &turnavi::mainwindow::Startup::failed, &app, [] { QCoreApplication::exit(1); });
   return QApplication::exec();
 }

@@ -1,0 +1,78 @@
+// The terms dialog; see license_dialog.h.
+#include "mainwindow/license_dialog.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "mainwindow/twips.h"
+
+namespace turnavi::mainwindow {
+
+QString frmLisans::termsText() {
+  return QStringLiteral(
+      "TURNAVI KULLANIM SÖZLEŞMESİ\n\n"
+      "1. Turnavi, kamuya ücretsiz olarak sunulan bir programdır.\n\n"
+      "2. Programın kullanımından doğabilecek her türlü sonuç ve sorumluluk kullanıcıya "
+      "aittir. Programı hazırlayan firma, programın kullanımından ya da kullanılamamasından "
+      "doğan doğrudan veya dolaylı hiçbir zarardan sorumlu tutulamaz.\n\n"
+      "3. Programı hazırlayan firma bu sözleşmenin koşullarını önceden haber vermeksizin "
+      "değiştirebilir.\n\n"
+      "4. Programın kullanılması, bu sözleşmenin tüm koşullarının kabul edildiği anlamına "
+      "gelir.");
+}
+
+frmLisans::frmLisans(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
+  setObjectName(QStringLiteral("frmLisans"));
+  setWindowTitle(QStringLiteral("Turnavi Lisans Sözleşmesi"));
+  const TwipsScale s = TwipsScale::fromScreen(screen());
+  Placement place(s);
+  setFixedSize(s.toPixelsX(6765), s.toPixelsY(4575));
+  move(s.toPixelsX(2760), s.toPixelsY(3750));
+
+  auto* text = new QPlainTextEdit(termsText(), this);
+  text->setObjectName(QStringLiteral("txtLisans"));
+  text->setReadOnly(true);
+  place.place(text, {240, 120, 6015, 3255});
+
+  accept_ = new QPushButton(QStringLiteral("Sözleşmeyi okudum ve kabul ediyorum"), this);
+  accept_->setObjectName(QStringLiteral("cmdKabul"));
+  place.place(accept_, {1755, 3600, 3255, 375});
+  decline_ = new QPushButton(QStringLiteral("Kabul etmiyorum"), this);
+  decline_->setObjectName(QStringLiteral("cmdRed"));
+  place.place(decline_, {2475, 4080, 1815, 375});
+  connect(accept_, &QPushButton::clicked, this, [this] {
+    decided_ = true;
+    accept();
+  });
+  connect(decline_, &QPushButton::clicked, this, [this] {
+    decided_ = true;
+    reject();
+  });
+}
+
+// Without a control box only the two buttons end the dialog: Esc does nothing.
+void frmLisans::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void frmLisans::closeEvent(QCloseEvent* event) {
+  if (!decided_) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+bool askLicense() {
+  frmLisans dialog;
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace turnavi::mainwindow

@@ -1,0 +1,132 @@
+// The options dialog; see options_dialog.h.
+#include "mainwindow/options_dialog.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+
+#include "core/settings_keys.h"
+#include "core/settings_store.h"
+#include "mainwindow/twips.h"
+
+namespace turnavi::mainwindow {
+
+namespace k = turnavi::settings;
+
+namespace {
+constexpr double kPageLeft = 210;
+constexpr double kHiddenLeft = -20000;
+}  // namespace
+
+frmOptions::frmOptions(SettingsStore& store, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), store_(store) {
+  setObjectName(QStringLiteral("frmOptions"));
+  setWindowTitle(QStringLiteral("Options"));
+  setModal(true);
+  const TwipsScale s = TwipsScale::fromScreen(screen());
+  Placement place(s);
+  setFixedSize(s.toPixelsX(6150), s.toPixelsY(4920));
+
+  tabs_ = new QTabBar(this);
+  tabs_->setObjectName(QStringLiteral("tbsOptions"));
+  const int tab = tabs_->addTab(QStringLiteral("Bağlantı"));
+  tabs_->setTabData(tab, QStringLiteral("Connection"));
+  tabs_->setTabToolTip(tab, QStringLiteral("Bağlantı ayarları"));
+  place.place(tabs_, {105, 120, 5895, 360});
+  auto* tabFrame = new QFrame(this);
+  tabFrame->setFrameShape(QFrame::StyledPanel);
+  place.place(tabFrame, {105, 450, 5895, 3915});
+  tabFrame->lower();
+
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("picOptions0"));
+  place.place(page, {kPageLeft, 480, 5685, 3780});
+  pages_.append(page);
+
+  auto* frame = new QGroupBox(QStringLiteral("Proxy Ayarları"), page);
+  place.place(frame, {210, 255, 4815, 3105});
+  checkProxy_ = new QCheckBox(QStringLiteral("Proxy Server Kullan"), frame);
+  checkProxy_->setObjectName(QStringLiteral("CheckProxy"));
+  place.place(checkProxy_, {240, 360, 2535, 255});
+  frameProxy_ = new QWidget(frame);
+  frameProxy_->setObjectName(QStringLiteral("FrameProxy"));
+  place.place(frameProxy_, {240, 720, 4455, 495});
+  auto* l1 = new QLabel(QStringLiteral("Adres:"), frameProxy_);
+  place.place(l1, {0, 0, 615, 285});
+  txtAdress_ = new QLineEdit(frameProxy_);
+  txtAdress_->setObjectName(QStringLiteral("txtProxyAdress"));
+  place.place(txtAdress_, {600, 0, 2055, 315});
+  auto* l2 = new QLabel(QStringLiteral("Port:"), frameProxy_);
+  place.place(l2, {2880, 0, 555, 285});
+  txtPort_ = new QLineEdit(frameProxy_);
+  txtPort_->setObjectName(QStringLiteral("txtProxyPort"));
+  place.place(txtPort_, {3480, 0, 615, 315});
+
+  cmdOK_ = new QPushButton(QStringLiteral("TAMAM"), this);
+  place.place(cmdOK_, {2490, 4455, 1095, 375});
+  cmdCancel_ = new QPushButton(QStringLiteral("İPTAL"), this);
+  place.place(cmdCancel_, {3720, 4455, 1095, 375});
+  cmdApply_ = new QPushButton(QStringLiteral("UYGULA"), this);
+  place.place(cmdApply_, {4920, 4455, 1095, 375});
+  for (QPushButton* b : {cmdOK_, cmdCancel_, cmdApply_}) b->setAutoDefault(false);
+
+  connect(checkProxy_, &QCheckBox::toggled, frameProxy_, &QWidget::setEnabled);
+  connect(cmdOK_, &QPushButton::clicked, this, [this] {
+    SaveOptions();
+    accept();
+  });
+  connect(cmdApply_, &QPushButton::clicked, this, &frmOptions::SaveOptions);
+  connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
+    tabs_->setCurrentIndex(index);
+    showPageOfTab();
+  });
+
+  // Load: centred on the screen, the stored values, the frame enabled with the box.
+  if (const QScreen* scr = screen()) {
+    const QRect g = scr->geometry();
+    move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+  }
+  const QString on = store_.read(k::kProxyOn);
+  txtAdress_->setText(store_.read(k::kHttpHost));
+  txtPort_->setText(store_.read(k::kHttpPort));
+  checkProxy_->setChecked(on == QLatin1String("On"));
+  frameProxy_->setEnabled(checkProxy_->isChecked());
+  showPageOfTab();
+}
+
+QWidget* frmOptions::page(int index) const { return pages_.value(index); }
+
+void frmOptions::SaveOptions() {
+  store_.write(k::kProxyOn, checkProxy_->isChecked() ? QStringLiteral("On") : QStringLiteral("Off"));
+  store_.write(k::kHttpHost, txtAdress_->text());
+  store_.write(k::kHttpPort, txtPort_->text());
+  store_.sync();
+}
+
+void frmOptions::showPageOfTab() {
+  const TwipsScale s = TwipsScale::fromScreen(screen());
+  for (int i = 0; i < pages_.size(); ++i) {
+    const bool shown = tabs_->currentIndex() == i;
+    QWidget* p = pages_[i];
+    p->move(s.toPixelsX(shown ? kPageLeft : kHiddenLeft), p->y());
+    p->setEnabled(shown);
+  }
+}
+
+void frmOptions::keyPressEvent(QKeyEvent* event) {
+  // Ctrl+Tab: the next tab, the first after the last.
+  if (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ControlModifier)) {
+    tabs_->setCurrentIndex((tabs_->currentIndex() + 1) % tabs_->count());
+    showPageOfTab();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace turnavi::mainwindow

@@ -1,0 +1,54 @@
+// frmOptions: the proxy settings (used or not, host, port), kept in the "Proxy"
+// section. The values are stored and shown only; no channel uses them.
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTabBar;
+class QWidget;
+
+namespace turnavi {
+class SettingsStore;
+}
+
+namespace turnavi::mainwindow {
+
+class frmOptions : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmOptions(SettingsStore& store, QWidget* parent = nullptr);
+
+  void SaveOptions();
+
+  QCheckBox* CheckProxy() const { return checkProxy_; }
+  QWidget* FrameProxy() const { return frameProxy_; }
+  QLineEdit* txtProxyAdress() const { return txtAdress_; }
+  QLineEdit* txtProxyPort() const { return txtPort_; }
+  QPushButton* cmdOK() const { return cmdOK_; }
+  QPushButton* cmdCancel() const { return cmdCancel_; }
+  QPushButton* cmdApply() const { return cmdApply_; }
+  QTabBar* tbsOptions() const { return tabs_; }
+  QWidget* page(int index) const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void showPageOfTab();
+
+  SettingsStore& store_;
+  QTabBar* tabs_ = nullptr;
+  QList<QWidget*> pages_;
+  QCheckBox* checkProxy_ = nullptr;
+  QWidget* frameProxy_ = nullptr;
+  QLineEdit* txtAdress_ = nullptr;
+  QLineEdit* txtPort_ = nullptr;
+  QPushButton* cmdOK_ = nullptr;
+  QPushButton* cmdCancel_ = nullptr;
+  QPushButton* cmdApply_ = nullptr;
+};
+
+}  // namespace turnavi::mainwindow

@@ -1,0 +1,32 @@
+// The window's questions and messages to the user (message boxes, the save dialog)
+// behind a small interface, so that tests answer them without a modal loop.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+namespace turnavi::mainwindow {
+
+struct SaveChoice {
+  QString fileName;
+  int type = 0;  // 1-based position of the chosen file type
+};
+
+class UserPrompts {
+ public:
+  virtual ~UserPrompts() = default;
+  // A message box with an OK button only.
+  virtual void message(QWidget* parent, const QString& text) = 0;
+  // The save dialog over `filters` (Qt filter texts) with `preselected` (1-based)
+  // chosen; nothing when the user cancelled.
+  virtual std::optional<SaveChoice> askSaveFile(QWidget* parent, const QStringList& filters, int preselected) = 0;
+};
+
+// Message boxes and the file dialog of the platform.
+UserPrompts& systemPrompts();
+
+}  // namespace turnavi::mainwindow

@@ -1,0 +1,98 @@
+// The start-up routine: run mode from the command line, the terms dialog on the first
+// start, the splash, the main window's load, the endpoints, the splash's minimum time
+// in production (a timer, not a wait loop), showing the main window and the first
+// banner request. One error trap covers it all: "HATA " and the error's description.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "mainwindow/main_window.h"
+
+namespace turnavi {
+class SettingsStore;
+}
+
+namespace turnavi::mainwindow {
+
+class frmSplash;
+
+// The whole argument text (the arguments after the program's name joined by blanks).
+QString argumentText(const QStringList& argumentsWithProgram);
+// Development mode: the argument text is exactly "development".
+bool isDevelopmentMode(const QString& argumentText);
+
+struct Endpoints {
+  QString bannerUrl;
+  QString directoryUrl;
+};
+Endpoints endpointsFor(bool developmentMode);
+
+// The minimum time of the splash in production.
+inline constexpr int kSplashMinimumMs = 4000;
+
+struct StartupHooks {
+  // Step 5, development mode only: create and load the tray companion.
+  std::function<void()> createTray;
+  // The main window's load hooks (directory client, hand-over to the tray).
+  MainWindowHooks window;
+};
+
+struct StartupOptions {
+  QString programFolder;          // where the clips and SearchEngines.xml are
+  QString searchEnginesText;      // empty: the run mode's document
+  BrowserFactory browserFactory;  // empty: the web engine
+  UserPrompts* prompts = nullptr; // empty: the platform's dialogs
+  std::function<bool()> askLicense;  // empty: the terms dialog
+  // Quit the application when the main window's exit has unloaded every window.
+  bool quitOnExit = true;
+};
+
+class Startup : public QObject {
+  Q_OBJECT
+ public:
+  enum class Result {
+    Running,   // the main window is loaded (and shown, or about to be)
+    Declined,  // the terms were declined: the program ends at once
+    Failed,    // an error ended start-up; its box has been shown
+  };
+
+  Startup(SettingsStore& store, StartupOptions options, StartupHooks hooks = {});
+  ~Startup() override;
+
+  Result run(const QStringList& argumentsWithProgram);
+
+  bool developmentMode() const { return developmentMode_; }
+  frmMain* mainWindow() const { return main_.get(); }
+  frmSplash* splash() const { return splash_; }
+  bool mainWindowShown() const { return shown_; }
+  // Milliseconds from the splash's appearance to the main window's.
+  qint64 splashToShownMs() const { return splashToShownMs_; }
+
+ signals:
+  void mainWindowShownSignal();
+  // A step failed after run() returned (the end of the splash wait).
+  void failed(const QString& message);
+
+ private:
+  void waitForSplash();
+  void finish();
+  void fail(const QString& description);
+
+  SettingsStore& store_;
+  StartupOptions options_;
+  StartupHooks hooks_;
+  bool developmentMode_ = false;
+  QElapsedTimer started_;
+  QPointer<frmSplash> splash_;
+  std::unique_ptr<frmMain> main_;
+  bool shown_ = false;
+  qint64 splashToShownMs_ = -1;
+};
+
+}  // namespace turnavi::mainwindow

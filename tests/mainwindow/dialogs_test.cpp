@@ -1,0 +1,109 @@
+// The splash (and About box), the terms dialog and the options dialog.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include "core/settings_keys.h"
+#include "mainwindow/license_dialog.h"
+#include "mainwindow/options_dialog.h"
+#include "mainwindow/splash.h"
+#include "turnavi/version.h"
+#include "window_fixture.h"
+
+namespace turnavi::mainwindow {
+namespace {
+
+TEST(Splash, VersionLabelWithoutLeadingZeros) {
+  EXPECT_EQ(frmSplash::versionText(1, 0, 23), QStringLiteral("Version 1.0.23"));
+  EXPECT_EQ(frmSplash::versionText(2, 10, 5), QStringLiteral("Version 2.10.5"));
+  frmSplash splash;
+  EXPECT_EQ(splash.lblVersion()->text(),
+            frmSplash::versionText(TURNAVI_VERSION_MAJOR, TURNAVI_VERSION_MINOR, TURNAVI_VERSION_PATCH));
+  EXPECT_TRUE(splash.windowTitle().isEmpty());
+  EXPECT_FALSE(splash.cmdTamam()->isVisibleTo(&splash));
+}
+
+TEST(Splash, AnyKeyClosesItAndTheAboutBoxShowsTamam) {
+  QPointer<frmSplash> splash = new frmSplash;
+  splash->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(splash.data()));
+  QTest::keyClick(splash.data(), Qt::Key_X);
+  QTRY_VERIFY(splash.isNull());  // unloaded
+
+  QPointer<frmSplash> about = new frmSplash(true);
+  about->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(about.data()));
+  EXPECT_TRUE(about->cmdTamam()->isVisible());
+  // Key preview: a key sent to the button closes the window too.
+  about->cmdTamam()->setFocus();
+  QTest::keyClick(about->cmdTamam(), Qt::Key_Space);
+  QTRY_VERIFY(about.isNull());
+}
+
+TEST(LicenseDialog, OnlyTheTwoButtonsDecide) {
+  frmLisans dialog;
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Turnavi Lisans Sözleşmesi"));
+  EXPECT_EQ(dialog.acceptButton()->text(), QStringLiteral("Sözleşmeyi okudum ve kabul ediyorum"));
+  EXPECT_EQ(dialog.declineButton()->text(), QStringLiteral("Kabul etmiyorum"));
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  dialog.close();
+  EXPECT_TRUE(dialog.isVisible());
+  QTest::mouseClick(dialog.declineButton(), Qt::LeftButton);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST(OptionsDialog, LoadsSavesAndKeepsThePage) {
+  testing::TempSettings t;
+  SettingsStore store = t.open();
+  store.write(settings::kProxyOn, QStringLiteral("on"));  // lower case: not "On"
+  store.write(settings::kHttpHost, QStringLiteral("vekil.example"));
+  {
+    frmOptions dialog(store);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Options"));
+    EXPECT_FALSE(dialog.CheckProxy()->isChecked());
+    EXPECT_FALSE(dialog.FrameProxy()->isEnabled());
+    EXPECT_EQ(dialog.txtProxyAdress()->text(), QStringLiteral("vekil.example"));
+    // "UYGULA" stores and stays open; the unchecked box is stored as "Off".
+    dialog.txtProxyPort()->setText(QString());
+    QTest::mouseClick(dialog.cmdApply(), Qt::LeftButton);
+    EXPECT_EQ(store.read(settings::kProxyOn), QStringLiteral("Off"));
+    EXPECT_EQ(store.read(settings::kHttpPort), QString());
+    // Ctrl+Tab with a single tab reselects it; the page stays in view.
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(dialog.tbsOptions()->currentIndex(), 0);
+    EXPECT_TRUE(dialog.page(0)->isEnabled());
+    EXPECT_GE(dialog.page(0)->x(), 0);
+    // "İPTAL" closes without saving.
+    dialog.CheckProxy()->setChecked(true);
+    EXPECT_TRUE(dialog.FrameProxy()->isEnabled());
+    QTest::mouseClick(dialog.cmdCancel(), Qt::LeftButton);
+    EXPECT_EQ(store.read(settings::kProxyOn), QStringLiteral("Off"));
+  }
+  {
+    store.write(settings::kProxyOn, QStringLiteral("On"));
+    frmOptions dialog(store);
+    EXPECT_TRUE(dialog.CheckProxy()->isChecked());
+    EXPECT_TRUE(dialog.FrameProxy()->isEnabled());
+    dialog.txtProxyAdress()->setText(QStringLiteral(" 10.0.0.1 "));
+    dialog.txtProxyPort()->setText(QStringLiteral("80a"));
+    QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(store.read(settings::kHttpHost), QStringLiteral(" 10.0.0.1 "));  // as typed
+    EXPECT_EQ(store.read(settings::kHttpPort), QStringLiteral("80a"));
+    EXPECT_EQ(store.read(settings::kProxyOn), QStringLiteral("On"));
+  }
+}
+
+}  // namespace
+}  // namespace turnavi::mainwindow

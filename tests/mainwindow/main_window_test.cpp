@@ -1,0 +1,375 @@
+// The main window with recording stand-ins for the browsers and dialogs: the load,
+// the layout and the splitter, easy-menu mode, the tabs, the menu commands, the
+// browser calls and the caption, the banner request, closing and the settings.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "core/settings_keys.h"
+#include "mainwindow/busy_animation.h"
+#include "mainwindow/pane.h"
+#include "mainwindow/result_list.h"
+#include "search/search_engines.h"
+#include "window_fixture.h"
+
+namespace turnavi::mainwindow {
+namespace {
+
+using testing::Navigation;
+using testing::WindowUnderTest;
+
+// A loaded window, shown at a known size.
+struct ShownWindow : WindowUnderTest {
+  ShownWindow() {
+    load();
+    window->resize(960, 540);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+};
+
+TEST(MainWindowLoad, RunsTheLoadSteps) {
+  WindowUnderTest w;
+  w.load();
+  frmMain& m = *w.window;
+  EXPECT_EQ(m.CurrentPane(), m.paneSearchResult());
+  EXPECT_FALSE(m.paneBos()->isVisibleTo(&m));
+  EXPECT_FALSE(m.mnuPopup()->menuAction()->isVisible());
+  EXPECT_FALSE(m.mnuTest()->isVisible());
+  EXPECT_FALSE(m.mnuOptions()->isVisible());
+  EXPECT_FALSE(m.mnuOptions()->isEnabled());
+  EXPECT_EQ(m.menu().count(), 15);
+  EXPECT_EQ(m.ToolbarAnimation()->count(), 0);
+  EXPECT_TRUE(m.ToolbarAnimation()->clipLoaded());
+  EXPECT_FALSE(m.ToolbarAnimation()->isPlaying());
+  EXPECT_TRUE(m.BannerTimer()->isActive());
+  EXPECT_EQ(m.BannerTimer()->interval(), 60000);
+  // First run: a user id is made and every engine is ticked.
+  EXPECT_TRUE(m.FirstRun());
+  EXPECT_EQ(m.UserId().size(), 17);
+  EXPECT_EQ(w.store.read(settings::kUserId), m.UserId());
+  EXPECT_EQ(m.engines().checkedNames(), (QStringList{"alpha", "beta"}));
+  EXPECT_EQ(m.ModuleCode(), QStringLiteral("a"));
+  EXPECT_TRUE(m.VersionTag().startsWith(QStringLiteral("ver=")));
+  // The search panel's starting state.
+  EXPECT_TRUE(m.optAND(0)->isChecked());
+  EXPECT_FALSE(m.optAND(2)->isVisibleTo(&m));
+  EXPECT_EQ(m.ComboResultNum()->count(), 4);
+  EXPECT_EQ(m.ComboResultNum()->currentText(), QStringLiteral("10"));
+  EXPECT_TRUE(m.ListSearchResult()->sortState().on);
+  EXPECT_EQ(m.ListSearchResult()->sortState().column, 0);
+  EXPECT_FALSE(m.ListSearchResult()->sortState().descending);
+}
+
+TEST(MainWindowLoad, LaterRunRestoresTicksAndGeometry) {
+  testing::TempSettings settings;
+  {
+    SettingsStore s = settings.open();
+    s.write(settings::kUserId, QStringLiteral("20240101120000123"));
+    s.write(settings::kEngines, QStringLiteral("beta|gone"));
+    s.write(QStringLiteral("DeskTop"), QStringLiteral("MainWidth"), QStringLiteral("12000"));
+    s.write(QStringLiteral("DeskTop"), QStringLiteral("MainHeight"), QStringLiteral("7500"));
+    s.write(QStringLiteral("DeskTop"), QStringLiteral("Barleft"), QStringLiteral("3000"));
+    s.write(QStringLiteral("Results"), QStringLiteral("column2"), QStringLiteral("4500"));
+  }
+  SettingsStore store = settings.open();
+  MainWindowOptions o;
+  o.searchEnginesText = testing::quietEngineDocument();
+  std::vector<Navigation> log;
+  o.browserFactory = [&log](const QString& n, QWidget* p) { return new testing::RecordingBrowser(n, p, &log); };
+  frmMain m(store, std::move(o));
+  m.Form_Load();
+  EXPECT_FALSE(m.FirstRun());
+  EXPECT_EQ(m.UserId(), QStringLiteral("20240101120000123"));
+  EXPECT_EQ(m.engines().checkedNames(), QStringList{"beta"});
+  const TwipsScale& s = m.scale();
+  EXPECT_EQ(m.width(), s.toPixelsX(12000));
+  EXPECT_EQ(m.height(), s.toPixelsY(7500));
+  EXPECT_EQ(m.rectOf(m.imgSplitter()).left, 3000);
+  EXPECT_EQ(m.ListSearchResult()->columnWidth(1), s.toPixelsX(4500));
+}
+
+TEST(MainWindowLayout, PanesFollowTheArrangement) {
+  ShownWindow w;
+  frmMain& m = *w.window;
+  const WindowMeasures ms = m.measures();
+  EXPECT_GT(ms.top, 0);  // below the menu row
+  double x = 4000;
+  m.SizeControls(x);
+  const NormalArrangement a = sizeControls(ms, 4000);
+  EXPECT_EQ(m.rectOf(m.paneSolMenu()), a.leftPane);
+  EXPECT_EQ(m.rectOf(m.imgSplitter()), a.splitter);
+  EXPECT_EQ(m.rectOf(m.paneSearchResult()), a.content);
+  EXPECT_EQ(m.rectOf(m.paneBanner()), a.banner);
+  // The children fitted to their panes.
+  EXPECT_EQ(m.rectOf(m.ListSearchResult()).width, a.content.width - 400);
+  EXPECT_EQ(m.rectOf(m.ListSearchResult()).height, a.content.height - 220);
+  EXPECT_EQ(m.rectOf(m.Tabs()).width, a.leftPane.width - 170);
+  EXPECT_EQ(m.rectOf(m.picDugme2()).left, a.leftPane.width - 355);
+  // In pixels through the screen's scale.
+  EXPECT_EQ(m.paneSearchResult()->geometry(), m.scale().toPixels(a.content));
+}
+
+TEST(MainWindowLayout, SplitterDragClampsAndMovesOnlyTheGhostUntilRelease) {
+  ShownWindow w;
+  frmMain& m = *w.window;
+  const double W = m.measures().width;
+  const TwRect before = m.rectOf(m.paneSolMenu());
+
+  // A real drag with the mouse: press, move far left, release.
+  QWidget* bar = m.imgSplitter();
+  QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(2, 10));
+  EXPECT_TRUE(m.SplitterMoving());
+  EXPECT_TRUE(m.picSplitter()->isVisible());
+  m.imgSplitter_MouseMove(-100000);
+  EXPECT_EQ(m.rectOf(m.picSplitter()).left, 500);
+  EXPECT_EQ(m.rectOf(m.paneSolMenu()), before);  // panes stay during the drag
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(2, 10));
+  EXPECT_FALSE(m.SplitterMoving());
+  EXPECT_FALSE(m.picSplitter()->isVisible());
+  EXPECT_EQ(m.rectOf(m.imgSplitter()).left, 1500);
+  EXPECT_EQ(m.rectOf(m.paneSolMenu()).width, 1500);
+
+  // Far right: W - 500 for the ghost, W - 8000 for the splitter.
+  m.imgSplitter_MouseDown();
+  m.imgSplitter_MouseMove(100000);
+  EXPECT_EQ(m.rectOf(m.picSplitter()).left, W - 500);
+  m.imgSplitter_MouseUp();
+  EXPECT_EQ(m.rectOf(m.imgSplitter()).left, W - 8000);
+  EXPECT_EQ(m.rectOf(m.paneSearchResult()).left, W - 8000 + 135);
+}
+
+TEST(MainWindowLayout, SmallWindowIsEnlargedAndMinimisedIsNotLaidOut) {
+  ShownWindow w;
+  frmMain& m = *w.window;
+  m.resize(200, 100);
+  m.handleResize();
+  QTRY_COMPARE(m.width(), m.scale().toPixelsX(10000) - (m.frameGeometry().width() - m.width()));
+  EXPECT_GE(m.measures().width, 10000 - m.scale().perPixelX);
+  EXPECT_GE(m.scale().toTwipsY(m.frameGeometry().height()), 5000 - m.scale().perPixelY);
+
+  const TwRect before = m.rectOf(m.paneSolMenu());
+  m.setWindowState(Qt::WindowMinimized);
+  m.handleResize();
+  EXPECT_EQ(m.rectOf(m.paneSolMenu()), before);
+}
+
+TEST(MainWindowLayout, EasyMenuModeAndTheHoverGuard) {
+  ShownWindow w;
+  frmMain& m = *w.window;
+  const double splitterBefore = m.rectOf(m.imgSplitter()).left;
+  const double leftWidth = m.rectOf(m.paneSolMenu()).width;
+  QTest::mouseClick(m.picDugme2(), Qt::LeftButton);
+  ASSERT_TRUE(m.EasyMenuMode());
+  EXPECT_FALSE(m.paneSolMenu()->isVisible());
+  EXPECT_FALSE(m.imgSplitter()->isVisible());
+  EXPECT_TRUE(m.paneEasyMenu()->isVisible());
+  EXPECT_EQ(m.rectOf(m.paneEasyMenu()).width, 150);
+  EXPECT_EQ(m.rectOf(m.paneSearchResult()).left, 200);
+  EXPECT_EQ(m.rectOf(m.paneBanner()).left, 200);
+
+  // The hover strip shows the left pane over the content, keeping its width ...
+  w.nowMs += 10'000;
+  m.frameEasyMenu_MouseMove();
+  EXPECT_TRUE(m.paneSolMenu()->isVisible());
+  EXPECT_EQ(m.rectOf(m.paneSolMenu()).width, leftWidth);
+  EXPECT_EQ(m.rectOf(m.paneSolMenu()).top, m.measures().top);
+  // ... a second movement within 0.432 s changes nothing ...
+  w.nowMs += 300;
+  m.frameEasyMenu_MouseMove();
+  EXPECT_TRUE(m.paneSolMenu()->isVisible());
+  w.nowMs += 132;
+  m.frameEasyMenu_MouseMove();
+  EXPECT_TRUE(m.paneSolMenu()->isVisible());
+  // ... and a later one hides it again.
+  w.nowMs += 1;
+  m.frameEasyMenu_MouseMove();
+  EXPECT_FALSE(m.paneSolMenu()->isVisible());
+
+  // A resize and ShowPane keep the easy-menu arrangement.
+  m.resize(1000, 600);
+  m.handleResize();
+  EXPECT_EQ(m.rectOf(m.paneSearchResult()).left, 200);
+  m.ShowPane(m.paneBrowser());
+  EXPECT_EQ(m.rectOf(m.paneBrowser()).left, 200);
+  EXPECT_FALSE(m.paneSearchResult()->isVisible());
+
+  // The pin button brings the normal arrangement back with the splitter where it was.
+  w.nowMs += 10'000;
+  m.frameEasyMenu_MouseMove();
+  QTest::mouseClick(m.picDugme(), Qt::LeftButton);
+  EXPECT_FALSE(m.EasyMenuMode());
+  EXPECT_FALSE(m.paneEasyMenu()->isVisible());
+  EXPECT_TRUE(m.imgSplitter()->isVisible());
+  EXPECT_TRUE(m.picDugme2()->isVisible());
+  EXPECT_EQ(m.rectOf(m.imgSplitter()).left, splitterBefore);
+  EXPECT_EQ(m.rectOf(m.paneBrowser()).left, splitterBefore + 135);
+}
+
+TEST(MainWindowTabs, SwitchPanesModuleAndTheOneAutomaticDownload) {
+  ShownWindow w;
+  frmMain& m = *w.window;
+  int downloads = 0;
+  m.setGetBaslikHandler([&] { ++downloads; });
+
+  m.selectTab(QStringLiteral("gazeteler"));
+  EXPECT_EQ(m.ModuleCode(), QStringLiteral("g"));
+  EXPECT_EQ(m.CurrentPane(), m.paneBos());
+  EXPECT_TRUE(m.tvGazetelerContainer()->isVisible());
+  EXPECT_TRUE(m.cmdGetBaslik()->isVisible());
+  EXPECT_FALSE(m.frameArama()->isVisible());
+  EXPECT_EQ(downloads, 1);
+  EXPECT_TRUE(m.GazetelerRequested());
+
+  // The banner request carries the module of the selected tab.
+  w.navigations.clear();
+  m.BannerTimer_Timer();
+  ASSERT_EQ(w.navigations.size(), 1u);
+  EXPECT_TRUE(w.navigations[0].url.endsWith(QStringLiteral("&module=g")));
+
+  // An article in the browser pane, then back to search and to the newspapers again:
+  // the empty pane, and no second download.
+  m.ShowPane(m.paneBrowser());
+  m.selectTab(QStringLiteral("arama"));
+  EXPECT_EQ(m.ModuleCode(), QStringLiteral("a"));
+  EXPECT_EQ(m.CurrentPane(), m.paneSearchResult());
+  EXPECT_TRUE(m.frameArama()->isVisible());
+  EXPECT_FALSE(m.tvGazetelerContainer()->isVisible());
+  EXPECT_FALSE(m.cmdGetBaslik()->isVisible());
+  m.selectTab(QStringLiteral("gazeteler"));
+  EXPECT_EQ(m.CurrentPane(), m.paneBos());
+  EXPECT_EQ(downloads, 1);
+  // The button itself still runs the handler.
+  QTest::mouseClick(m.cmdGetBaslik(), Qt::LeftButton);
+  EXPECT_EQ(downloads, 2);
+}
+
+TEST(MainWindowBrowser, TargetsCaptionAndBanner) {
+  ShownWindow w;
+  frmMain& m = *w.window;
+  const QString initialCaption = m.windowTitle();
+  EXPECT_TRUE(initialCaption.startsWith(QStringLiteral("   Turnavi   ")));
+
+  w.navigations.clear();
+  m.OpenUrlinBrowser(QStringLiteral("http://a.example/"), false);
+  m.OpenUrlinBrowser(QStringLiteral("http://b.example/"), true);
+  EXPECT_EQ(w.navigations, (std::vector<Navigation>{{"WebBrowser", "http://a.example/", "Turnavi"},
+                                                    {"WebBrowser", "http://b.example/", "_blank"}}));
+  EXPECT_EQ(m.CurrentPane(), m.paneSearchResult());  // the result list stays in view
+
+  // The caption follows the article browser's status text, as it is.
+  w.browser(QStringLiteral("BannerBrowser"))->sayStatus(QStringLiteral("banner"));
+  EXPECT_EQ(m.windowTitle(), initialCaption);
+  w.browser(QStringLiteral("WebBrowser"))->sayStatus(QStringLiteral(" Bitti "));
+  EXPECT_EQ(m.windowTitle(), QStringLiteral("Turnavi   Bitti "));
+  w.browser(QStringLiteral("WebBrowser"))->sayStatus(QString());
+  EXPECT_EQ(m.windowTitle(), QStringLiteral("Turnavi  "));
+
+  // The banner request.
+  m.setBannerUrl(QStringLiteral("http://localhost:8080/test/banner.asp"));
+  w.random = 0.25;
+  w.navigations.clear();
+  m.BannerTimer_Timer();
+  ASSERT_EQ(w.navigations.size(), 1u);
+  EXPECT_EQ(w.navigations[0].browser, QStringLiteral("BannerBrowser"));
+  EXPECT_EQ(w.navigations[0].target, QString());
+  EXPECT_EQ(w.navigations[0].url, QStringLiteral("http://localhost:8080/test/banner.asp?rs=8000&u=") + m.UserId() +
+                                      QStringLiteral("&") + m.VersionTag() + QStringLiteral("&module=a"));
+}
+
+TEST(MainWindowMenu, CommandsByKey) {
+  ShownWindow w;
+  frmMain& m = *w.window;
+  const MenuModel& menu = m.menu();
+  w.navigations.clear();
+  // Top-level items and separators do nothing.
+  for (int i = 1; i <= menu.count(); ++i)
+    if (menu.item(i).parent == 0 || menu.item(i).isSeparator()) m.menuClick(i);
+  EXPECT_TRUE(w.navigations.empty());
+  EXPECT_TRUE(m.isVisible());
+
+  // The web commands open a new window each.
+  for (const char* key : {"mnuWebdeyardim", "mnuSSS", "mnuwebdeturnavi", "mnuwebdekavrel", "mnuportalcom"})
+    m.menuClick(menu.indexOfKey(QString::fromLatin1(key)));
+  ASSERT_EQ(w.navigations.size(), 5u);
+  for (const Navigation& n : w.navigations) EXPECT_EQ(n.target, QStringLiteral("_blank"));
+  EXPECT_TRUE(w.navigations[1].url.endsWith(QStringLiteral("/trv/help/sss.shtml")));
+
+  // The menu bar shows the model's items, triggered as a user would.
+  QAction* save = m.tbrMenu()->findChild<QAction*>(QStringLiteral("mnutumlinklerikaydet"));
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  EXPECT_EQ(m.ExportScope(), 1);
+  EXPECT_EQ(w.prompts.preselectedType, 2);
+  EXPECT_EQ(w.prompts.filters.size(), 3);
+}
+
+TEST(MainWindowMenu, AboutShowsTheSplashModalWithItsButton) {
+  ShownWindow w;
+  frmMain& m = *w.window;
+  bool sawButton = false;
+  QTimer::singleShot(50, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    ASSERT_NE(modal, nullptr);
+    auto* ok = modal->findChild<QPushButton*>(QStringLiteral("cmdTamam"));
+    ASSERT_NE(ok, nullptr);
+    sawButton = ok->isVisible();
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  m.menuClick(m.menu().indexOfKey(QStringLiteral("mnuhakkimizda")));
+  EXPECT_TRUE(sawButton);
+}
+
+TEST(MainWindowClosing, ExitSavesAndUnloadsEveryWindow) {
+  ShownWindow w;
+  frmMain& m = *w.window;
+  auto* other = new QWidget;
+  other->setAttribute(Qt::WA_DeleteOnClose);
+  other->show();
+  QPointer<QWidget> otherAlive(other);
+  QSignalSpy exited(&m, &frmMain::programExited);
+  double x = 3300;
+  m.SizeControls(x);
+  m.engines().setChecked(QStringLiteral("alpha"), false);
+
+  m.menuClick(m.menu().indexOfKey(QStringLiteral("mnuExit")));
+  EXPECT_FALSE(m.isVisible());
+  EXPECT_EQ(exited.count(), 1);
+  QTest::qWait(0);
+  EXPECT_TRUE(otherAlive.isNull());
+  SettingsStore stored = w.settings.open();
+  EXPECT_EQ(stored.read(settings::kEngines), QStringLiteral("beta"));
+  EXPECT_EQ(stored.read(QStringLiteral("DeskTop"), QStringLiteral("Barleft")), QStringLiteral("3300"));
+  EXPECT_EQ(stored.read(QStringLiteral("DeskTop"), QStringLiteral("MainWidth")).toDouble(),
+            m.scale().toTwipsX(m.frameGeometry().width()));
+}
+
+TEST(MainWindowClosing, CloseBoxSavesSettingsButNotAMinimisedGeometry) {
+  ShownWindow w;
+  frmMain& m = *w.window;
+  w.store.write(QStringLiteral("DeskTop"), QStringLiteral("MainWidth"), QStringLiteral("11111"));
+  w.store.sync();
+  m.setWindowState(Qt::WindowMinimized);
+  double x = 2600;
+  m.SizeControls(x);
+  m.close();
+  SettingsStore stored = w.settings.open();
+  EXPECT_EQ(stored.read(QStringLiteral("DeskTop"), QStringLiteral("MainWidth")), QStringLiteral("11111"));
+  EXPECT_EQ(stored.read(QStringLiteral("DeskTop"), QStringLiteral("Barleft")), QStringLiteral("2600"));
+  EXPECT_EQ(stored.read(settings::kEngines), QStringLiteral("alpha|beta"));
+}
+
+}  // namespace
+}  // namespace turnavi::mainwindow

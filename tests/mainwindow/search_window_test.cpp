@@ -1,0 +1,158 @@
+// A search from the window against the local test server acting as the engines'
+// proxy: the list fills during the search in arrival order and is rebuilt sorted at
+// the end; the progress window in the screen's corner; its three ways to close.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "mainwindow/busy_animation.h"
+#include "mainwindow/result_list.h"
+#include "mainwindow/search_progress.h"
+#include "dev_server.h"
+#include "search/engine_loader.h"
+#include "search/search_engines.h"
+#include "transfer/transfer_channel.h"
+#include "transfer/transfer_channels.h"
+#include "window_fixture.h"
+
+namespace turnavi::mainwindow {
+namespace {
+
+class SearchWindowTest : public ::testing::Test {
+ protected:
+  SearchWindowTest() : server_(QStringLiteral(TURNAVI_SOURCE_DIR "/data")), w_(BuiltInSearchEnginesText()) {}
+
+  void SetUp() override {
+    ASSERT_TRUE(server_.start()) << server_.errorString().toStdString();
+    w_.load();
+    w_.window->channels().Manager()->setProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), server_.port()));
+    w_.window->engines().setAllChecked(false);
+    w_.window->engines().setChecked(QStringLiteral("google"), true);
+    w_.window->engines().setChecked(QStringLiteral("dmoz"), true);
+    w_.window->resize(960, 540);
+    w_.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w_.window.get()));
+  }
+
+  // Holds back google's answers by `ms`.
+  void delayGoogle(int ms) {
+    server_.setRequestHook([this, ms](const devserver::DevRequest& req) -> std::optional<devserver::DevResponse> {
+      if (req.host != QLatin1String("www.google.com")) return std::nullopt;
+      devserver::DevResponse r = server_.route(req);
+      r.delayMs = ms;
+      return r;
+    });
+  }
+
+  void typeAndSearch(const QString& text) {
+    w_.window->txtAra()->setText(text);
+    QTest::keyClick(w_.window->txtAra(), Qt::Key_Return);
+  }
+
+  frmMain& m() { return *w_.window; }
+
+  devserver::DevServer server_;
+  testing::WindowUnderTest w_;
+};
+
+bool sortedAscending(const QVector<ResultRow>& rows) {
+  QVector<ResultRow> sorted = rows;
+  sortResultRows(sorted, 0, false);
+  return sorted == rows;
+}
+
+TEST_F(SearchWindowTest, ListFillsDuringTheSearchAndIsRebuiltSortedAtTheEnd) {
+  delayGoogle(700);
+  typeAndSearch(QStringLiteral("kitap"));
+
+  // Searching: the button is disabled, the animation plays, the progress window shows
+  // one row per engine taking part, in the screen's bottom right corner.
+  EXPECT_FALSE(m().cmdAra()->isEnabled());
+  EXPECT_TRUE(m().ToolbarAnimation()->isPlaying());
+  frmSearch* progress = m().searchWindow();
+  ASSERT_NE(progress, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(progress));
+  EXPECT_EQ(progress->windowTitle(), QStringLiteral("Turnavi Arama"));
+  EXPECT_EQ(progress->listEngineProgress()->topLevelItemCount(), 2);
+  EXPECT_EQ(progress->rowTexts(QStringLiteral("dmoz")).value(0), QStringLiteral("Dmoz"));
+  const QRect screen = progress->screen()->geometry();
+  EXPECT_EQ(progress->frameGeometry().bottomRight(), screen.bottomRight());
+  EXPECT_FALSE(m().ListSearchResult()->sortState().on);
+
+  // dmoz answers first: its rows arrive while google's page is held back.
+  QTRY_VERIFY_WITH_TIMEOUT(m().ListSearchResult()->topLevelItemCount() >= 10, 10000);
+  ASSERT_NE(m().searchWindow(), nullptr);
+  const QVector<ResultRow> during = m().ListSearchResult()->rows();
+  for (const ResultRow& r : during) EXPECT_EQ(r.engine, QStringLiteral("Dmoz"));
+  // The poll shows each engine's status and count.
+  QTRY_COMPARE_WITH_TIMEOUT(progress->rowTexts(QStringLiteral("dmoz")).value(2), QStringLiteral("10"), 5000);
+
+  // The end: the window closes by itself, the list is rebuilt and sorted.
+  QTRY_VERIFY_WITH_TIMEOUT(m().searchWindow() == nullptr, 20000);
+  EXPECT_TRUE(m().cmdAra()->isEnabled());
+  EXPECT_FALSE(m().ToolbarAnimation()->isPlaying());
+  EXPECT_EQ(m().ToolbarAnimation()->count(), 0);
+  const QVector<ResultRow> rows = m().ListSearchResult()->rows();
+  ASSERT_EQ(rows.size(), 20);
+  EXPECT_TRUE(m().ListSearchResult()->sortState().on);
+  EXPECT_TRUE(sortedAscending(rows));
+  // The engines' hits interleave: every first hit, then every second one ...
+  EXPECT_TRUE(rows[0].text.startsWith(QStringLiteral("01  ")));
+  EXPECT_TRUE(rows[1].text.startsWith(QStringLiteral("01  ")));
+  EXPECT_NE(rows[0].engine, rows[1].engine);
+  EXPECT_EQ(rows[0].tag, QStringLiteral("type|LI"));
+}
+
+TEST_F(SearchWindowTest, CancelAndTheCloseBoxEndTheSearch) {
+  delayGoogle(30000);  // google never answers in time
+  for (const bool useCancelButton : {true, false}) {
+    SCOPED_TRACE(useCancelButton ? "İptal" : "close box");
+    typeAndSearch(QStringLiteral("kitap"));
+    frmSearch* progress = m().searchWindow();
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(m().ToolbarAnimation()->isPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(m().ListSearchResult()->topLevelItemCount() == 10, 10000);
+    if (useCancelButton)
+      QTest::mouseClick(progress->cmdCancel(), Qt::LeftButton);
+    else
+      progress->close();
+    QTRY_VERIFY_WITH_TIMEOUT(m().searchWindow() == nullptr, 5000);
+    EXPECT_TRUE(m().cmdAra()->isEnabled());
+    EXPECT_FALSE(m().ToolbarAnimation()->isPlaying());
+    EXPECT_EQ(m().ToolbarAnimation()->count(), 0);
+    // What arrived is rebuilt sorted; google's channel was cancelled.
+    EXPECT_EQ(m().ListSearchResult()->topLevelItemCount(), 10);
+    EXPECT_TRUE(m().ListSearchResult()->sortState().on);
+    EXPECT_FALSE(m().engines().engines().Item(QStringLiteral("google"))->Channel()->StillExecuting());
+  }
+}
+
+TEST_F(SearchWindowTest, NoEngineTickedOpensAnEmptyWindowThatClosesAtOnce) {
+  m().engines().setAllChecked(false);
+  m().ListSearchResult()->addRow(makeResultRow(QStringLiteral("1"), QStringLiteral("eski"), QString(),
+                                               QStringLiteral("http://x.example/"), QStringLiteral("X")));
+  QTest::mouseClick(m().cmdAra(), Qt::LeftButton);
+  ASSERT_NE(m().searchWindow(), nullptr);
+  EXPECT_EQ(m().searchWindow()->listEngineProgress()->topLevelItemCount(), 0);
+  QTRY_VERIFY_WITH_TIMEOUT(m().searchWindow() == nullptr, 3000);
+  EXPECT_EQ(m().ListSearchResult()->topLevelItemCount(), 0);
+  EXPECT_TRUE(m().cmdAra()->isEnabled());
+  EXPECT_EQ(m().ToolbarAnimation()->count(), 0);
+}
+
+TEST(SearchMode, FromTheSelectedOption) {
+  EXPECT_EQ(searchModeForOption(0), QStringLiteral("AND"));
+  EXPECT_EQ(searchModeForOption(1), QStringLiteral("OR"));
+  EXPECT_EQ(searchModeForOption(2), QStringLiteral("ORDER"));
+}
+
+}  // namespace
+}  // namespace turnavi::mainwindow

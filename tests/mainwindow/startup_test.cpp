@@ -1,0 +1,177 @@
+// The start-up routine: run mode, the terms dialog on the first start, the splash's
+// minimum time in production, the endpoints, the first banner request, the error box.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "core/deployment.h"
+#include "core/settings_keys.h"
+#include "mainwindow/license_dialog.h"
+#include "mainwindow/splash.h"
+#include "mainwindow/startup.h"
+#include "window_fixture.h"
+
+namespace turnavi::mainwindow {
+namespace {
+
+using testing::Navigation;
+
+TEST(RunMode, OnlyTheExactArgumentTextIsDevelopment) {
+  struct Case {
+    QStringList args;
+    bool development;
+  };
+  const Case cases[] = {
+      {{"turnavi", "development"}, true},
+      {{"turnavi", "Development"}, false},
+      {{"turnavi", "DEVELOPMENT"}, false},
+      {{"turnavi", "development", "x"}, false},
+      {{"turnavi"}, false},
+      {{"turnavi", " development"}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(isDevelopmentMode(argumentText(c.args)), c.development) << c.args.join(' ').toStdString();
+}
+
+TEST(RunMode, Endpoints) {
+  const Endpoints dev = endpointsFor(true);
+  EXPECT_EQ(dev.bannerUrl, QStringLiteral("http://") + deployment::devServerHost + QStringLiteral("/test/banner.asp"));
+  EXPECT_EQ(dev.directoryUrl,
+            QStringLiteral("http://") + deployment::devServerHost + QStringLiteral("/test/gazeteler.shtml"));
+  const Endpoints prod = endpointsFor(false);
+  EXPECT_EQ(prod.bannerUrl,
+            QStringLiteral("http://") + deployment::productServerHost + QStringLiteral("/trv/turnavi/b.asp"));
+  EXPECT_EQ(prod.directoryUrl, QStringLiteral("http://") + deployment::productServerHost +
+                                   QStringLiteral("/trv/turnavi/data/v0/gazeteler.shtml"));
+}
+
+struct StartupRig {
+  explicit StartupRig(bool storedUserId) : store(settings.open()) {
+    if (storedUserId) {
+      store.write(settings::kUserId, QStringLiteral("20240101120000123"));
+      store.sync();
+    }
+    options.programFolder = QStringLiteral(TURNAVI_SOURCE_DIR "/data/clips");
+    options.searchEnginesText = testing::quietEngineDocument();
+    options.browserFactory = [this](const QString& n, QWidget* p) {
+      return new testing::RecordingBrowser(n, p, &navigations);
+    };
+    options.prompts = &prompts;
+    options.quitOnExit = false;
+  }
+  testing::TempSettings settings;
+  SettingsStore store;
+  StartupOptions options;
+  std::vector<Navigation> navigations;
+  testing::RecordingPrompts prompts;
+};
+
+TEST(Startup, DevelopmentModeShowsTheWindowAtOnce) {
+  StartupRig rig(true);
+  int traysMade = 0;
+  int traysAttached = 0;
+  StartupHooks hooks;
+  hooks.createTray = [&] { ++traysMade; };
+  hooks.window.attachTray = [&](frmMain&) { ++traysAttached; };
+  bool licenseAsked = false;
+  rig.options.askLicense = [&] { return licenseAsked = true; };
+  Startup s(rig.store, rig.options, hooks);
+  ASSERT_EQ(s.run({"turnavi", "development"}), Startup::Result::Running);
+  EXPECT_FALSE(licenseAsked);
+  EXPECT_TRUE(s.developmentMode());
+  ASSERT_TRUE(s.mainWindowShown());
+  EXPECT_TRUE(s.mainWindow()->isVisible());
+  QTRY_VERIFY(s.splash() == nullptr);  // unloaded
+  EXPECT_EQ(traysMade, 1);
+  EXPECT_EQ(traysAttached, 1);
+  EXPECT_TRUE(s.mainWindow()->mnuTest()->isVisible());
+  EXPECT_EQ(s.mainWindow()->DirectoryUrl(), endpointsFor(true).directoryUrl);
+  // The first banner request as the window is shown.
+  ASSERT_EQ(rig.navigations.size(), 1u);
+  EXPECT_EQ(rig.navigations[0].browser, QStringLiteral("BannerBrowser"));
+  EXPECT_TRUE(rig.navigations[0].url.startsWith(endpointsFor(true).bannerUrl + QStringLiteral("?rs=")));
+  EXPECT_TRUE(rig.navigations[0].url.contains(QStringLiteral("&u=20240101120000123&ver=")));
+}
+
+TEST(Startup, ProductionKeepsTheSplashFourSecondsEvenWhenDismissed) {
+  StartupRig rig(true);
+  int traysMade = 0;
+  StartupHooks hooks;
+  hooks.createTray = [&] { ++traysMade; };
+  Startup s(rig.store, rig.options, hooks);
+  ASSERT_EQ(s.run({"turnavi", "Development"}), Startup::Result::Running);
+  EXPECT_FALSE(s.developmentMode());
+  EXPECT_EQ(traysMade, 0);
+  EXPECT_FALSE(s.mainWindowShown());
+  EXPECT_TRUE(rig.navigations.empty());
+  // A key on the splash unloads it; the wait goes on.
+  ASSERT_NE(s.splash(), nullptr);
+  QTest::keyClick(s.splash(), Qt::Key_Escape);
+  QTest::qWait(100);
+  EXPECT_EQ(s.splash(), nullptr);
+  EXPECT_FALSE(s.mainWindowShown());
+  QTRY_VERIFY_WITH_TIMEOUT(s.mainWindowShown(), 8000);
+  EXPECT_GT(s.splashToShownMs(), kSplashMinimumMs);
+  EXPECT_FALSE(s.mainWindow()->mnuTest()->isVisible());
+  EXPECT_EQ(s.mainWindow()->BannerUrl(), endpointsFor(false).bannerUrl);
+  EXPECT_EQ(rig.navigations.size(), 1u);
+}
+
+TEST(Startup, FirstRunAsksForTheTerms) {
+  // Declining ends the program and stores nothing; the next start asks again.
+  StartupRig rig(false);
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<frmLisans*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->declineButton(), Qt::LeftButton);
+  });
+  {
+    Startup s(rig.store, rig.options);
+    EXPECT_EQ(s.run({"turnavi", "development"}), Startup::Result::Declined);
+    EXPECT_EQ(s.mainWindow(), nullptr);
+    EXPECT_EQ(s.splash(), nullptr);
+  }
+  EXPECT_TRUE(rig.settings.open().read(settings::kUserId).isEmpty());
+
+  // Accepting leads to a stored user id ...
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<frmLisans*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
+  });
+  QString userId;
+  {
+    Startup s(rig.store, rig.options);
+    ASSERT_EQ(s.run({"turnavi", "development"}), Startup::Result::Running);
+    EXPECT_TRUE(s.mainWindow()->FirstRun());
+    userId = s.mainWindow()->UserId();
+  }
+  EXPECT_EQ(rig.settings.open().read(settings::kUserId), userId);
+
+  // ... and the terms are not asked for again.
+  bool asked = false;
+  rig.options.askLicense = [&] { return asked = true; };
+  Startup again(rig.store, rig.options);
+  ASSERT_EQ(again.run({"turnavi", "development"}), Startup::Result::Running);
+  EXPECT_FALSE(asked);
+  EXPECT_FALSE(again.mainWindow()->FirstRun());
+  EXPECT_EQ(again.mainWindow()->UserId(), userId);
+}
+
+TEST(Startup, AnErrorShowsTheBoxAndEndsStartup) {
+  StartupRig rig(true);
+  StartupHooks hooks;
+  hooks.window.bindDirectoryClient = [](frmMain&) { throw std::runtime_error("Kanal bağlanamadı"); };
+  Startup s(rig.store, rig.options, hooks);
+  EXPECT_EQ(s.run({"turnavi", "development"}), Startup::Result::Failed);
+  ASSERT_EQ(rig.prompts.messages.size(), 1u);
+  EXPECT_EQ(rig.prompts.messages[0], QStringLiteral("HATA Kanal bağlanamadı"));
+  EXPECT_FALSE(s.mainWindowShown());
+}
+
+}  // namespace
+}  // namespace turnavi::mainwindow

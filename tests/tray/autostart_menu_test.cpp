@@ -1,0 +1,57 @@
+// The development-mode Test menu registers the program to start with the session and
+// shows a failed registration in a message box.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/autostart.h"
+#include "mainwindow/window_fixture.h"
+
+using namespace turnavi;
+
+namespace {
+
+// Points the machine-wide configuration at `dirs` for the life of the guard.
+struct ConfigDirsGuard {
+  explicit ConfigDirsGuard(const QByteArray& dirs) : saved(qgetenv("XDG_CONFIG_DIRS")) {
+    qputenv("XDG_CONFIG_DIRS", dirs);
+  }
+  ~ConfigDirsGuard() {
+    if (saved.isNull())
+      qunsetenv("XDG_CONFIG_DIRS");
+    else
+      qputenv("XDG_CONFIG_DIRS", saved);
+  }
+  QByteArray saved;
+};
+
+}  // namespace
+
+TEST(TestMenu, RegistersTheProgramOrShowsTheError) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  mainwindow::testing::WindowUnderTest w(mainwindow::testing::quietEngineDocument(), true);
+  w.load();
+  w.window->mnuTest()->setVisible(true);
+
+  {
+    const ConfigDirsGuard guard(tmp.path().toUtf8() + "/xdg");
+    w.window->mnuTest()->trigger();
+    EXPECT_TRUE(w.prompts.messages.empty());
+    EXPECT_TRUE(QFile::exists(tmp.path() + QStringLiteral("/xdg/autostart/turnavi.desktop")));
+  }
+
+  // A configuration folder below a regular file cannot be made.
+  QFile blocker(tmp.path() + QStringLiteral("/file"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const ConfigDirsGuard guard(tmp.path().toUtf8() + "/file/xdg");
+  w.window->mnuTest()->trigger();
+  ASSERT_EQ(w.prompts.messages.size(), 1u);
+  EXPECT_EQ(w.prompts.messages[0], QStringLiteral("Failed to set registry value Key: '") + tmp.path() +
+                                       QStringLiteral("/file/xdg',Section: 'autostart',Key: 'turnavi.desktop' "
+                                                      "to value: '") +
+                                       desktopExecValue(defaultAutoStartEntry()) + QStringLiteral("'"));
+}

@@ -44,6 +44,12 @@ enum class Invoke : uint8_t {
 constexpr int kDefaultMember = 0;
 constexpr int kNoMember = -1;
 
+class Object;
+// Runs finalRelease of objects whose last reference went, one after another rather than
+// nested, so that releasing a long chain of objects cannot exhaust the C++ stack.
+void destroyReleasedObject(Object* o) noexcept;
+void finalizeObject(Object* o) noexcept;
+
 class Object {
  public:
   Object() = default;
@@ -53,7 +59,7 @@ class Object {
 
   void addRef() noexcept { ++refs_; }
   void release() noexcept {
-    if (--refs_ == 0) finalRelease();
+    if (--refs_ == 0) destroyReleasedObject(this);
   }
   int refCount() const noexcept { return refs_; }
   // A number no other object of this process has had; call sites cache member ids by it.
@@ -75,6 +81,7 @@ class Object {
   // Called when the last reference goes; deletes the object by default. Script class
   // instances run Class_Terminate here first.
   virtual void finalRelease() noexcept { delete this; }
+  friend void finalizeObject(Object* o) noexcept;
 
  private:
   int refs_ = 0;

@@ -858,7 +858,7 @@ Value* Interpreter::refOf(const Expr& e, std::vector<ArrayData*>& locks) {
 void Interpreter::unlock(std::vector<ArrayData*>& locks) {
   for (ArrayData* a : locks) {
     --a->locks;
-    if (--a->refs == 0) delete a;
+    if (--a->refs == 0) destroyArray(a);
   }
   locks.clear();
 }

@@ -217,12 +217,55 @@ void Value::releaseHeavy() noexcept {
       }
       break;
     case Type::Array:
-      if (--u_.arr->refs == 0) delete u_.arr;
+      if (--u_.arr->refs == 0) destroyArray(u_.arr);
       break;
     default:
       break;
   }
   type_ = Type::Empty;
+}
+
+namespace {
+
+// Arrays and objects waiting to be freed, drained by whoever started freeing.
+struct Graveyard {
+  std::vector<ArrayData*> arrays;
+  std::vector<Object*> objects;
+  bool draining = false;
+};
+thread_local Graveyard tGraveyard;
+
+void drainGraveyard() noexcept {
+  Graveyard& g = tGraveyard;
+  g.draining = true;
+  while (!g.arrays.empty() || !g.objects.empty()) {
+    if (!g.arrays.empty()) {
+      ArrayData* a = g.arrays.back();
+      g.arrays.pop_back();
+      std::vector<Value> items = std::move(a->items);
+      delete a;
+      items.clear();  // nested arrays and objects join the queue
+      continue;
+    }
+    Object* o = g.objects.back();
+    g.objects.pop_back();
+    finalizeObject(o);
+  }
+  g.draining = false;
+}
+
+}  // namespace
+
+void finalizeObject(Object* o) noexcept { o->finalRelease(); }
+
+void destroyArray(ArrayData* a) noexcept {
+  tGraveyard.arrays.push_back(a);
+  if (!tGraveyard.draining) drainGraveyard();
+}
+
+void destroyReleasedObject(Object* o) noexcept {
+  tGraveyard.objects.push_back(o);
+  if (!tGraveyard.draining) drainGraveyard();
 }
 
 ArrayData* Value::arrayForWrite() {

@@ -230,6 +230,10 @@ class ArrayData {
   qsizetype offset(std::span<const int32_t> index) const;
 };
 
+// Frees an array whose last reference went. Nested arrays and objects are freed one
+// after another rather than recursively, so deep nesting cannot exhaust the C++ stack.
+void destroyArray(ArrayData* a) noexcept;
+
 // ---------------------------------------------------------------------------
 // Conversions with the language's rules. All take deref()'d values; all raise
 // ScriptError: 13 for a value that does not convert, 94 for Null where a value is

@@ -135,6 +135,8 @@ const Case kArrays[] = {
     {"ForEachIteratesSnapshot",
      "a = Array(1, 2, 3)\nFor Each v In a\n a(2) = 9 : s = s & v\nNext\nWScript.Echo s, a(2)\n", "123 9\n"},
     {"ArrayParameterByRef", "Sub F(arr)\n arr(0) = \"changed\"\nEnd Sub\nx = Array(\"orig\")\nF x\nWScript.Echo x(0)\n", "changed\n"},
+    {"DeeplyNestedArrayIsFreedWithoutRecursion",
+     "a = Array()\nFor i = 1 To 50000 : a = Array(a) : Next\na = Empty\nWScript.Echo \"freed\"\n", "freed\n"},
     {"EraseDynamicAndFixed",
      "Dim f(1)\nf(0) = 1\nErase f\nWScript.Echo IsEmpty(f(0)), UBound(f)\n", "True 1\n"},
 };
@@ -166,6 +168,11 @@ const Case kClasses[] = {
      " Public Property Get Inner : Set Inner = o : End Property\nEnd Class\n"
      "Set b = New Box\nSet x = New Box\nSet b.Inner = x\nWScript.Echo b.Inner Is x, b Is x, Nothing Is Nothing\n",
      "True False True\n"},
+    {"LongObjectChainIsFreedWithoutRecursion",
+     "Class Node : Public Nx : End Class\nSet head = Nothing\n"
+     "For i = 1 To 50000 : Set n = New Node : Set n.Nx = head : Set head = n : Next\n"
+     "Set n = Nothing : Set head = Nothing\nWScript.Echo \"freed\"\n",
+     "freed\n"},
     {"ObjectsShareIdentity",
      "Class P : Public V : End Class\nSet a = New P\nSet b = a\nb.V = 5\nWScript.Echo a.V, TypeName(a)\n", "5 P\n"},
 };

@@ -1,8 +1,11 @@
 // The turnavi executable: hands the command line to the start-up routine.
 #include <QApplication>
+#include <QDesktopServices>
 
 #include "core/settings_store.h"
 #include "mainwindow/startup.h"
+#include "transfer/open_with_shell.h"
+#include "tray/tray_startup.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -13,6 +16,12 @@ int main(int argc, char* argv[]) {
   options.programFolder = QCoreApplication::applicationDirPath();
   // The tray companion and the directory client plug in here (StartupHooks).
   turnavi::mainwindow::StartupHooks hooks;
+  // Development mode: the tray companion, made at step 5 and handed the main window.
+  turnavi::tray::TrayStartup tray;
+  tray.install(hooks);
+  // The tray's help commands open their pages with the desktop's default handler.
+  turnavi::transfer::SetShellOpener(
+      [](const QString& target) { QDesktopServices::openUrl(turnavi::transfer::ShellTargetUrl(target)); });
   turnavi::mainwindow::Startup startup(store, options, hooks);
 
   switch (startup.run(QCoreApplication::arguments())) {

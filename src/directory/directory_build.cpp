@@ -1,5 +1,7 @@
 #include "directory/directory_build.h"
 
+#include <QStringBuilder>
+
 #include <unordered_set>
 
 namespace turnavi::directory {
@@ -35,10 +37,10 @@ std::vector<const Section*> sectionList(const DirectoryDocument& doc) {
   return out;
 }
 
-QString columnText(const Item& item) { return text(item.y) + QStringLiteral(" - ") + text(item.c); }
+QString columnText(const Item& item) { return text(item.y) % QLatin1String(" - ") % text(item.c); }
 
 NodeData favoriteColumnistNode(const Item& item, const QString& key) {
-  return {key, columnText(item), kImgYazar, kImgYazar, QStringLiteral("type|FYZ|id|") + text(item.id)};
+  return {key, columnText(item), kImgYazar, kImgYazar, QLatin1String("type|FYZ|id|") % text(item.id)};
 }
 
 TreeNode* AddSource(DirectoryTree& tree, TreeNode* nodeParent, const DirectoryDocument& doc,
@@ -46,17 +48,18 @@ TreeNode* AddSource(DirectoryTree& tree, TreeNode* nodeParent, const DirectoryDo
                     const QString& keyprefix) {
   if (!filled(gazete.id) || !filled(gazete.caption)) return nullptr;
   const QString id = text(gazete.id);
-  TreeNode* paper = tree.add(nodeParent, {keyprefix + QLatin1Char('G') + id, text(gazete.caption), kImgGazete,
+  TreeNode* paper = tree.add(nodeParent, {keyprefix % QLatin1Char('G') % id, text(gazete.caption), kImgGazete,
                                           kImgGazeteOpen,
-                                          QStringLiteral("id|") + id + QStringLiteral("|type|") + keyprefix +
-                                              QStringLiteral("gazete")});
+                                          QLatin1String("id|") % id % QLatin1String("|type|") % keyprefix %
+                                              QLatin1String("gazete")});
   if (paper == nullptr) return nullptr;  // the same newspaper id came earlier
 
-  const QString itemKeyPrefix = keyprefix + QLatin1Char('M');
+  const QString itemKeyPrefix = keyprefix % QLatin1Char('M');
   for (const Section* bolum : bolumler) {
     const auto items = doc.items(gazete.id, bolum->id);
     if (items.empty()) continue;
     TreeNode* section = tree.add(paper, {QString(), text(bolum->caption), kImgBolum, kImgBolumOpen, QString()});
+    DirectoryTree::reserveChildren(section, items.size());
     bool hasColumn = false;
     for (const Item* it : items) {
       if (!filled(it->c)) continue;
@@ -65,11 +68,11 @@ TreeNode* AddSource(DirectoryTree& tree, TreeNode* nodeParent, const DirectoryDo
         // Children go in document order here; a section with a column is put in
         // alphabetical order once, below, which orders it exactly as keeping it
         // sorted from the first column on would.
-        if (tree.add(section, {itemKeyPrefix + itemId, columnText(*it), kImgYazar, kImgYazar,
-                               QStringLiteral("id|") + itemId + QStringLiteral("|type|YM")}))
+        if (tree.add(section, {itemKeyPrefix % itemId, columnText(*it), kImgYazar, kImgYazar,
+                               QLatin1String("id|") % itemId % QLatin1String("|type|YM")}))
           hasColumn = true;
       } else {
-        tree.add(section, {itemKeyPrefix + itemId, text(it->c), kImgMakale, kImgMakale, QStringLiteral("id|") + itemId});
+        tree.add(section, {itemKeyPrefix % itemId, text(it->c), kImgMakale, kImgMakale, QLatin1String("id|") % itemId});
       }
     }
     if (hasColumn) tree.keepSorted(section);
@@ -102,6 +105,8 @@ void AddFavoriteSourcesToTree(DirectoryTree& tree, const DirectoryDocument& doc,
 
 std::unique_ptr<DirectoryTree> BuildGazetelerTree(const DirectoryDocument& doc, const FavoriteLists& favorites) {
   auto tree = std::make_unique<DirectoryTree>();
+  // Every item and newspaper may get a key, favourites a second one.
+  tree->reserveKeys(doc.itemCount() + 2 * doc.newspaperCount() + doc.groups().size() + 8);
   TreeNode* top = tree->root();
   tree->keepSorted(tree->add(top, {keys::favoriteAuthers, QStringLiteral("Favori Yazarlar"), kImgYazarlar,
                                    kImgYazarlar, QString()}));
@@ -115,7 +120,7 @@ std::unique_ptr<DirectoryTree> BuildGazetelerTree(const DirectoryDocument& doc, 
 
   for (const Group& g : doc.groups()) {
     if (!filled(g.id) || !filled(g.caption)) continue;
-    TreeNode* group = tree->add(top, {QLatin1Char('P') + text(g.id), text(g.caption), kImgDeste, kImgDeste, QString()});
+    TreeNode* group = tree->add(top, {QLatin1Char('P') % text(g.id), text(g.caption), kImgDeste, kImgDeste, QString()});
     if (group == nullptr) continue;  // the same group id came earlier
     tree->keepSorted(group);
     for (const Newspaper* paper : doc.newspapersOfGroup(g.id)) AddSource(*tree, group, doc, *paper, bolumler, QString());

@@ -87,6 +87,7 @@ class DirectoryDocument {
   const Item* firstColumnOf(std::string_view columnistId) const;
 
   size_t itemCount() const { return items_.size(); }
+  size_t newspaperCount() const { return newspapers_.size(); }
 
  private:
   struct Index;

@@ -16,7 +16,8 @@ DirectoryTree::~DirectoryTree() = default;
 
 TreeNode* DirectoryTree::find(const QString& key) const {
   if (key.isEmpty()) return nullptr;
-  return byKey_.value(key, nullptr);
+  const auto it = byKey_.find(key);
+  return it == byKey_.end() ? nullptr : it->second;
 }
 
 int DirectoryTree::insertPosition(const TreeNode* parent, const QString& text) const {
@@ -30,12 +31,11 @@ int DirectoryTree::insertPosition(const TreeNode* parent, const QString& text) c
 }
 
 TreeNode* DirectoryTree::add(TreeNode* parent, NodeData data) {
-  if (!data.key.isEmpty() && byKey_.contains(data.key)) return nullptr;
-  const int pos = insertPosition(parent, data.text);
   std::unique_ptr<TreeNode> node(new TreeNode(std::move(data)));
   TreeNode* raw = node.get();
+  if (!raw->key().isEmpty() && !byKey_.try_emplace(raw->key(), raw).second) return nullptr;
+  const int pos = insertPosition(parent, raw->text());
   raw->parent_ = parent;
-  if (!raw->key().isEmpty()) byKey_.insert(raw->key(), raw);
   auto& kids = parent->children_;
   kids.insert(kids.begin() + pos, std::move(node));
   renumber(kids, static_cast<size_t>(pos));
@@ -97,8 +97,8 @@ void DirectoryTree::forget(TreeNode* node) {
     TreeNode* n = stack.back();
     stack.pop_back();
     if (!n->key().isEmpty()) {
-      const auto it = byKey_.constFind(n->key());
-      if (it != byKey_.constEnd() && it.value() == n) byKey_.erase(it);
+      const auto it = byKey_.find(n->key());
+      if (it != byKey_.end() && it->second == n) byKey_.erase(it);
     }
     --count_;
     for (const auto& c : n->children_) stack.push_back(c.get());
@@ -108,10 +108,7 @@ void DirectoryTree::forget(TreeNode* node) {
 // Enters the keys of a subtree that is about to join this tree, dropping every node
 // whose key is already taken (with its children). False when node itself clashes.
 bool DirectoryTree::learnKeys(TreeNode* node) {
-  if (!node->key().isEmpty()) {
-    if (byKey_.contains(node->key())) return false;
-    byKey_.insert(node->key(), node);
-  }
+  if (!node->key().isEmpty() && !byKey_.try_emplace(node->key(), node).second) return false;
   ++count_;
   auto& kids = node->children_;
   std::erase_if(kids, [this](const std::unique_ptr<TreeNode>& c) { return !learnKeys(c.get()); });

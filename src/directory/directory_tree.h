@@ -5,10 +5,12 @@
 #pragma once
 
 #include <QCollator>
-#include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace turnavi::directory {
@@ -74,6 +76,10 @@ class DirectoryTree {
   TreeNode* root() const { return root_.get(); }
   TreeNode* find(const QString& key) const;  // nullptr for an unknown or empty key
   int nodeCount() const { return count_; }   // every node but the root
+  // Room for this many keys, so that a big build does not rehash on the way.
+  void reserveKeys(size_t count) { byKey_.reserve(count); }
+  // Room for this many children of node.
+  static void reserveChildren(TreeNode* node, size_t count) { node->children_.reserve(count); }
 
   // Where a new child with this text would go under parent: the end, or its
   // alphabetical place when the parent keeps its children sorted (after equal texts).
@@ -104,8 +110,16 @@ class DirectoryTree {
   void forget(TreeNode* node);
   bool learnKeys(TreeNode* node);
 
+  // Keys are short ASCII-like texts; a plain hash of their UTF-16 units is enough.
+  struct KeyHash {
+    size_t operator()(const QString& s) const {
+      return std::hash<std::u16string_view>{}(
+          std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())));
+    }
+  };
+
   std::unique_ptr<TreeNode> root_;
-  QHash<QString, TreeNode*> byKey_;
+  std::unordered_map<QString, TreeNode*, KeyHash> byKey_;
   TextOrder order_;
   int count_ = 0;
 };

@@ -85,6 +85,21 @@ TEST_F(CliSearchTest, CsvAndJsonCarryTheSameRows) {
   EXPECT_EQ(rows[1].toObject()[QStringLiteral("url")].toString(), QStringLiteral("http://www.kitapkurdu.gen.tr"));
 }
 
+TEST_F(CliSearchTest, EnginesFileIsReadTheWayDevelopmentModeReadsIt) {
+  // The file's Turkish letters become character references, which inside the script
+  // text stay as written: arama's description token "Açıklama:" then matches nothing.
+  const CliRun r = run({QStringLiteral("--engines-file"), test::sourcePath(QStringLiteral("data/SearchEngines.xml")),
+                        QStringLiteral("--engines"), QStringLiteral("arama"), QStringLiteral("--max"),
+                        QStringLiteral("2"), QStringLiteral("kitap")});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, QStringLiteral("01  Yelken Yayınları\thttp://www.yelkenyayin.com.tr\tArama\t\n"
+                                  "02  Kültür Vakfı Yayınları\thttp://www.kulturvakfi.org.tr/kitap\tArama\t\n"));
+
+  const CliRun missing = run(
+      {QStringLiteral("--engines-file"), QStringLiteral("/nonexistent/SearchEngines.xml"), QStringLiteral("kitap")});
+  EXPECT_EQ(missing.exitCode, 2);
+}
+
 TEST_F(CliSearchTest, BadUsageExitsWithTwo) {
   for (const QStringList& args :
        {QStringList{QStringLiteral("--engines"), QStringLiteral("google,nosuch"), QStringLiteral("kitap")},

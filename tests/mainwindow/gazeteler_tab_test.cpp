@@ -1,0 +1,337 @@
+// The newspapers tab in a loaded main window against the local test server: the one
+// automatic download, the download dialog's three endings, clicks on the tree and the
+// favourite commands of its pop-up menus.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <QApplication>
+
+#include "core/settings_keys.h"
+#include "dev_server.h"
+#include "directory/cgazeteler.h"
+#include "directory/directory_build.h"
+#include "directory/directory_model.h"
+#include "directory/gazeteler_directory.h"
+#include "directory/tree_listing.h"
+#include "mainwindow/busy_animation.h"
+#include "mainwindow/gazeteler_download.h"
+#include "mainwindow/gazeteler_tab.h"
+#include "mainwindow/gazeteler_tree.h"
+#include "mainwindow/pane.h"
+#include "window_fixture.h"
+
+using namespace turnavi;
+using namespace turnavi::mainwindow;
+using turnavi::directory::TreeNode;
+using turnavi::mainwindow::testing::WindowUnderTest;
+
+namespace {
+
+class GazetelerTabTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.start());
+    w = std::make_unique<WindowUnderTest>();
+    tab = new GazetelerTab(*w->window, QStringLiteral(TURNAVI_SOURCE_DIR "/data/clips"));
+    w->load();
+    w->window->setDirectoryUrl(QStringLiteral("http://127.0.0.1:%1/test/gazeteler.shtml").arg(server.port()));
+    w->window->resize(1000, 700);
+    w->window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->window.get()));
+
+    QObject::connect(tab, &GazetelerTab::downloadDialogShown, [this](frmGazetelerDownload* dialog) {
+      ++dialogs;
+      // A download that never ends must not hang the suite.
+      QTimer::singleShot(30000, dialog, [dialog] {
+        ADD_FAILURE() << "download dialog still open";
+        dialog->done(0);
+      });
+      if (onDialog) onDialog(dialog);
+    });
+    QObject::connect(&tab->client(), &directory::CGazeteler::stateText, [this](const QString&) {
+      if (tab->downloadDialog()) labelTexts << tab->downloadDialog()->lblState()->text();
+    });
+  }
+
+  directory::GazetelerDirectory& dir() { return tab->directory(); }
+  GazetelerTreeView* tree() { return tab->tvGazeteler(); }
+  TreeNode* node(const QString& key) { return dir().model()->tree().find(key); }
+  QModelIndex index(const QString& key) { return dir().model()->indexOfKey(key); }
+  QString listing() { return directory::treeListing(dir().model()->tree()); }
+  QString stored(const settings::TextKey& key) { return w->settings.open().read(key); }
+
+  // The first child of parent (depth-first) whose tag has this type.
+  TreeNode* firstOfType(const TreeNode* parent, const QString& type) {
+    for (int i = 0; i < parent->childCount(); ++i) {
+      TreeNode* c = parent->child(i);
+      if (c->tag().endsWith(QStringLiteral("type|") + type) || c->tag().startsWith(QStringLiteral("type|") + type))
+        return c;
+      if (TreeNode* found = firstOfType(c, type)) return found;
+    }
+    return nullptr;
+  }
+  TreeNode* firstPlainArticle(const TreeNode* parent) {
+    for (int i = 0; i < parent->childCount(); ++i) {
+      TreeNode* c = parent->child(i);
+      if (c->image() == QLatin1String("makale")) return c;
+      if (TreeNode* found = firstPlainArticle(c)) return found;
+    }
+    return nullptr;
+  }
+
+  // Makes the node visible, selects it and clicks it with button.
+  void click(const TreeNode* n, Qt::MouseButton button) {
+    const QModelIndex idx = dir().model()->indexOf(n);
+    for (QModelIndex p = idx.parent(); p.isValid(); p = p.parent()) tree()->expand(p);
+    tree()->scrollTo(idx);
+    QTest::mouseClick(tree()->viewport(), button, {}, tree()->visualRect(idx).center());
+  }
+  void select(const TreeNode* n) {
+    const QModelIndex idx = dir().model()->indexOf(n);
+    for (QModelIndex p = idx.parent(); p.isValid(); p = p.parent()) tree()->expand(p);
+    tree()->setCurrentIndex(idx);
+  }
+
+  void openNewspapersTab() {
+    w->window->selectTab(QStringLiteral("gazeteler"));  // returns when the download has ended
+  }
+
+  devserver::DevServer server{QStringLiteral(TURNAVI_SOURCE_DIR "/data")};
+  std::unique_ptr<WindowUnderTest> w;
+  GazetelerTab* tab = nullptr;
+  int dialogs = 0;
+  QStringList labelTexts;
+  std::function<void(frmGazetelerDownload*)> onDialog;
+};
+
+}  // namespace
+
+TEST_F(GazetelerTabTest, FirstSelectionDownloadsOnceAndBuildsTheTree) {
+  bool modal = false;
+  bool buttonDisabled = false;
+  int animCount = 0;
+  onDialog = [&](frmGazetelerDownload* d) {
+    QTimer::singleShot(0, d, [&, d] {
+      modal = QApplication::activeModalWidget() == d;
+      buttonDisabled = !w->window->cmdGetBaslik()->isEnabled();
+      animCount = w->window->ToolbarAnimation()->count();
+    });
+  };
+  openNewspapersTab();
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(modal);
+  EXPECT_TRUE(buttonDisabled);
+  EXPECT_EQ(animCount, 1);
+  ASSERT_FALSE(labelTexts.isEmpty());
+  EXPECT_TRUE(labelTexts.contains(QStringLiteral("Bağlanıyor")));
+  EXPECT_EQ(labelTexts.last(), QStringLiteral("Bilgiler alındı kullanıma hazırlanıyor"));
+  EXPECT_EQ(tab->downloadDialog(), nullptr);
+  EXPECT_TRUE(w->window->cmdGetBaslik()->isEnabled());
+  EXPECT_EQ(w->window->ToolbarAnimation()->count(), 0);
+  EXPECT_NE(node(QStringLiteral("P1")), nullptr);
+  EXPECT_EQ(w->window->CurrentPane(), w->window->paneBos());
+
+  // Later selections do not download again; the button does, and replaces the tree.
+  w->window->selectTab(QStringLiteral("arama"));
+  openNewspapersTab();
+  EXPECT_EQ(dialogs, 1);
+  w->store.write(settings::kFavoriteSources, QStringLiteral("2"));
+  QTest::mouseClick(w->window->cmdGetBaslik(), Qt::LeftButton);
+  EXPECT_EQ(dialogs, 2);
+  EXPECT_NE(node(QStringLiteral("FG2")), nullptr);
+  EXPECT_EQ(w->window->ToolbarAnimation()->count(), 0);
+}
+
+TEST_F(GazetelerTabTest, FailedDownloadShowsTheErrorAndKeepsTheTree) {
+  openNewspapersTab();
+  const QString before = listing();
+  server.setRequestHook([](const devserver::DevRequest&) {
+    devserver::DevResponse r = devserver::DevResponse::html(200, QByteArray(4000, 'x'));
+    r.closeAfterBodyBytes = 10;
+    return std::optional<devserver::DevResponse>(r);
+  });
+  QTest::mouseClick(w->window->cmdGetBaslik(), Qt::LeftButton);
+  EXPECT_EQ(dialogs, 2);
+  ASSERT_EQ(w->prompts.messages.size(), 1u);
+  EXPECT_EQ(w->prompts.messages.back(), QStringLiteral("The connection with the server has been terminated."));
+  EXPECT_TRUE(w->window->cmdGetBaslik()->isEnabled());
+  EXPECT_EQ(w->window->ToolbarAnimation()->count(), 0);
+  EXPECT_EQ(tab->downloadDialog(), nullptr);
+  EXPECT_EQ(listing(), before);
+}
+
+TEST_F(GazetelerTabTest, CancelAndEscapeEndTheDownloadWithoutAMessage) {
+  server.setResponseDelayMs(4000);
+  for (const bool escape : {false, true}) {
+    onDialog = [escape](frmGazetelerDownload* d) {
+      QTimer::singleShot(200, d, [d, escape] {
+        if (escape)
+          QTest::keyClick(d, Qt::Key_Escape);
+        else
+          QTest::mouseClick(d->Command1(), Qt::LeftButton);
+      });
+    };
+    QElapsedTimer clock;
+    clock.start();
+    if (escape)
+      QTest::mouseClick(w->window->cmdGetBaslik(), Qt::LeftButton);
+    else
+      openNewspapersTab();
+    EXPECT_LT(clock.elapsed(), 3000) << "escape=" << escape;
+    EXPECT_TRUE(w->prompts.messages.empty());
+    EXPECT_TRUE(w->window->cmdGetBaslik()->isEnabled());
+    EXPECT_EQ(w->window->ToolbarAnimation()->count(), 0);
+    EXPECT_EQ(dir().model()->tree().nodeCount(), 0);  // nothing before the first success
+  }
+  EXPECT_EQ(dialogs, 2);
+  EXPECT_TRUE(w->window->GazetelerRequested());
+}
+
+TEST_F(GazetelerTabTest, LeftClickOpensArticlesAndTogglesNodes) {
+  w->store.write(settings::kFavoriteAuthors, QStringLiteral("y1"));
+  openNewspapersTab();
+  const TreeNode* paper = node(QStringLiteral("G1"));
+  ASSERT_NE(paper, nullptr);
+  const struct {
+    const char* name;
+    const TreeNode* node;
+    bool opens;
+  } cases[] = {
+      {"group", node(QStringLiteral("P2")), false},
+      {"newspaper", node(QStringLiteral("G3")), false},
+      {"section", paper->child(0), false},
+      {"plain article", firstPlainArticle(paper), true},
+      {"column", firstOfType(node(QStringLiteral("P1")), QStringLiteral("YM")), true},
+      {"favourite columnist", node(directory::keys::favoriteAuthers)->child(0), true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(c.node, nullptr) << c.name;
+    w->window->ShowPane(w->window->paneBos());
+    w->navigations.clear();
+    const QModelIndex idx = dir().model()->indexOf(c.node);
+    click(c.node, Qt::LeftButton);
+    // Every node toggles; on a leaf that shows nothing.
+    EXPECT_TRUE(tree()->isExpanded(idx)) << c.name;
+    if (c.opens) {
+      const QString id = c.node->tag().section(QLatin1Char('|'), c.node->tag().startsWith(QLatin1String("id")) ? 1 : 3, 
+                                               c.node->tag().startsWith(QLatin1String("id")) ? 1 : 3);
+      EXPECT_EQ(w->window->CurrentPane(), w->window->paneBrowser()) << c.name;
+      ASSERT_EQ(w->navigations.size(), 1u) << c.name;
+      EXPECT_EQ(w->navigations[0].url, QStringLiteral("http://localhost:8080/test/makale/%1.html").arg(id)) << c.name;
+      EXPECT_EQ(w->navigations[0].browser, QStringLiteral("WebBrowser")) << c.name;
+    } else {
+      EXPECT_EQ(w->window->CurrentPane(), w->window->paneBos()) << c.name;
+      EXPECT_TRUE(w->navigations.empty()) << c.name;
+    }
+    click(c.node, Qt::LeftButton);  // and closed by the next
+    EXPECT_FALSE(tree()->isExpanded(idx)) << c.name;
+  }
+  EXPECT_TRUE(w->window->paneSolMenu()->isVisible());
+}
+
+TEST_F(GazetelerTabTest, TreeGesturesAndClicksToggleOnceEach) {
+  openNewspapersTab();
+  const QModelIndex group = index(QStringLiteral("P1"));
+  tree()->setCurrentIndex(group);
+  // The branch arrow left of the text: the tree's own toggle, not doubled on release.
+  const QRect r = tree()->visualRect(group);
+  const QPoint arrow(r.left() - tree()->indentation() / 2, r.center().y());
+  QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, arrow);
+  EXPECT_TRUE(tree()->isExpanded(group));
+  QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, arrow);
+  EXPECT_FALSE(tree()->isExpanded(group));
+  // A double click on the text is two clicks: open, then closed again.
+  QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualRect(group).center());
+  EXPECT_FALSE(tree()->isExpanded(group));
+}
+
+TEST_F(GazetelerTabTest, EasyMenuModeHidesTheLeftPaneAfterOpeningAnArticle) {
+  openNewspapersTab();
+  w->window->picDugme2_Click();
+  ASSERT_TRUE(w->window->EasyMenuMode());
+  w->window->paneSolMenu()->show();  // as the hover strip shows it
+  const TreeNode* group = node(QStringLiteral("P1"));
+  click(group, Qt::LeftButton);
+  EXPECT_TRUE(w->window->paneSolMenu()->isVisible());
+  click(firstPlainArticle(group), Qt::LeftButton);
+  EXPECT_FALSE(w->window->paneSolMenu()->isVisible());
+  EXPECT_EQ(w->window->CurrentPane(), w->window->paneBrowser());
+}
+
+TEST_F(GazetelerTabTest, RightClickShowsTheMenuOfTheSelectedNode) {
+  w->store.write(settings::kFavoriteAuthors, QStringLiteral("y1"));
+  w->store.write(settings::kFavoriteSources, QStringLiteral("5"));
+  openNewspapersTab();
+  const TreeNode* p1 = node(QStringLiteral("P1"));
+  const struct {
+    const char* name;
+    const TreeNode* node;
+    QMenu* menu;
+  } cases[] = {
+      {"newspaper", node(QStringLiteral("G1")), tree()->pmnuGazete()},
+      {"favourite newspaper", node(QStringLiteral("FG5")), tree()->pmnuFavoriGazete()},
+      {"column", firstOfType(p1, QStringLiteral("YM")), tree()->pmnuYazarMakale()},
+      {"favourite columnist", node(directory::keys::favoriteAuthers)->child(0), tree()->pmnuFavoriYazarMakale()},
+      {"group", p1, nullptr},
+      {"section", node(QStringLiteral("G1"))->child(0), nullptr},
+      {"plain article", firstPlainArticle(p1), nullptr},
+      {"fixed top node", node(directory::keys::favoriteSources), nullptr},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(c.node, nullptr) << c.name;
+    select(c.node);
+    // Released over another node: the menu is still the selected node's.
+    const TreeNode* elsewhere = node(QStringLiteral("P2"));
+    QTest::mouseClick(tree()->viewport(), Qt::RightButton, {},
+                      tree()->visualRect(dir().model()->indexOf(elsewhere)).center());
+    EXPECT_EQ(tree()->selectedNode(), c.node) << c.name;
+    if (c.menu) {
+      EXPECT_EQ(tree()->lastPopup(), c.menu) << c.name;
+      EXPECT_TRUE(c.menu->isVisible()) << c.name;
+      c.menu->hide();
+    } else {
+      EXPECT_TRUE(tree()->lastPopup() == nullptr || !tree()->lastPopup()->isVisible()) << c.name;
+    }
+  }
+  EXPECT_EQ(tree()->pmnuGazete()->title(), QStringLiteral("gazetepopup"));
+  EXPECT_EQ(tree()->pmnuFavoriYazarMakale()->actions().at(0)->text(), QStringLiteral("Favorilerden kaldır"));
+  EXPECT_EQ(tree()->pmnuFavoriGazete()->actions().at(0)->text(), QStringLiteral("Favorilerden Kaldır"));
+}
+
+TEST_F(GazetelerTabTest, FavouriteCommandsChangeTheTreeAndPersistAtOnce) {
+  openNewspapersTab();
+  auto run = [this](const TreeNode* n, QMenu* menu) {
+    select(n);
+    QTest::mouseClick(tree()->viewport(), Qt::RightButton, {},
+                      tree()->visualRect(dir().model()->indexOf(n)).center());
+    ASSERT_TRUE(menu->isVisible());
+    menu->actions().at(0)->trigger();
+    menu->hide();
+  };
+  run(node(QStringLiteral("G3")), tree()->pmnuGazete());
+  EXPECT_EQ(stored(settings::kFavoriteSources), QStringLiteral("3"));
+  ASSERT_NE(node(QStringLiteral("FG3")), nullptr);
+
+  const TreeNode* column = firstOfType(node(QStringLiteral("P1")), QStringLiteral("YM"));
+  ASSERT_NE(column, nullptr);
+  const QString articleId = column->key().mid(1);
+  run(column, tree()->pmnuYazarMakale());
+  EXPECT_FALSE(stored(settings::kFavoriteAuthors).isEmpty());
+  ASSERT_NE(node(QStringLiteral("FYM") + articleId), nullptr);
+
+  run(node(QStringLiteral("FYM") + articleId), tree()->pmnuFavoriYazarMakale());
+  EXPECT_EQ(stored(settings::kFavoriteAuthors), QString());
+  EXPECT_EQ(node(QStringLiteral("FYM") + articleId), nullptr);
+
+  run(node(QStringLiteral("FG3")), tree()->pmnuFavoriGazete());
+  EXPECT_EQ(stored(settings::kFavoriteSources), QString());
+  EXPECT_EQ(node(QStringLiteral("FG3")), nullptr);
+  EXPECT_EQ(node(directory::keys::favoriteSources)->childCount(), 0);
+}

@@ -13,8 +13,8 @@ namespace {
 using support::plain;
 
 // The argument for a conversion: Null is error 94, as a value is needed.
-Value needValue(std::span<Value> a) {
-  Value v = plain(a, 0);
+const Value& needValue(std::span<Value> a) {
+  const Value& v = plain(a, 0);
   if (v.isNull()) raiseError(err::InvalidNull);
   return v;
 }
@@ -29,7 +29,7 @@ Value bCCur(BuiltinContext&, std::span<Value> a) { return Value::fromCurrency(to
 Value bCDate(BuiltinContext&, std::span<Value> a) { return Value::fromDate(support::scriptDate(needValue(a))); }
 
 Value bCStr(BuiltinContext&, std::span<Value> a) {
-  Value v = needValue(a);
+  const Value& v = needValue(a);
   if (v.isString()) return v;
   return Value::fromString(toStr(v));
 }
@@ -37,7 +37,7 @@ Value bCStr(BuiltinContext&, std::span<Value> a) {
 // Hex and Oct: whole numbers (others rounded half to even) written in two's complement
 // at the width of their subtype when negative: Integer and Byte 16 bits, else 32.
 Value radix(std::span<Value> a, int base) {
-  const Value v = plain(a, 0);
+  const Value& v = plain(a, 0);
   if (v.isNull()) return Value::null();
   if (v.isEmpty()) return Value::fromString(QStringLiteral("0"));
   int bits = 32;
@@ -63,7 +63,7 @@ bool tristateArg(std::span<Value> a, std::size_t i, bool fallback) {
 
 Value bFormatNumber(BuiltinContext& ctx, std::span<Value> a) {
   // FormatNumber(expression[, digits[, leadingDigit[, parens[, group]]]]).
-  const Value v = plain(a, 0);
+  const Value& v = plain(a, 0);
   if (v.isNull()) raiseError(err::InvalidNull);
   const double x = v.isEmpty() ? 0.0 : toDouble(v);
   support::NumberFormat f;

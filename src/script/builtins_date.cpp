@@ -56,7 +56,7 @@ double serialOf(const Value& v) { return support::scriptDate(v); }
 
 // The date argument at i, or nullopt for Null.
 std::optional<double> dateArg(std::span<Value> a, std::size_t i) {
-  const Value v = plain(a, i);
+  const Value& v = plain(a, i);
   if (v.isNull()) return std::nullopt;
   return serialOf(v);
 }
@@ -82,7 +82,7 @@ int firstWeekOfYearArg(std::span<Value> a, std::size_t i) {
 }
 
 cal::Interval intervalArg(std::span<Value> a, std::size_t i) {
-  const Value v = plain(a, i);
+  const Value& v = plain(a, i);
   if (v.isNull()) raiseError(err::InvalidNull);
   const auto iv = cal::parseInterval(toStr(v));
   if (!iv) raiseError(err::InvalidCall);
@@ -131,7 +131,7 @@ Value bWeekday(BuiltinContext&, std::span<Value> a) {
 }
 
 double wholeArg(std::span<Value> a, std::size_t i) {
-  const Value v = plain(a, i);
+  const Value& v = plain(a, i);
   if (v.isNull()) raiseError(err::InvalidNull);
   return double(toLong(v));
 }
@@ -146,7 +146,7 @@ Value bTimeSerial(BuiltinContext&, std::span<Value> a) {
 
 Value bDateAdd(BuiltinContext&, std::span<Value> a) {
   const cal::Interval iv = intervalArg(a, 0);
-  const Value n = plain(a, 1);
+  const Value& n = plain(a, 1);
   if (n.isNull()) raiseError(err::InvalidNull);
   const double number = toDouble(n);
   const auto d = dateArg(a, 2);

@@ -20,7 +20,7 @@ using support::plain;
 
 // The numeric argument with its subtype (Empty: Integer 0, Boolean: Integer, text: Double).
 Value numericArg(std::span<Value> a, std::size_t i) {
-  const Value v = plain(a, i);
+  const Value& v = plain(a, i);
   if (v.isNull()) return v;
   if (v.type() == Value::Type::Date) return Value::fromDouble(v.asDouble());
   return toNumeric(v);
@@ -52,7 +52,7 @@ Value bAbs(BuiltinContext&, std::span<Value> a) {
 
 // Int rounds down, Fix toward zero; whole-number subtypes pass through.
 Value wholePart(std::span<Value> a, bool towardZero) {
-  const Value raw = plain(a, 0);
+  const Value& raw = plain(a, 0);
   const Value v = raw.type() == Value::Type::Date ? raw : numericArg(a, 0);
   auto cut = [towardZero](double x) { return towardZero ? std::trunc(x) : std::floor(x); };
   switch (v.type()) {
@@ -144,7 +144,7 @@ double atnFn(double x) { return std::atan(x); }
 Value bRnd(BuiltinContext& ctx, std::span<Value> a) {
   // Rnd: next number; Rnd(n < 0): the same number for the same n; Rnd(0): the last one.
   if (!hasArg(a, 0)) return Value::fromSingle(support::rndNext(ctx.rnd));
-  const Value v = plain(a, 0);
+  const Value& v = plain(a, 0);
   if (v.isNull()) raiseError(err::InvalidNull);
   const float x = toSingle(v);
   if (x < 0) return Value::fromSingle(support::rndRepeat(ctx.rnd, x));
@@ -155,7 +155,7 @@ Value bRnd(BuiltinContext& ctx, std::span<Value> a) {
 Value bRandomize(BuiltinContext& ctx, std::span<Value> a) {
   double seed;
   if (hasArg(a, 0)) {
-    const Value v = plain(a, 0);
+    const Value& v = plain(a, 0);
     if (v.isNull()) raiseError(err::InvalidNull);
     seed = toDouble(v);
   } else {

@@ -8,6 +8,7 @@
 #include <QStringMatcher>
 
 #include <algorithm>
+#include <vector>
 
 #include "script/builtins.h"
 #include "script/builtins_support.h"
@@ -17,12 +18,7 @@ namespace turnavi::script {
 namespace {
 
 using support::plain;
-
-QString textArg(std::span<Value> args, std::size_t i) {
-  const Value v = plain(args, i);
-  if (v.isString()) return v.asString();
-  return toStr(v);
-}
+using support::textArg;
 
 // A non-negative length argument: 94 for Null, 5 when negative.
 int32_t countArg(std::span<Value> args, std::size_t i) {
@@ -58,7 +54,7 @@ QString itemText(const Value& v) {
 // ---- length and slices ----
 
 Value bLen(BuiltinContext&, std::span<Value> a) {
-  const Value v = plain(a, 0);
+  const Value& v = plain(a, 0);
   if (v.isNull()) return Value::null();
   if (v.isString()) return Value::fromLong(int32_t(v.asString().size()));
   return Value::fromLong(int32_t(toStr(v).size()));
@@ -66,14 +62,14 @@ Value bLen(BuiltinContext&, std::span<Value> a) {
 
 Value bLeft(BuiltinContext& ctx, std::span<Value> a) {
   const int32_t n = countArg(a, 1);
-  const Value v = plain(a, 0);
+  const Value& v = plain(a, 0);
   if (v.isNull()) return Value::null();
   return stringValue(ctx, textArg(a, 0).left(n));
 }
 
 Value bRight(BuiltinContext& ctx, std::span<Value> a) {
   const int32_t n = countArg(a, 1);
-  const Value v = plain(a, 0);
+  const Value& v = plain(a, 0);
   if (v.isNull()) return Value::null();
   return stringValue(ctx, textArg(a, 0).right(n));
 }
@@ -82,7 +78,7 @@ Value bMid(BuiltinContext& ctx, std::span<Value> a) {
   const int32_t start = support::longArg(a, 1, 1);
   if (start < 1) raiseError(err::InvalidCall);
   const int32_t len = hasArg(a, 2) ? countArg(a, 2) : -1;
-  const Value v = plain(a, 0);
+  const Value& v = plain(a, 0);
   if (v.isNull()) return Value::null();
   const QString s = textArg(a, 0);
   if (start > s.size()) return Value::fromString(QString());
@@ -103,11 +99,11 @@ Value bInStr(BuiltinContext&, std::span<Value> a) {
     first = 1;
     mode = support::compareArg(a, 3);
   }
-  const Value s1 = plain(a, first);
-  const Value s2 = plain(a, first + 1);
+  const Value& s1 = plain(a, first);
+  const Value& s2 = plain(a, first + 1);
   if (s1.isNull() || s2.isNull()) return Value::null();
-  const QString hay = s1.isString() ? s1.asString() : toStr(s1);
-  const QString needle = s2.isString() ? s2.asString() : toStr(s2);
+  const QString& hay = textArg(a, first);
+  const QString& needle = textArg(a, first + 1);
   if (hay.isEmpty() || start > hay.size()) return Value::fromLong(0);
   if (needle.isEmpty()) return Value::fromLong(start);
   const qsizetype pos = hay.indexOf(needle, start - 1, sensitivity(mode));
@@ -119,11 +115,11 @@ Value bInStrRev(BuiltinContext&, std::span<Value> a) {
   const int32_t start = support::longArg(a, 2, -1);
   if (start == 0 || start < -1) raiseError(err::InvalidCall);
   const CompareMode mode = support::compareArg(a, 3);
-  const Value s1 = plain(a, 0);
-  const Value s2 = plain(a, 1);
+  const Value& s1 = plain(a, 0);
+  const Value& s2 = plain(a, 1);
   if (s1.isNull() || s2.isNull()) return Value::null();
-  const QString hay = toStr(s1);
-  const QString needle = toStr(s2);
+  const QString& hay = textArg(a, 0);
+  const QString& needle = textArg(a, 1);
   const qsizetype end = start == -1 ? hay.size() : start;
   if (end > hay.size()) return Value::fromLong(0);
   if (needle.isEmpty()) return Value::fromLong(int32_t(end));
@@ -136,34 +132,42 @@ Value bInStrRev(BuiltinContext&, std::span<Value> a) {
 Value bReplace(BuiltinContext& ctx, std::span<Value> a) {
   // Replace(expression, find, replacewith[, start[, count[, compare]]]): the result
   // starts at `start`; count -1 replaces every match.
-  const QString expr = textArg(a, 0);
-  const QString find = textArg(a, 1);
-  const QString with = textArg(a, 2);
+  const QString& expr = textArg(a, 0);
+  const QString& find = textArg(a, 1);
+  const QString& with = textArg(a, 2);
   const int32_t start = support::longArg(a, 3, 1);
   const int32_t count = support::longArg(a, 4, -1);
   if (start < 1 || count < -1) raiseError(err::InvalidCall);
   const CompareMode mode = support::compareArg(a, 5);
   if (start > expr.size()) return Value::fromString(QString());
-  QString rest = start == 1 ? expr : expr.mid(start - 1);
-  if (find.isEmpty() || count == 0) return Value::fromString(rest);
-  const Qt::CaseSensitivity cs = sensitivity(mode);
-  QString out;
-  out.reserve(rest.size());
-  qsizetype pos = 0;
-  int32_t done = 0;
-  const QStringMatcher matcher(find, cs);
-  while (count == -1 || done < count) {
+  const QStringView rest = QStringView(expr).mid(start - 1);
+  if (find.isEmpty() || count == 0) return Value::fromString(start == 1 ? expr : rest.toString());
+  // Find the matches first, then build the result at its final size in one go.
+  const QStringMatcher matcher(find, sensitivity(mode));
+  std::vector<qsizetype> hits;
+  for (qsizetype pos = 0; count == -1 || qsizetype(hits.size()) < count;) {
     const qsizetype hit = matcher.indexIn(rest, pos);
     if (hit < 0) break;
-    out.append(QStringView(rest).mid(pos, hit - pos));
-    out.append(with);
-    ctx.checkString(out.size());
+    hits.push_back(hit);
     pos = hit + find.size();
-    ++done;
   }
-  if (done == 0) return Value::fromString(rest);
-  out.append(QStringView(rest).mid(pos));
-  return stringValue(ctx, std::move(out));
+  if (hits.empty()) return Value::fromString(start == 1 ? expr : rest.toString());
+  const qsizetype size = rest.size() + qsizetype(hits.size()) * (with.size() - find.size());
+  ctx.checkString(size);
+  QString out(size, Qt::Uninitialized);
+  QChar* dst = out.data();
+  qsizetype from = 0;
+  auto copy = [&dst](QStringView part) {
+    std::copy(part.begin(), part.end(), dst);
+    dst += part.size();
+  };
+  for (const qsizetype hit : hits) {
+    copy(rest.mid(from, hit - from));
+    copy(with);
+    from = hit + find.size();
+  }
+  copy(rest.mid(from));
+  return Value::fromString(std::move(out));
 }
 
 // ---- arrays of text ----
@@ -215,7 +219,7 @@ Value bFilter(BuiltinContext&, std::span<Value> a) {
   const QString match = textArg(a, 1);
   bool include = true;
   if (hasArg(a, 2)) {
-    const Value inc = plain(a, 2);
+    const Value& inc = plain(a, 2);
     if (inc.isNull()) raiseError(err::InvalidNull);
     include = toBool(inc);
   }
@@ -230,22 +234,30 @@ Value bFilter(BuiltinContext&, std::span<Value> a) {
 
 // ---- case and blanks ----
 
-Value bLCase(BuiltinContext&, std::span<Value> a) {
-  const Value v = plain(a, 0);
+// Case change with a fast path for plain ASCII text, the common case in pages.
+Value changeCase(std::span<Value> a, bool upper) {
+  const Value& v = plain(a, 0);
   if (v.isNull()) return Value::null();
-  return Value::fromString(toStr(v).toLower());
+  const QString& s = textArg(a, 0);
+  QString out(s.size(), Qt::Uninitialized);
+  QChar* dst = out.data();
+  for (const QChar c : s) {
+    const char16_t u = c.unicode();
+    if (u >= 0x80) return Value::fromString(upper ? s.toUpper() : s.toLower());
+    if (upper && u >= u'a' && u <= u'z') *dst++ = QChar(char16_t(u - 32));
+    else if (!upper && u >= u'A' && u <= u'Z') *dst++ = QChar(char16_t(u + 32));
+    else *dst++ = c;
+  }
+  return Value::fromString(std::move(out));
 }
 
-Value bUCase(BuiltinContext&, std::span<Value> a) {
-  const Value v = plain(a, 0);
-  if (v.isNull()) return Value::null();
-  return Value::fromString(toStr(v).toUpper());
-}
+Value bLCase(BuiltinContext&, std::span<Value> a) { return changeCase(a, false); }
+Value bUCase(BuiltinContext&, std::span<Value> a) { return changeCase(a, true); }
 
 // Only the blank (code 32) counts: tabs and line breaks stay.
 enum class TrimSide { Left = 1, Right = 2, Both = 3 };
 Value trimBlanks(std::span<Value> a, TrimSide side) {
-  const Value v = plain(a, 0);
+  const Value& v = plain(a, 0);
   if (v.isNull()) return Value::null();
   const QString s = v.isString() ? v.asString() : toStr(v);
   qsizetype b = 0;
@@ -274,7 +286,7 @@ Value bString(BuiltinContext& ctx, std::span<Value> a) {
   // String(number, character): character is a text (its first character is used) or a
   // character code (taken modulo 256).
   const int32_t n = countArg(a, 0);
-  const Value c = plain(a, 1);
+  const Value& c = plain(a, 1);
   if (c.isNull()) return Value::null();
   QChar ch;
   if (c.isString()) {
@@ -291,8 +303,8 @@ Value bString(BuiltinContext& ctx, std::span<Value> a) {
 
 Value bStrComp(BuiltinContext&, std::span<Value> a) {
   const CompareMode mode = support::compareArg(a, 2);
-  const Value x = plain(a, 0);
-  const Value y = plain(a, 1);
+  const Value& x = plain(a, 0);
+  const Value& y = plain(a, 1);
   if (x.isNull() || y.isNull()) return Value::null();
   const int r = compareStrings(toStr(x), toStr(y), mode);
   return Value::fromInteger(int16_t(r < 0 ? -1 : r > 0 ? 1 : 0));

@@ -17,11 +17,25 @@ namespace turnavi::script::support {
 // ---- argument helpers ----
 
 // The argument as a plain value: an object's default member applied, a skipped
-// optional argument as Empty.
-inline Value plain(std::span<Value> args, std::size_t i) {
-  if (!hasArg(args, i)) return Value();
-  const Value& v = args[i];
-  return v.isObject() ? defaultValue(v) : v;
+// optional argument as Empty. The interpreter hands built-ins their own copies of the
+// arguments, so an object argument is replaced by its value in place, and plain values
+// are used without a copy.
+inline const Value& plain(std::span<Value> args, std::size_t i) {
+  static const Value kEmpty;
+  if (!hasArg(args, i)) return kEmpty;
+  Value& v = args[i];
+  if (v.isObject()) v = defaultValue(v);
+  return v;
+}
+
+// The argument as text (CStr rules: 94 for Null), converted in place so that a text
+// argument costs no copy.
+inline const QString& textArg(std::span<Value> args, std::size_t i) {
+  static const QString kNone;
+  if (!hasArg(args, i)) return kNone;
+  Value& v = args[i];
+  if (!v.isString()) v = Value::fromString(toStr(v.isObject() ? defaultValue(v) : v));
+  return v.asString();
 }
 
 // A compare-mode argument (vbBinaryCompare 0, vbTextCompare 1, vbDatabaseCompare 2 is

@@ -1,5 +1,5 @@
 // Conversion built-ins: CBool, CByte, CInt, CLng, CSng, CDbl, CCur, CStr, CDate, Hex,
-// Oct and FormatNumber. The C* functions apply the Variant's own conversion rules
+// Oct, FormatNumber and FormatPercent. The C* functions apply the Variant's own conversion rules
 // (value.h) and, unlike arithmetic, never widen: CInt(32768) is error 6.
 #include <cmath>
 
@@ -61,8 +61,9 @@ bool tristateArg(std::span<Value> a, std::size_t i, bool fallback) {
   return t != 0;
 }
 
-Value bFormatNumber(BuiltinContext& ctx, std::span<Value> a) {
-  // FormatNumber(expression[, digits[, leadingDigit[, parens[, group]]]]).
+// FormatNumber(expression[, digits[, leadingDigit[, parens[, group]]]]); FormatPercent
+// takes the same arguments and shows the value times 100 with a percent sign.
+Value formatWith(BuiltinContext& ctx, std::span<Value> a, double scale, const QString& suffix) {
   const Value& v = plain(a, 0);
   if (v.isNull()) raiseError(err::InvalidNull);
   const double x = v.isEmpty() ? 0.0 : toDouble(v);
@@ -74,9 +75,18 @@ Value bFormatNumber(BuiltinContext& ctx, std::span<Value> a) {
   f.group = tristateArg(a, 4, true);
   f.decimal = decimalSeparator();
   f.groupSeparator = f.decimal == u',' ? u'.' : u',';
-  QString text = support::formatNumber(x, f);
+  QString text = support::formatNumber(x * scale, f);
+  if (!suffix.isEmpty()) {
+    if (text.endsWith(u')')) text.insert(text.size() - 1, suffix);
+    else text += suffix;
+  }
   ctx.checkString(text.size());
   return Value::fromString(std::move(text));
+}
+
+Value bFormatNumber(BuiltinContext& ctx, std::span<Value> a) { return formatWith(ctx, a, 1, {}); }
+Value bFormatPercent(BuiltinContext& ctx, std::span<Value> a) {
+  return formatWith(ctx, a, 100, QStringLiteral("%"));
 }
 
 }  // namespace
@@ -95,6 +105,7 @@ void registerConversionBuiltins(BuiltinTable& t) {
   t.add(QStringLiteral("Hex"), bHex, 1, 1, true);
   t.add(QStringLiteral("Oct"), bOct, 1, 1, true);
   t.add(QStringLiteral("FormatNumber"), bFormatNumber, 1, 5, false);
+  t.add(QStringLiteral("FormatPercent"), bFormatPercent, 1, 5, false);
 }
 
 }  // namespace turnavi::script

@@ -1,6 +1,6 @@
 // Date built-ins: Now, Date, Time, Year, Month, Day, Hour, Minute, Second, Weekday,
 // DateSerial, TimeSerial, DateAdd, DateDiff, DatePart, DateValue, TimeValue and
-// FormatDateTime. The calendar arithmetic lives in builtins_calendar.cpp.
+// FormatDateTime, with Timer, MonthName and WeekdayName. The calendar arithmetic lives in builtins_calendar.cpp.
 //
 // Dates written as text follow the same locale switch as numbers: with the Turkish
 // decimal comma, dates read and print day first ("05.03.2001 14:07:09"); otherwise in
@@ -206,6 +206,29 @@ Value bFormatDateTime(BuiltinContext& ctx, std::span<Value> a) {
   return Value::fromString(std::move(out));
 }
 
+// Seconds since midnight with hundredths, as a Single.
+Value bTimer(BuiltinContext&, std::span<Value>) {
+  const int ms = QTime::currentTime().msecsSinceStartOfDay();
+  return Value::fromSingle(float(ms / 10) / 100.0f);
+}
+
+Value bMonthName(BuiltinContext&, std::span<Value> a) {
+  const int32_t m = support::longArg(a, 0, 0);
+  if (m < 1 || m > 12) raiseError(err::InvalidCall);
+  const bool abbreviate = hasArg(a, 1) && toBool(plain(a, 1));
+  return Value::fromString(cal::monthName(m, abbreviate, turkishLocale()));
+}
+
+// WeekdayName(weekday[, abbreviate[, firstdayofweek]]): weekday counts from firstdayofweek.
+Value bWeekdayName(BuiltinContext&, std::span<Value> a) {
+  const int32_t wd = support::longArg(a, 0, 0);
+  if (wd < 1 || wd > 7) raiseError(err::InvalidCall);
+  const bool abbreviate = hasArg(a, 1) && toBool(plain(a, 1));
+  const int fdow = firstDayOfWeekArg(a, 2);
+  const int sundayBased = (wd - 1 + fdow - 1) % 7 + 1;
+  return Value::fromString(cal::weekdayName(sundayBased, abbreviate, turkishLocale()));
+}
+
 }  // namespace
 
 void registerDateBuiltins(BuiltinTable& t) {
@@ -227,6 +250,9 @@ void registerDateBuiltins(BuiltinTable& t) {
   t.add(QStringLiteral("DateValue"), bDateValue, 1, 1);
   t.add(QStringLiteral("TimeValue"), bTimeValue, 1, 1);
   t.add(QStringLiteral("FormatDateTime"), bFormatDateTime, 1, 2);
+  t.add(QStringLiteral("Timer"), bTimer, 0, 0);
+  t.add(QStringLiteral("MonthName"), bMonthName, 1, 2);
+  t.add(QStringLiteral("WeekdayName"), bWeekdayName, 1, 3);
 }
 
 }  // namespace turnavi::script

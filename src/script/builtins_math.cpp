@@ -1,11 +1,12 @@
 // Math built-ins: Abs, Int, Fix, Round, Sgn, Sqr, Exp, Log, Sin, Cos, Tan, Atn, Rnd and
-// Randomize.
+// Randomize, and RGB.
 //
 // Null goes in, Null comes out; Empty counts as the Integer 0. Abs, Int, Fix and Round
 // keep the subtype of their argument where it can hold the result (Int of an Integer
 // is an Integer, of a text a Double).
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -166,6 +167,17 @@ Value bRandomize(BuiltinContext& ctx, std::span<Value> a) {
   return Value();
 }
 
+// RGB(red, green, blue): the colour number; components above 255 count as 255.
+Value bRGB(BuiltinContext&, std::span<Value> a) {
+  int32_t c[3];
+  for (std::size_t i = 0; i < 3; ++i) {
+    c[i] = support::longArg(a, i, 0);
+    if (c[i] < 0) raiseError(err::InvalidCall);
+    c[i] = std::min(c[i], 255);
+  }
+  return Value::fromLong(c[0] + c[1] * 256 + c[2] * 65536);
+}
+
 }  // namespace
 
 void registerMathBuiltins(BuiltinTable& t) {
@@ -183,6 +195,7 @@ void registerMathBuiltins(BuiltinTable& t) {
   t.add(QStringLiteral("Atn"), trig<atnFn>, 1, 1, true);
   t.add(QStringLiteral("Rnd"), bRnd, 0, 1, false);
   t.add(QStringLiteral("Randomize"), bRandomize, 0, 1, false);
+  t.add(QStringLiteral("RGB"), bRGB, 3, 3, true);
 }
 
 }  // namespace turnavi::script

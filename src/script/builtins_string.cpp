@@ -1,6 +1,6 @@
 // String built-ins: Len, Left, Right, Mid, InStr, InStrRev, Replace, Split, Join,
 // Filter, LCase, UCase, Trim, LTrim, RTrim, Space, String, StrComp, StrReverse, Asc,
-// AscW, Chr, ChrW.
+// AscW, Chr, ChrW, Escape, Unescape.
 //
 // Positions are 1-based as in the language. Functions that take a text return Null
 // for a Null text where the language does (Len, Left, Mid, InStr, ...); the others
@@ -8,6 +8,7 @@
 #include <QStringMatcher>
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "script/builtins.h"
@@ -353,6 +354,61 @@ Value bChrW(BuiltinContext&, std::span<Value> a) {
   return Value::fromString(QString(QChar(char16_t(code < 0 ? code + 65536 : code))));
 }
 
+// ---- URL-style escaping ----
+
+// Escape: every character but letters, digits and @*_+-./ becomes %XX (below 256) or
+// %uXXXX.
+Value bEscape(BuiltinContext& ctx, std::span<Value> a) {
+  const Value& v = plain(a, 0);
+  if (v.isNull()) return Value::null();
+  const QString& s = textArg(a, 0);
+  QString out;
+  out.reserve(s.size());
+  static const QString kKeep = QStringLiteral("@*_+-./");
+  for (const QChar c : s) {
+    const char16_t u = c.unicode();
+    if ((u < 128 && (QChar::isLetterOrNumber(u))) || kKeep.contains(c)) {
+      out += c;
+    } else if (u < 256) {
+      out += u'%' + QString::number(u, 16).toUpper().rightJustified(2, u'0');
+    } else {
+      out += QStringLiteral("%u") + QString::number(u, 16).toUpper().rightJustified(4, u'0');
+    }
+  }
+  ctx.checkString(out.size());
+  return Value::fromString(std::move(out));
+}
+
+// Unescape: %XX and %uXXXX back to characters; anything malformed stays as it is.
+Value bUnescape(BuiltinContext&, std::span<Value> a) {
+  const Value& v = plain(a, 0);
+  if (v.isNull()) return Value::null();
+  const QString& s = textArg(a, 0);
+  QString out;
+  out.reserve(s.size());
+  auto hexAt = [&s](qsizetype from, int n, ushort& value) {
+    if (from + n > s.size()) return false;
+    bool ok = false;
+    value = s.mid(from, n).toUShort(&ok, 16);
+    for (qsizetype i = from; i < from + n; ++i)
+      if (!isxdigit(s[i].toLatin1())) return false;
+    return ok;
+  };
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    ushort value = 0;
+    if (s[i] == u'%' && i + 1 < s.size() && (s[i + 1] == u'u' || s[i + 1] == u'U') && hexAt(i + 2, 4, value)) {
+      out += QChar(value);
+      i += 5;
+    } else if (s[i] == u'%' && hexAt(i + 1, 2, value)) {
+      out += QChar(value);
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return Value::fromString(std::move(out));
+}
+
 }  // namespace
 
 void registerStringBuiltins(BuiltinTable& t) {
@@ -379,6 +435,8 @@ void registerStringBuiltins(BuiltinTable& t) {
   t.add(QStringLiteral("AscW"), bAscW, 1, 1, true);
   t.add(QStringLiteral("Chr"), bChr, 1, 1, true);
   t.add(QStringLiteral("ChrW"), bChrW, 1, 1, true);
+  t.add(QStringLiteral("Escape"), bEscape, 1, 1, true);
+  t.add(QStringLiteral("Unescape"), bUnescape, 1, 1, true);
 }
 
 }  // namespace turnavi::script

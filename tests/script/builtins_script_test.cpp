@@ -253,6 +253,21 @@ const Case kDictionary[] = {
      "457\n32811\n32811\n457\n5\n5\n450\n438\n429\n1 2\n"},
 };
 
+// Further functions of the language's library that engine scripts use.
+const Case kExtras[] = {
+    {"EscapeUnescape",
+     "WScript.Echo Escape(\"a b&c/\" & ChrW(233) & ChrW(8364)), Unescape(\"a%20b%u20AC%zz%4\")\n"
+     "WScript.Echo Unescape(Escape(\"q=ç ş\")) = \"q=ç ş\", IsNull(Escape(Null))\n",
+     "a%20b%26c/%E9%u20AC a b€%zz%4\nTrue True\n"},
+    {"MonthAndWeekdayNames",
+     "WScript.Echo MonthName(3), MonthName(3, True), WeekdayName(2), WeekdayName(1, True, vbMonday)\n",
+     "March Mar Monday Mon\n"},
+    {"FormatPercentRgbTimer",
+     "WScript.Echo FormatPercent(0.256), FormatPercent(-0.5, 0, -1, -1), RGB(255, 0, 0) = vbRed, RGB(1, 2, 3), "
+     "RGB(300, 0, 0), TypeName(Timer), Timer >= 0 And Timer < 86400\n",
+     "25.60% (50%) True 197121 255 Single True\n"},
+};
+
 // Errors the built-ins raise for bad arguments, by number.
 const Case kErrors[] = {
     {"InvalidArguments",
@@ -304,6 +319,8 @@ INSTANTIATE_TEST_SUITE_P(Inspection, BuiltinScripts, ::testing::ValuesIn(kInspec
 INSTANTIATE_TEST_SUITE_P(Constants, BuiltinScripts, ::testing::ValuesIn(kConstants),
                          [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(Dictionary, BuiltinScripts, ::testing::ValuesIn(kDictionary),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Extras, BuiltinScripts, ::testing::ValuesIn(kExtras),
                          [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(Errors, BuiltinScripts, ::testing::ValuesIn(kErrors),
                          [](const auto& i) { return std::string(i.param.name); });

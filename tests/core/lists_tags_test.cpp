@@ -3,6 +3,8 @@
 
 #include "support/qstring_printer.h"
 
+#include <QStringList>
+
 #include "core/lists_tags.h"
 
 namespace turnavi {
@@ -65,6 +67,45 @@ TEST(GetTagValue, ReadsNamedValuesIncludingMalformedTags) {
   for (const Case& c : cases) {
     EXPECT_EQ(GetTagValue(QString::fromUtf8(c.tag), QString::fromUtf8(c.name)), QString::fromUtf8(c.expected))
         << c.tag << " [" << c.name << "]";
+  }
+}
+
+}  // namespace
+}  // namespace turnavi
+
+namespace turnavi {
+namespace {
+
+// Whatever the stored list holds, the result of a change is the list's members in
+// order of first occurrence, without duplicates, with the item added or gone.
+TEST(ListOperations, KeepMembersUniqueAndOrderedOnRandomLists) {
+  const QStringList items = {QString(), QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("b"),
+                             QStringLiteral("ab")};
+  quint32 seed = 777;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 400; ++round) {
+    QStringList stored;
+    const int length = static_cast<int>(next() % 6);
+    for (int i = 0; i < length; ++i) stored << items[static_cast<qsizetype>(next() % items.size())];
+    const QString list = stored.join(u'|');
+    const QString item = items[static_cast<qsizetype>(next() % items.size())];
+
+    QStringList expected;
+    if (!list.isEmpty()) {
+      for (const QString& s : list.split(u'|')) {
+        if (!expected.contains(s)) expected << s;
+      }
+    }
+    QStringList added = expected;
+    if (!added.contains(item)) added << item;
+    QStringList removed = expected;
+    removed.removeAll(item);
+
+    EXPECT_EQ(AddToList(list, item), added.join(u'|')) << qPrintable(list) << " + " << qPrintable(item);
+    EXPECT_EQ(RemoveFromList(list, item), removed.join(u'|')) << qPrintable(list) << " - " << qPrintable(item);
   }
 }
 

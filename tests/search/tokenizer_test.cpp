@@ -172,3 +172,40 @@ TEST(Parser, RegistersItsEighteenOperators) {
 
 }  // namespace
 }  // namespace turnavi
+
+namespace turnavi {
+namespace {
+
+// Outside quotes every letter, digit and operator character lands in exactly one word,
+// in order, and everything else is dropped: the words joined give the input filtered.
+TEST(Parser, WordsCoverEveryKeptCharacterOfRandomTexts) {
+  const QString alphabet = QString::fromUtf8("aZ09_ışİÇ+-.'\\[]%$ \t\r\néß€");
+  quint32 seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 500; ++round) {
+    QString text;
+    const int length = static_cast<int>(next() % 40);
+    for (int i = 0; i < length; ++i) text += alphabet[static_cast<qsizetype>(next() % alphabet.size())];
+    QString kept;
+    for (const QChar c : text) {
+      const QString s(c);
+      if (Parser::IsNum(s) || Parser::IsText(s) || Parser::IsOptChar(s)) kept += c;
+    }
+    Parser parser;
+    parser.Split(text);
+    QString joined;
+    for (int i = 0; i < parser.MaxWord; ++i) {
+      const QString word = parser.GetWord();
+      EXPECT_FALSE(word.isEmpty()) << qPrintable(text);
+      EXPECT_FALSE(word.contains(u' ')) << qPrintable(text);
+      joined += word;
+    }
+    EXPECT_EQ(joined, kept) << qPrintable(text);
+  }
+}
+
+}  // namespace
+}  // namespace turnavi

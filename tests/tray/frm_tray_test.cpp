@@ -132,6 +132,16 @@ TEST(TrayCompanion, MouseMessagesAreNamedFirstAndOnlyReleasesOpenTheMenu) {
   EXPECT_EQ(calls.namesAtPick, QStringList({QStringLiteral("LBUTTONUP"), QStringLiteral("<pick>"),
                                             QStringLiteral("RBUTTONUP"), QStringLiteral("<pick>")}));
 
+  // The icon's own activations arrive through the same table.
+  calls.namesAtPick.clear();
+  ASSERT_NE(tray.trayIcon(), nullptr);
+  emit tray.trayIcon()->activated(QSystemTrayIcon::Context);
+  emit tray.trayIcon()->activated(QSystemTrayIcon::Trigger);
+  emit tray.trayIcon()->activated(QSystemTrayIcon::MiddleClick);
+  EXPECT_EQ(calls.namesAtPick, QStringList({QStringLiteral("RBUTTONUP"), QStringLiteral("<pick>"),
+                                            QStringLiteral("LBUTTONUP"), QStringLiteral("<pick>"),
+                                            QStringLiteral("MBUTTONUP")}));
+
   // A right double-click shows the main window and leaves its state alone.
   main.setWindowState(Qt::WindowMaximized);
   tray.handleMouseMessage(kRButtonDblClk);

@@ -1,13 +1,139 @@
-// turnavi-cli directory: not available in this build yet.
+// turnavi-cli directory: builds the newspapers tree from a directory document (a
+// file, or a URL fetched on the directory channel) exactly as the window does, and
+// prints it depth-first, one node per line.
+#include <QCoreApplication>
+#include <QFile>
+#include <QUrl>
+
 #include <cstdio>
+#include <optional>
 
 #include "cli/commands.h"
+#include "core/settings_store.h"
+#include "directory/directory_build.h"
+#include "directory/directory_document.h"
+#include "directory/favorites.h"
+#include "directory/tree_listing.h"
+#include "transfer/body_decoding.h"
+#include "transfer/http_interface.h"
+#include "transfer/transfer_channel.h"
+#include "transfer/transfer_channels.h"
+#include "transfer/transfer_texts.h"
 
 namespace turnavi::cli {
 
-int runDirectory(const QStringList& /*args*/) {
-  std::fputs("turnavi-cli: the 'directory' command is not available in this build yet\n", stderr);
-  return 2;
+namespace {
+
+const char* const kUsage =
+    "Usage: turnavi-cli directory [--favorite-sources LIST] [--favorite-authors LIST] FILE|URL\n"
+    "\n"
+    "Builds the newspapers tree from the directory document FILE or URL and prints\n"
+    "every node depth-first in display order, one line each: two blanks per depth\n"
+    "level, then text, key, image, selected image and tag, separated by TABs.\n"
+    "\n"
+    "  --favorite-sources LIST   favourite newspaper ids, joined with '|'\n"
+    "  --favorite-authors LIST   favourite columnist ids, joined with '|'\n"
+    "Without an option the stored favourites are used.\n";
+
+// Receives the one download of the command on the directory channel.
+class FetchClient : public transfer::HTTPInterface {
+ public:
+  bool done = false;
+  bool ok = false;
+  QString body;
+  QString error;
+
+  void DataReady(const QString& data) override {
+    body = data;
+    ok = true;
+    finish();
+  }
+  void StateChanged(int /*state*/) override {}
+  void Error(int responseCode, const QString& /*responseInfo*/) override {
+    error = transfer::TransferErrorText(responseCode);
+    finish();
+  }
+  void SetNetObject(transfer::TransferChannel* obj) override {
+    transfer::RegisterNetObject(this, QStringLiteral("objGazeteler"), obj);
+  }
+
+ private:
+  void finish() {
+    done = true;
+    QCoreApplication::exit(0);
+  }
+};
+
+bool isUrl(const QString& arg) {
+  return arg.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+         arg.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+int runDirectory(const QStringList& args) {
+  std::optional<QString> sources;
+  std::optional<QString> authors;
+  QString source;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (a == QLatin1String("--favorite-sources") || a == QLatin1String("--favorite-authors")) {
+      if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "turnavi-cli directory: %s needs a list\n\n%s", qUtf8Printable(a), kUsage);
+        return 2;
+      }
+      (a == QLatin1String("--favorite-sources") ? sources : authors) = args[++i];
+      continue;
+    }
+    if (a.startsWith(QLatin1String("--")) || !source.isEmpty()) {
+      std::fprintf(stderr, "turnavi-cli directory: unexpected argument '%s'\n\n%s", qUtf8Printable(a), kUsage);
+      return 2;
+    }
+    source = a;
+  }
+  if (source.isEmpty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+
+  QString page;
+  if (isUrl(source)) {
+    transfer::TransferChannels channels;
+    FetchClient client;
+    transfer::TransferChannel* channel = channels.InetPool(0);
+    client.SetNetObject(channel);
+    channel->Execute(source, QStringLiteral("GET"));
+    while (!client.done) QCoreApplication::exec();
+    if (!client.ok) {
+      std::fprintf(stderr, "turnavi-cli directory: %s: %s\n", qUtf8Printable(source), qUtf8Printable(client.error));
+      return 1;
+    }
+    page = client.body;
+  } else {
+    QFile f(source);
+    if (!f.open(QIODevice::ReadOnly)) {
+      std::fprintf(stderr, "turnavi-cli directory: cannot read %s: %s\n", qUtf8Printable(source),
+                   qUtf8Printable(f.errorString()));
+      return 1;
+    }
+    // The same decoding a downloaded document gets.
+    page = transfer::DecodeBody(f.readAll(), QString());
+  }
+
+  directory::FavoriteLists favorites;
+  if (!sources || !authors) favorites = directory::readFavoriteLists(SettingsStore());
+  if (sources) favorites.sources = *sources;
+  if (authors) favorites.authers = *authors;
+
+  const auto doc = directory::DirectoryDocument::fromText(page);
+  const auto tree = directory::BuildGazetelerTree(*doc, favorites);
+  const QByteArray out = directory::treeListing(*tree).toUtf8();
+  std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
+  return 0;
 }
 
 }  // namespace turnavi::cli

@@ -10,7 +10,9 @@
 // BM_DataReadyScript / BM_DataReadyNative: one engine's extraction of a 100 KB result
 // page (400 hits in the google markup) by its script, and the same extraction written
 // directly in C++ over the same library functions and result records (target: the
-// script at least half as fast as the native code).
+// script at least half as fast as the native code). Nobody shows the rows here, so
+// neither side builds them. Figures that mean anything come from an optimised build:
+// bench/search/run_optimised.sh.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -141,7 +143,6 @@ void BM_DataReadyNative(benchmark::State& state) {
   int hits = 0;
   for (auto _ : state) {
     CSearchResults results;
-    QVector<ResultRow> rows;
     int sira = 0;
     lib.GetTokenData(page, QStringLiteral("<head>"), QStringLiteral("</head>"));
     for (;;) {
@@ -153,9 +154,8 @@ void BM_DataReadyNative(benchmark::State& state) {
       ++sira;
       url = QStringLiteral("http://") + url;
       results.Add(0, sira, title, QString(), url, QStringLiteral("Google"));
-      rows.push_back(makeResultRow(QString::number(sira), title, QString(), url, QStringLiteral("Google")));
     }
-    benchmark::DoNotOptimize(rows);
+    benchmark::DoNotOptimize(results);
     hits = results.Count();
   }
   state.counters["hits"] = hits;

@@ -1,6 +1,7 @@
 // The engine runtime: the script host side of one search engine.
 #include "search/search_engine.h"
 
+#include <QMetaMethod>
 #include <QStringList>
 
 #include "script/host.h"
@@ -71,7 +72,7 @@ script::ObjectRef CSearchEngine::makeEngineObject() {
     return Value();
   });
   obj->method(QStringLiteral("AddResult"), 4, 4, [this](std::span<Value> a) {
-    AddResult(scriptText(a[0]), scriptText(a[1]), scriptText(a[2]), scriptText(a[3]));
+    AddResult(a[0], scriptText(a[1]), scriptText(a[2]), scriptText(a[3]));
     return Value();
   });
   obj->method(QStringLiteral("Done"), 0, 0, [this](std::span<Value>) {
@@ -218,11 +219,20 @@ void CSearchEngine::GetPage(const QString& URL) {
 
 void CSearchEngine::AddResult(const QString& orderText, const QString& Title, const QString& Description,
                               const QString& URL) {
+  AddResult(Value::fromString(orderText), Title, Description, URL);
+}
+
+void CSearchEngine::AddResult(const Value& Order, const QString& Title, const QString& Description,
+                              const QString& URL) {
   if (ResultCount >= MaxResult) return;
+  // The row is only built for someone who shows it.
+  static const QMetaMethod added = QMetaMethod::fromSignal(&CSearchEngine::resultAdded);
+  const bool shown = isSignalConnected(added);
+  const QString orderText = shown ? scriptText(Order) : QString();
   ++ResultCount;
   HasResult = true;
-  SearchResults.Add(0, orderNumber(Value::fromString(orderText)), Title, Description, URL, Caption);
-  emit resultAdded(makeResultRow(orderText, Title, Description, URL, Caption));
+  SearchResults.Add(0, orderNumber(Order), Title, Description, URL, Caption);
+  if (shown) emit resultAdded(makeResultRow(orderText, Title, Description, URL, Caption));
 }
 
 void CSearchEngine::Done() {

@@ -91,6 +91,8 @@ class CSearchEngine : public QObject, public transfer::HTTPInterface {
   void GetPage(const QString& URL);
   // Records a hit and announces its row, unless ResultCount has reached MaxResult.
   void AddResult(const QString& orderText, const QString& Title, const QString& Description, const QString& URL);
+  // The same with the order as the script passed it (a number or a text).
+  void AddResult(const script::Value& Order, const QString& Title, const QString& Description, const QString& URL);
   // The engine's search is finished: Working false, StateText "Bitti".
   void Done();
 

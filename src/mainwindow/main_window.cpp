@@ -234,6 +234,8 @@ void frmMain::buildLeftPane() {
     auto* b = new QToolButton(paneSolMenu_);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoRaise(true);
+    // Opaque: the collapse button lies over the pin button and must hide it.
+    b->setAutoFillBackground(true);
     b->setIcon(QIcon(pm));
     b->setToolTip(tip);
     return b;

@@ -44,8 +44,9 @@ frmSearch::frmSearch(QWidget* parent)
   list_->setSelectionMode(QAbstractItemView::NoSelection);
   list_->setFocusPolicy(Qt::NoFocus);
   place.place(list_, {0, 0, 5295, 2655});
+  // The three columns fit the list's width without a scroll bar.
   list_->setColumnWidth(0, s.toPixelsX(1500));
-  list_->setColumnWidth(1, s.toPixelsX(2500));
+  list_->setColumnWidth(1, s.toPixelsX(2200));
   list_->header()->setStretchLastSection(true);
 
   cmdCancel_ = new QPushButton(QStringLiteral("İptal"), this);

@@ -165,6 +165,9 @@ std::optional<AutoStartError> SetAutoStart(bool enable, const AutoStartEntry& en
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly)) return setFailed(entry, place, exec);
     file.write(desktopEntryText(entry).toUtf8());
+    // Every user's session reads the entry, whatever the writer's umask.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
     if (!file.commit()) return setFailed(entry, place, exec);
     return std::nullopt;
   }

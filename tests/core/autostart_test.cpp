@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "core/autostart.h"
 
 using namespace turnavi;
@@ -75,6 +77,18 @@ TEST(AutoStart, WritesTheEntryCreatingTheFolderAndRemovesIt) {
 
   ASSERT_FALSE(SetAutoStart(false, moved).has_value());
   EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(AutoStart, EntryIsReadableByEveryUserWhateverTheUmask) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const mode_t saved = ::umask(077);
+  const std::optional<AutoStartError> err = SetAutoStart(true, entryIn(tmp.path()));
+  ::umask(saved);
+  ASSERT_FALSE(err.has_value());
+  const QFile::Permissions p = QFile::permissions(tmp.filePath(QStringLiteral("turnavi.desktop")));
+  EXPECT_TRUE(p.testFlag(QFile::ReadOther) && p.testFlag(QFile::ReadGroup) && p.testFlag(QFile::ReadOwner));
+  EXPECT_FALSE(p.testFlag(QFile::WriteOther) || p.testFlag(QFile::WriteGroup));
 }
 
 TEST(AutoStart, FailuresCarryNumberSourceAndText) {

@@ -38,7 +38,11 @@ std::optional<double> support::parseScriptDate(const QString& text) {
 }
 
 double support::scriptDate(const Value& v) {
-  if (v.type() == Value::Type::Date) return v.asDouble();
+  if (v.type() == Value::Type::Date) {
+    // Date arithmetic can leave the calendar's range; such a value is no date.
+    if (!cal::serialInRange(v.asDouble())) raiseError(err::Overflow);
+    return v.asDouble();
+  }
   if (v.isString()) {
     if (auto d = support::parseScriptDate(v.asString())) return *d;
     double n = 0;

@@ -1,6 +1,8 @@
 // Calendar arithmetic of the date built-ins, checked directly on serial numbers.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "script/builtins_calendar.h"
 
 namespace cal = turnavi::script::calendar;
@@ -159,6 +161,36 @@ TEST(Calendar, WeekdaysAndWeeksOfTheYear) {
 
   EXPECT_EQ(cal::datePart(cal::Interval::DayOfYear, serial(2000, 12, 31), 1, 1), 366);
   EXPECT_EQ(cal::datePart(cal::Interval::Quarter, serial(2000, 7, 1), 1, 1), 3);
+}
+
+// Invariants over many dates across the whole range, both sides of the epoch.
+TEST(Calendar, PartsAndIntervalsAgreeAcrossTheRange) {
+  using I = cal::Interval;
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int i = 0; i < 5000; ++i) {
+    const double day = std::floor(cal::kMinSerial + double(next() % 3615899u));
+    const int secs = int(next() % 86400u);
+    const double s = cal::joinSerial(std::int64_t(day), secs);
+    const cal::DateParts p = cal::partsFromSerial(s);
+    auto back = cal::serialFromParts(p);
+    ASSERT_TRUE(back) << s;
+    ASSERT_DOUBLE_EQ(*back, s) << iso(s);
+    ASSERT_EQ(p.hour * 3600 + p.minute * 60 + p.second, secs) << iso(s);
+
+    const int n = int(next() % 2000u) - 1000;
+    if (auto moved = cal::dateAdd(I::Day, n, s)) {
+      ASSERT_EQ(cal::dateDiff(I::Day, s, *moved, 1, 1), n) << iso(s);
+      ASSERT_EQ(cal::weekday(*moved), (cal::weekday(s) - 1 + ((n % 7) + 7)) % 7 + 1) << iso(s);
+    }
+    if (auto moved = cal::dateAdd(I::Month, n, s)) {
+      ASSERT_EQ(cal::dateDiff(I::Month, s, *moved, 1, 1), n) << iso(s);
+      ASSERT_LE(cal::partsFromSerial(*moved).day, p.day) << iso(s);
+    }
+    if (auto moved = cal::dateAdd(I::Second, n * 37, s)) {
+      ASSERT_EQ(cal::dateDiff(I::Second, s, *moved, 1, 1), n * 37) << iso(s);
+    }
+  }
 }
 
 TEST(Calendar, ParsesDatesAsPeopleWriteThem) {

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 
 #include "core/settings_store.h"
+#include "mainwindow/gazeteler_tab.h"
 #include "mainwindow/startup.h"
 #include "transfer/open_with_shell.h"
 #include "tray/tray_startup.h"
@@ -19,6 +20,11 @@ int main(int argc, char* argv[]) {
   // Development mode: the tray companion, made at step 5 and handed the main window.
   turnavi::tray::TrayStartup tray;
   tray.install(hooks);
+  // The newspapers tab: made at the main window's load, where the directory client is
+  // bound to InetPool(0).
+  hooks.window.bindDirectoryClient = [folder = options.programFolder](turnavi::mainwindow::frmMain& window) {
+    new turnavi::mainwindow::GazetelerTab(window, folder);
+  };
   // The tray's help commands open their pages with the desktop's default handler.
   turnavi::transfer::SetShellOpener(
       [](const QString& target) { QDesktopServices::openUrl(turnavi::transfer::ShellTargetUrl(target)); });

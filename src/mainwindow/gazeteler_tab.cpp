@@ -105,6 +105,4 @@ void GazetelerTab::openArticle(const QString& url) {
   if (!url.isEmpty()) window_.WebBrowser()->navigate(url);
 }
 
-void installGazetelerTab(frmMain& window) { new GazetelerTab(window); }
-
 }  // namespace turnavi::mainwindow

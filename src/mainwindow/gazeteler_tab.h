@@ -2,9 +2,9 @@
 // favourites), its download client on InetPool(0), the tree widget in the left pane,
 // the pop-up menus, and the Click of "Baslıkları Al" with its download dialog.
 //
-// Made at the main window's load, where the directory client is bound to its channel:
-//   hooks.window.bindDirectoryClient = &installGazetelerTab;
-// The tab then lives as a child of the window.
+// Made at the main window's load, where the directory client is bound to its channel
+// (MainWindowHooks::bindDirectoryClient: new GazetelerTab(window, programFolder)); the
+// tab then lives as a child of the window.
 //
 // A download (the button, or the first selection of the tab) runs:
 //   disable the button; AnimStart; GetPage(DirectoryUrl); show frmGazetelerDownload
@@ -23,6 +23,8 @@
 
 #include <memory>
 
+#include "mainwindow/gazeteler_download.h"
+
 namespace turnavi::directory {
 class CGazeteler;
 class GazetelerDirectory;
@@ -31,7 +33,6 @@ class GazetelerDirectory;
 namespace turnavi::mainwindow {
 
 class frmMain;
-class frmGazetelerDownload;
 class GazetelerTreeView;
 
 class GazetelerTab : public QObject {
@@ -72,9 +73,5 @@ class GazetelerTab : public QObject {
   GazetelerTreeView* tree_ = nullptr;
   QPointer<frmGazetelerDownload> dialog_;
 };
-
-// The main window's load hook: makes the tab (a child of the window) and binds the
-// directory client to InetPool(0).
-void installGazetelerTab(frmMain& window);
 
 }  // namespace turnavi::mainwindow

@@ -23,6 +23,64 @@ void derefAll(std::span<Value> args) {
 
 }  // namespace
 
+bool Interpreter::isVariableOrLiteral(const Expr& e) const {
+  if (e.kind == ExprKind::Literal) return true;
+  if (e.kind != ExprKind::Name) return false;
+  switch (e.nameKind) {
+    case NameKind::Local:
+    case NameKind::Outer:
+    case NameKind::Field: return true;
+    case NameKind::Global: return e.global->kind == GlobalSymbol::Kind::Var;
+    default: return false;
+  }
+}
+
+const Value* Interpreter::peek(const Expr& e, Value& tmp) {
+  if (e.kind == ExprKind::Literal) return &e.value;
+  if (e.kind == ExprKind::Name) {
+    switch (e.nameKind) {
+      case NameKind::Local: return &frame_->locals[e.slot].deref();
+      case NameKind::Outer: return &frame_->outer[e.slot].deref();
+      case NameKind::Field:
+        if (frame_->me) return &frame_->me->fields[std::size_t(e.slot)];
+        break;
+      case NameKind::Global:
+        if (e.global->kind == GlobalSymbol::Kind::Var) return &globals_[std::size_t(e.global->var)];
+        break;
+      default: break;
+    }
+  }
+  tmp = eval(e);
+  return &tmp.deref();
+}
+
+// The array a name holds when the name is a script variable holding one, else null.
+Value* Interpreter::arrayVariable(const Expr& t) {
+  Value* v;
+  switch (t.nameKind) {
+    case NameKind::Local: v = &frame_->locals[t.slot].deref(); break;
+    case NameKind::Outer: v = &frame_->outer[t.slot].deref(); break;
+    case NameKind::Field:
+      if (!frame_->me) return nullptr;
+      v = &frame_->me->fields[std::size_t(t.slot)];
+      break;
+    case NameKind::Global:
+      if (t.global->kind != GlobalSymbol::Kind::Var) return nullptr;
+      v = &globals_[std::size_t(t.global->var)];
+      break;
+    default: return nullptr;
+  }
+  return v->isArray() ? v : nullptr;
+}
+
+int32_t Interpreter::subscript(const Value& in) {
+  const Value& v = in.deref();
+  if (v.type() == Value::Type::Long) return v.asLong();
+  if (v.type() == Value::Type::Integer) return v.asInteger();
+  if (v.isMissing()) raiseError(err::SubscriptRange);
+  return toLong(v);
+}
+
 // ---------------------------------------------------------------------------
 // Class instances
 // ---------------------------------------------------------------------------
@@ -502,9 +560,11 @@ Flow Interpreter::exec(const Stmt& s) {
       assign(*s.target, std::move(v), isObject);
       return Flow::Normal;
     }
-    case StmtKind::If:
-      if (truth(eval(*s.expr))) return execBlock(s.body);
+    case StmtKind::If: {
+      Value tmp;
+      if (truth(*peek(*s.expr, tmp))) return execBlock(s.body);
       return execBlock(s.elseBody);
+    }
     case StmtKind::Select: {
       Value subject = eval(*s.target);
       if (subject.isRef()) subject = Value(subject.deref());
@@ -705,9 +765,10 @@ Flow Interpreter::execForEach(const Stmt& s) {
 }
 
 Flow Interpreter::execDo(const Stmt& s) {
+  Value tmp;
   while (true) {
-    if (s.loopKind == LoopKind::WhileTop && !truth(eval(*s.expr))) break;
-    if (s.loopKind == LoopKind::UntilTop && truth(eval(*s.expr))) break;
+    if (s.loopKind == LoopKind::WhileTop && !truth(*peek(*s.expr, tmp))) break;
+    if (s.loopKind == LoopKind::UntilTop && truth(*peek(*s.expr, tmp))) break;
     const Flow fl = execBlock(s.body);
     if (fl == Flow::ExitDo) break;
     if (fl == Flow::ExitProc || fl == Flow::ExitFor) return fl;
@@ -917,22 +978,16 @@ Value Interpreter::eval(const Expr& e) {
       return unaryOp(e.op, a);
     }
     case ExprKind::Binary: {
-      // Fast paths for the commonest shapes.
-      const Value a = eval(*e.a);
-      const Value b = eval(*e.b);
-      if (e.op == Op::Concat) {
-        const Value& x = a.deref();
-        const Value& y = b.deref();
-        if (x.isString() && y.isString()) {
-          const qsizetype n = x.asString().size() + y.asString().size();
-          ctx.checkString(n);
-          return Value::fromString(x.asString() + y.asString());
-        }
-        Value r = binaryOp(e.op, x, y);
-        if (r.isString()) ctx.checkString(r.asString().size());
-        return r;
+      // Operands that are variables or literals are read in place, without a copy. The
+      // left one only when the right one cannot run code that changes it.
+      Value ta, tb;
+      const Value* pa = isVariableOrLiteral(*e.b) ? peek(*e.a, ta) : &(ta = eval(*e.a)).deref();
+      const Value* pb = peek(*e.b, tb);
+      if (e.op == Op::Concat && pa->isString() && pb->isString()) {
+        ctx.checkString(pa->asString().size() + pb->asString().size());
+        return Value::fromString(pa->asString() + pb->asString());
       }
-      Value r = binaryOp(e.op, a, b);
+      Value r = binaryOp(e.op, *pa, *pb);
       if (r.isString()) ctx.checkString(r.asString().size());
       return r;
     }
@@ -959,6 +1014,7 @@ Value Interpreter::evalName(const Expr& e) {
       return invokeClassMember(frame_->me, e.slot, Invoke::Get, {});
     }
     case NameKind::Global:
+      if (e.global->kind == GlobalSymbol::Kind::Var) return globals_[std::size_t(e.global->var)];
       return callGlobal(e.global, e, {}, false, nullptr);
     default:
       raiseError(err::VariableUndefined);
@@ -1067,6 +1123,18 @@ Value Interpreter::indexValue(const Value& in, std::span<Value> args) {
 
 Value Interpreter::evalCall(const Expr& e, bool discard) {
   const Expr& t = *e.a;
+  // Elements of arrays held in script variables: the commonest call-shaped expression.
+  if (t.kind == ExprKind::Name && e.args.size() <= 8 && arrayVariable(t)) {
+    int32_t ix[8];
+    for (std::size_t i = 0; i < e.args.size(); ++i) {
+      if (!e.args[i]) raiseError(err::SubscriptRange);
+      Value tmp;
+      ix[i] = subscript(*peek(*e.args[i], tmp));
+    }
+    Value* arr = arrayVariable(t);  // the subscripts may have run code
+    if (!arr) raiseError(err::TypeMismatch);
+    return arr->asArray()->at(std::span<const int32_t>(ix, e.args.size()));
+  }
   ArgBuffer args;
   std::vector<ArrayData*> locks;
   struct Unlock {
@@ -1182,11 +1250,28 @@ void Interpreter::assign(const Expr& target, Value v, bool isSet) {
     }
     case ExprKind::Call: {
       const Expr& t = *target.a;
+      if (t.kind == ExprKind::Name && target.args.size() <= 8 && arrayVariable(t)) {
+        int32_t ix[8];
+        for (std::size_t i = 0; i < target.args.size(); ++i) {
+          if (!target.args[i]) raiseError(err::SubscriptRange);
+          Value tmp;
+          ix[i] = subscript(*peek(*target.args[i], tmp));
+        }
+        if (Value* arr = arrayVariable(t)) {
+          arr->arrayForWrite()->at(std::span<const int32_t>(ix, target.args.size())) = std::move(v);
+          return;
+        }
+      }
       ArgBuffer args;
-      std::vector<ArrayData*> locks;
-      evalArgs(target.args, args, locks);
-      unlock(locks);
-      derefAll(args);
+      for (const ExprPtr& a : target.args) {
+        if (!a) {
+          args.push_back(Value::missing());
+          continue;
+        }
+        Value x = eval(*a);
+        if (x.isRef()) x = Value(x.deref());
+        args.push_back(std::move(x));
+      }
       if (t.kind == ExprKind::Name) {
         if (t.nameKind == NameKind::ClassProc) {
           if (!frame_->me) raiseError(err::ObjectRequired);

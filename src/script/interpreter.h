@@ -172,6 +172,11 @@ class Interpreter {
   Value* nameSlot(const Expr& e, bool create);
   void evalArgs(const std::vector<ExprPtr>& exprs, ArgBuffer& out, std::vector<ArrayData*>& locks);
   bool appendInPlace(const Stmt& s);
+  // Hot helpers of eval, kept inline.
+  [[gnu::always_inline]] inline Value* arrayVariable(const Expr& t);
+  [[gnu::always_inline]] inline bool isVariableOrLiteral(const Expr& e) const;
+  [[gnu::always_inline]] inline const Value* peek(const Expr& e, Value& tmp);
+  [[gnu::always_inline]] inline int32_t subscript(const Value& v);
   void unlock(std::vector<ArrayData*>& locks);
   Object* withObject(const Expr& e);
   Object* objectOf(const Value& v);

@@ -240,9 +240,55 @@ Value concat(const Value& av, const Value& bv) {
 
 }  // namespace
 
+namespace {
+
+inline bool isInt32(T t) { return t == T::Integer || t == T::Long; }
+inline int32_t int32Of(const Value& v) { return v.type() == T::Integer ? v.asInteger() : v.asLong(); }
+
+}  // namespace
+
 Value binaryOp(Op op, const Value& ain, const Value& bin) {
   const Value& a = ain.deref();
   const Value& b = bin.deref();
+  const T ta = a.type(), tb = b.type();
+  // Fast paths: Integer and Long operands, then Double with Double, Integer or Long.
+  if (isInt32(ta) && isInt32(tb)) {
+    const int64_t x = int32Of(a), y = int32Of(b);
+    const Rank r = (ta == T::Long || tb == T::Long) ? RLong : RInteger;
+    switch (op) {
+      case Op::Add: return fitIntegral(x + y, r);
+      case Op::Sub: return fitIntegral(x - y, r);
+      case Op::Mul: return fitIntegral(x * y, r);
+      case Op::IntDiv:
+        if (y == 0) raiseError(err::DivisionByZero);
+        return fitIntegral(x / y, r);
+      case Op::Mod:
+        if (y == 0) raiseError(err::DivisionByZero);
+        return fitIntegral(x % y, r);
+      case Op::Eq: return Value::fromBool(x == y);
+      case Op::Ne: return Value::fromBool(x != y);
+      case Op::Lt: return Value::fromBool(x < y);
+      case Op::Le: return Value::fromBool(x <= y);
+      case Op::Gt: return Value::fromBool(x > y);
+      case Op::Ge: return Value::fromBool(x >= y);
+      default: break;
+    }
+  } else if ((ta == T::Double && (tb == T::Double || isInt32(tb))) || (tb == T::Double && isInt32(ta))) {
+    const double x = ta == T::Double ? a.asDouble() : double(int32Of(a));
+    const double y = tb == T::Double ? b.asDouble() : double(int32Of(b));
+    switch (op) {
+      case Op::Add: return fitFloat(x + y, RDouble);
+      case Op::Sub: return fitFloat(x - y, RDouble);
+      case Op::Mul: return fitFloat(x * y, RDouble);
+      case Op::Eq: return Value::fromBool(x == y);
+      case Op::Ne: return Value::fromBool(x != y);
+      case Op::Lt: return Value::fromBool(x < y);
+      case Op::Le: return Value::fromBool(x <= y);
+      case Op::Gt: return Value::fromBool(x > y);
+      case Op::Ge: return Value::fromBool(x >= y);
+      default: break;
+    }
+  }
   switch (op) {
     case Op::Add: {
       // Fast path: two Integers or Longs.

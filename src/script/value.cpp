@@ -330,10 +330,6 @@ qsizetype ArrayData::offset(std::span<const int32_t> index) const {
   return off;
 }
 
-Value& ArrayData::at(std::span<const int32_t> index) { return items[static_cast<std::size_t>(offset(index))]; }
-const Value& ArrayData::at(std::span<const int32_t> index) const {
-  return items[static_cast<std::size_t>(offset(index))];
-}
 
 // ---------------------------------------------------------------------------
 // Numbers and text

@@ -90,7 +90,14 @@ class Value {
   };
 
   Value() noexcept : type_(Type::Empty) { u_.i64 = 0; }
-  Value(const Value& o) { copyFrom(o); }
+  Value(const Value& o) {
+    if (o.type_ < Type::String) {
+      type_ = o.type_;
+      u_ = o.u_;
+    } else {
+      copyFrom(o);
+    }
+  }
   Value(Value&& o) noexcept {
     type_ = o.type_;
     u_ = o.u_;  // bitwise move; QString is trivially relocatable
@@ -98,6 +105,11 @@ class Value {
   }
   Value& operator=(const Value& o) {
     if (this != &o) {
+      if (o.type_ < Type::String && type_ < Type::String) {
+        type_ = o.type_;
+        u_ = o.u_;
+        return *this;
+      }
       Value tmp(o);
       *this = std::move(tmp);
     }
@@ -217,8 +229,14 @@ class ArrayData {
   int32_t ubound(int dimension = 1) const;
   qsizetype size() const { return static_cast<qsizetype>(items.size()); }
   // Element at the given subscripts; error 9 for a wrong count or an index out of range.
-  Value& at(std::span<const int32_t> index);
-  const Value& at(std::span<const int32_t> index) const;
+  Value& at(std::span<const int32_t> index) {
+    if (dims.size() == 1 && index.size() == 1) {
+      const uint32_t k = uint32_t(int64_t(index[0]) - dims[0].lower);
+      if (k < uint32_t(dims[0].count)) return items[k];
+    }
+    return items[static_cast<std::size_t>(offset(index))];
+  }
+  const Value& at(std::span<const int32_t> index) const { return const_cast<ArrayData*>(this)->at(index); }
 
   std::vector<Dim> dims;
   std::vector<Value> items;

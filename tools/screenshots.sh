@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the screenshots of docs/screenshots/ on a virtual 1366 x 768 screen: the
-# splash, the progress window during a search and the main window after it. The
-# search runs against the in-process test server (loopback only).
+# splash, the progress window during a search, the main window after it and in
+# easy-menu mode. The search runs against the in-process test server (loopback only).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/dev-build.sh turnavi-screenshots

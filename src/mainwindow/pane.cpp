@@ -16,7 +16,12 @@ int roundHalfEven(double v) {
   return static_cast<int>(r);
 }
 
-MyPane::MyPane(const QString& name, QWidget* parent) : QWidget(parent) { setObjectName(name); }
+MyPane::MyPane(const QString& name, QWidget* parent) : QWidget(parent) {
+  setObjectName(name);
+  // Opaque like any container control: in easy-menu mode the left pane lies over the
+  // content and must hide it.
+  setAutoFillBackground(true);
+}
 
 void MyPane::reportSize(double widthTw, double heightTw) {
   if (widthTw != lastWidth_) {

@@ -1,6 +1,6 @@
 // Drives the real main window through a search against the in-process test server and
-// grabs the X screen at three moments: the splash, the progress window during the
-// search, the main window after it. Run by tools/screenshots.sh under a virtual X
+// grabs the X screen: the splash, the progress window during the search, the main
+// window after it, and easy-menu mode with the left pane shown. Run by tools/screenshots.sh under a virtual X
 // server; writes PNG files into the folder given as the first argument.
 #include <QApplication>
 #include <QDir>
@@ -92,5 +92,10 @@ int main(int argc, char* argv[]) {
   waited.start();
   while (window.searchWindow() && waited.elapsed() < 30000) QTest::qWait(100);
   ok &= grab(out + QStringLiteral("/main-after-search.png"));
+
+  // Easy-menu mode with the left pane shown over the content by the hover strip.
+  window.picDugme2_Click();
+  window.frameEasyMenu_MouseMove();
+  ok &= grab(out + QStringLiteral("/easy-menu.png"));
   return ok ? 0 : 1;
 }

@@ -238,6 +238,13 @@ const Case kDictionary[] = {
      "inner.Add \"x\", 1\nSet d(\"o\") = inner\nSet o = d(\"o\")\nd.Add inner, \"by object\"\n"
      "WScript.Echo TypeName(o), o.Count, o Is inner, d(inner)\n",
      "Dictionary 1 True by object\n"},
+    {"ItemsDyingDuringRemoveMayUseTheDictionary",
+     "Class Watcher\n  Public Owner, Name\n  Sub Class_Terminate()\n    Owner.Add \"gone \" & Name, Owner.Count\n  End Sub\nEnd Class\n"
+     "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+     "For Each n In Array(\"a\", \"b\", \"c\")\n  Set w = New Watcher\n  Set w.Owner = d\n  w.Name = n\n  d.Add n, w\nNext\n"
+     "Set w = Nothing\nd.Remove \"a\"\nd(\"b\") = 0\nWScript.Echo Join(d.Keys, \",\")\n"
+     "d.RemoveAll\nWScript.Echo Join(d.Keys, \",\")\n",
+     "b,c,gone a,gone b\ngone c\n"},
     {"Errors",
      "Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add \"a\", 1\nOn Error Resume Next\n"
      "d.Add \"a\", 2 : WScript.Echo Err.Number : Err.Clear\n"

@@ -454,6 +454,7 @@ void frmMain::SaveSettings() {
   v.barLeft = place_.rect(imgSplitter_).left;
   for (int i = 0; i < 3; ++i) v.columns[static_cast<size_t>(i)] = s.toTwipsX(list_->columnWidth(i));
   saveWindowSettings(store_, v, isMinimized(), checkedEngineNames());
+  emit settingsSaved();
 }
 
 QStringList frmMain::checkedEngineNames() const { return engines_->checkedNames(); }

@@ -205,6 +205,8 @@ class frmMain : public QWidget {
  signals:
   // exitProgram has unloaded every window.
   void programExited();
+  // SaveSettings has written the settings.
+  void settingsSaved();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

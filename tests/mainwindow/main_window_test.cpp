@@ -18,10 +18,13 @@
 #include <QToolButton>
 
 #include "core/settings_keys.h"
+#include "dev_server.h"
 #include "mainwindow/busy_animation.h"
 #include "mainwindow/pane.h"
 #include "mainwindow/result_list.h"
 #include "search/search_engines.h"
+#include "transfer/transfer_channel.h"
+#include "transfer/transfer_channels.h"
 #include "window_fixture.h"
 
 namespace turnavi::mainwindow {
@@ -340,6 +343,7 @@ TEST(MainWindowClosing, ExitSavesAndUnloadsEveryWindow) {
   other->show();
   QPointer<QWidget> otherAlive(other);
   QSignalSpy exited(&m, &frmMain::programExited);
+  QSignalSpy saved(&m, &frmMain::settingsSaved);
   double x = 3300;
   m.SizeControls(x);
   m.engines().setChecked(QStringLiteral("alpha"), false);
@@ -347,6 +351,7 @@ TEST(MainWindowClosing, ExitSavesAndUnloadsEveryWindow) {
   m.menuClick(m.menu().indexOfKey(QStringLiteral("mnuExit")));
   EXPECT_FALSE(m.isVisible());
   EXPECT_EQ(exited.count(), 1);
+  EXPECT_EQ(saved.count(), 2);  // by the command, then by the window's own unload
   QTest::qWait(0);
   EXPECT_TRUE(otherAlive.isNull());
   SettingsStore stored = w.settings.open();
@@ -354,6 +359,28 @@ TEST(MainWindowClosing, ExitSavesAndUnloadsEveryWindow) {
   EXPECT_EQ(stored.read(QStringLiteral("DeskTop"), QStringLiteral("Barleft")), QStringLiteral("3300"));
   EXPECT_EQ(stored.read(QStringLiteral("DeskTop"), QStringLiteral("MainWidth")).toDouble(),
             m.scale().toTwipsX(m.frameGeometry().width()));
+}
+
+TEST(MainWindowClosing, CloseBoxCancelsTheDirectoryDownloadThenSaves) {
+  // A server that accepts the request and never answers.
+  devserver::DevServer server(QStringLiteral(TURNAVI_SOURCE_DIR "/data"));
+  ASSERT_TRUE(server.start());
+  server.setRequestHook([](const devserver::DevRequest&) -> std::optional<devserver::DevResponse> {
+    devserver::DevResponse r = devserver::DevResponse::html(200, "<html></html>");
+    r.delayMs = 60000;
+    return r;
+  });
+  ShownWindow w;
+  frmMain& m = *w.window;
+  transfer::TransferChannel* pool = m.channels().InetPool(0);
+  pool->Execute(QStringLiteral("http://127.0.0.1:%1/test/gazeteler.shtml").arg(server.port()));
+  ASSERT_TRUE(pool->StillExecuting());
+  bool downloadRunningAtSave = true;
+  QObject::connect(&m, &frmMain::settingsSaved, [&] { downloadRunningAtSave = pool->StillExecuting(); });
+  QSignalSpy saved(&m, &frmMain::settingsSaved);
+  m.close();
+  EXPECT_EQ(saved.count(), 1);
+  EXPECT_FALSE(downloadRunningAtSave);
 }
 
 TEST(MainWindowClosing, CloseBoxSavesSettingsButNotAMinimisedGeometry) {

@@ -8,7 +8,6 @@
 #include <QStringMatcher>
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "script/builtins.h"
@@ -51,6 +50,9 @@ QString itemText(const Value& v) {
   if (v.isEmpty()) return {};
   return toStr(defaultValue(v));
 }
+
+// A character of the single-byte code page (Chr, String with a code).
+QChar charFromCode(int32_t code) { return QChar(support::codePageChar(code)); }
 
 // ---- length and slices ----
 
@@ -281,8 +283,6 @@ Value bSpace(BuiltinContext& ctx, std::span<Value> a) {
   return Value::fromString(QString(n, u' '));
 }
 
-QChar charFromCode(int32_t code);
-
 Value bString(BuiltinContext& ctx, std::span<Value> a) {
   // String(number, character): character is a text (its first character is used) or a
   // character code (taken modulo 256).
@@ -324,8 +324,6 @@ Value bStrReverse(BuiltinContext&, std::span<Value> a) {
 }
 
 // ---- character codes ----
-
-QChar charFromCode(int32_t code) { return QChar(support::codePageChar(code)); }
 
 QChar firstChar(std::span<Value> a) {
   const QString s = textArg(a, 0);
@@ -379,6 +377,14 @@ Value bEscape(BuiltinContext& ctx, std::span<Value> a) {
   return Value::fromString(std::move(out));
 }
 
+int hexDigit(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+  return -1;
+}
+
 // Unescape: %XX and %uXXXX back to characters; anything malformed stays as it is.
 Value bUnescape(BuiltinContext&, std::span<Value> a) {
   const Value& v = plain(a, 0);
@@ -386,13 +392,16 @@ Value bUnescape(BuiltinContext&, std::span<Value> a) {
   const QString& s = textArg(a, 0);
   QString out;
   out.reserve(s.size());
+  // The n hex digits at `from` as a number, or false when they are not all hex digits.
   auto hexAt = [&s](qsizetype from, int n, ushort& value) {
     if (from + n > s.size()) return false;
-    bool ok = false;
-    value = s.mid(from, n).toUShort(&ok, 16);
-    for (qsizetype i = from; i < from + n; ++i)
-      if (!isxdigit(s[i].toLatin1())) return false;
-    return ok;
+    value = 0;
+    for (qsizetype i = from; i < from + n; ++i) {
+      const int d = hexDigit(s[i]);
+      if (d < 0) return false;
+      value = ushort(value * 16 + d);
+    }
+    return true;
   };
   for (qsizetype i = 0; i < s.size(); ++i) {
     ushort value = 0;

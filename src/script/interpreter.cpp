@@ -85,22 +85,36 @@ int32_t Interpreter::subscript(const Value& in) {
 // Class instances
 // ---------------------------------------------------------------------------
 
-ClassInstance::ClassInstance(Interpreter* in, ClassDef* c) : interp(in), cls(c) { fields.resize(c->fields.size()); }
+ClassInstance::ClassInstance(Interpreter* in, ClassDef* c) : interp(in), cls(c), className(c->name) {
+  fields.resize(c->fields.size());
+  nextLive = in->liveInstances;
+  if (nextLive) nextLive->prevLive = this;
+  in->liveInstances = this;
+}
 
-QString ClassInstance::typeName() const { return cls->name; }
+ClassInstance::~ClassInstance() {
+  if (!interp) return;
+  if (prevLive) prevLive->nextLive = nextLive;
+  else interp->liveInstances = nextLive;
+  if (nextLive) nextLive->prevLive = prevLive;
+}
+
+QString ClassInstance::typeName() const { return className; }
 
 int ClassInstance::memberId(const QString& lowerName) const {
+  if (!interp) return kNoMember;
   const int id = cls->findMember(lowerName);
   if (id < 0) return kNoMember;
   return id;
 }
 
 Value ClassInstance::invoke(int id, Invoke kind, std::span<Value> args) {
-  return interp->invokeClassMember(this, id, kind, args);
+  if (!interp) raiseError(err::NoSuchMember);
+  return interp->invokeFromOutside(this, id, kind, args);
 }
 
 void ClassInstance::finalRelease() noexcept {
-  if (!terminated && cls->terminate && interp && !interp->isDying()) {
+  if (!terminated && interp && cls->terminate && !interp->isDying()) {
     terminated = true;
     addRef();
     interp->terminateInstance(this);
@@ -148,6 +162,16 @@ Interpreter::Interpreter() : builtins_(&BuiltinTable::standard()) {
 
 Interpreter::~Interpreter() {
   dying_ = true;
+  // Instances the host still holds outlive the code they ran: make them inert.
+  std::vector<Ref<ClassInstance>> live;
+  for (ClassInstance* c = liveInstances; c; c = c->nextLive) live.emplace_back(c);
+  for (auto& c : live) {
+    c->interp = nullptr;
+    c->prevLive = c->nextLive = nullptr;
+  }
+  liveInstances = nullptr;
+  for (auto& c : live) c->fields.clear();
+  live.clear();
   for (Value& v : globals_) v.clear();
   for (GlobalSymbol& s : symbolStore_) {
     s.object = ObjectRef();
@@ -1344,6 +1368,27 @@ void Interpreter::assign(const Expr& target, Value v, bool isSet) {
 // ---------------------------------------------------------------------------
 // Class members
 // ---------------------------------------------------------------------------
+
+// A member call on a script object. From inside a run it goes straight through; from
+// the host, outside any run, it gets a budget and a stack base of its own and a time-out
+// comes back as an ordinary run-time error.
+Value Interpreter::invokeFromOutside(ClassInstance* self, int id, Invoke kind, std::span<Value> args) {
+  if (runDepth_ > 0) return invokeClassMember(self, id, kind, args);
+  char here = 0;
+  deadline_ = std::chrono::steady_clock::now() + timeBudget;
+  ticks_ = 0;
+  stackBase_ = &here;
+  ++runDepth_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{runDepth_};
+  try {
+    return invokeClassMember(self, id, kind, args);
+  } catch (const ScriptAbort& a) {
+    throw ScriptError(a.number);
+  }
+}
 
 Value Interpreter::invokeClassMember(ClassInstance* self, int id, Invoke kind, std::span<Value> args) {
   ClassDef* c = self->cls;

@@ -45,14 +45,19 @@ struct GlobalSymbol {
 class ClassInstance : public Object {
  public:
   ClassInstance(Interpreter* interp, ClassDef* cls);
+  ~ClassInstance() override;
   QString typeName() const override;
   int memberId(const QString& lowerName) const override;
   Value invoke(int id, Invoke kind, std::span<Value> args) override;
 
-  Interpreter* interp;
+  Interpreter* interp;  // null once the engine is gone: the instance is then inert
   ClassDef* cls;
+  QString className;
   std::vector<Value> fields;
   bool terminated = false;
+  // Live instances of one interpreter, so it can detach them when it goes.
+  ClassInstance* prevLive = nullptr;
+  ClassInstance* nextLive = nullptr;
 
  protected:
   void finalRelease() noexcept override;
@@ -122,8 +127,10 @@ class Interpreter {
 
   // ---- used by ClassInstance and the Err object ----
   Value invokeClassMember(ClassInstance* self, int id, Invoke kind, std::span<Value> args);
+  Value invokeFromOutside(ClassInstance* self, int id, Invoke kind, std::span<Value> args);
   void terminateInstance(ClassInstance* self) noexcept;
   bool isDying() const { return dying_; }
+  ClassInstance* liveInstances = nullptr;
 
   // Err state.
   int errNumber = 0;

@@ -356,7 +356,7 @@ class Parser {
     if (acceptKw("sub")) return procedure(ProcKind::Sub, true, false, start);
     if (acceptKw("function")) return procedure(ProcKind::Function, true, false, start);
     if (acceptKw("class")) return classDef();
-    if (atKw("property")) fail(1048);
+    if (atKw("property") && (peekKw(1, "get") || peekKw(1, "let") || peekKw(1, "set"))) fail(1048);
     statement(out);
   }
 

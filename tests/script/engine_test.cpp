@@ -68,6 +68,22 @@ TEST(EngineHost, AssignmentThroughDefaultMemberWithArguments) {
   EXPECT_EQ(toStr(host.props.value(QStringLiteral("SIRA"))), QStringLiteral("x"));
 }
 
+TEST(EngineHost, KeywordsAfterADotAreMemberNames) {
+  Engine e;
+  auto obj = makeObject<HostObject>(QStringLiteral("Odd"));
+  QStringList calls;
+  for (const char* name : {"End", "Rem", "Next", "Loop"}) {
+    obj->method(QString::fromLatin1(name), 0, 0, [&calls, name](std::span<Value>) {
+      calls << QString::fromLatin1(name);
+      return Value();
+    });
+  }
+  e.addObject(QStringLiteral("O"), obj, false);
+  const ScriptStatus st = e.addCode(QStringLiteral("O.End\nO.Rem\nCall O.Next()\nx = O.Loop\n"));
+  ASSERT_TRUE(st.ok()) << st.description.toStdString() << " line " << st.line;
+  EXPECT_EQ(calls, (QStringList{QStringLiteral("End"), QStringLiteral("Rem"), QStringLiteral("Next"), QStringLiteral("Loop")}));
+}
+
 TEST(EngineHost, GlobalStatePersistsAcrossRunsAndCodeAdditions) {
   Engine e;
   ASSERT_TRUE(e.addCode(QStringLiteral("Dim n\nn = 10\nSub Bump : n = n + 1 : End Sub\n")).ok());
@@ -105,6 +121,23 @@ TEST(EngineHost, MissingProcedureAndCompileErrorsAreValues) {
   EXPECT_EQ(unterminated.number, 1033);
   EXPECT_EQ(unterminated.line, 2);
   EXPECT_EQ(unterminated.column, 5);
+}
+
+TEST(EngineHost, ScriptObjectsOutliveTheirEngineSafely) {
+  Value kept;
+  {
+    Engine e;
+    ASSERT_TRUE(e.addCode(QStringLiteral("Class C\n Public V\n Public Function Twice : Twice = V * 2 : End Function\nEnd Class\n"
+                                         "Set o = New C : o.V = 21\n")).ok());
+    ASSERT_TRUE(e.eval(QStringLiteral("o"), &kept).ok());
+    ASSERT_TRUE(kept.isObject());
+    Object* o = kept.asObject();
+    const int id = o->memberId(QStringLiteral("twice"));
+    ASSERT_NE(id, kNoMember);
+    EXPECT_EQ(toLong(o->invoke(id, Invoke::Get, {})), 42);  // called from the host, outside a run
+  }
+  EXPECT_EQ(typeName(kept), QStringLiteral("C"));
+  EXPECT_EQ(kept.asObject()->memberId(QStringLiteral("twice")), kNoMember);
 }
 
 struct LimitCase {

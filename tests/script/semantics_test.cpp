@@ -121,6 +121,10 @@ const Case kStatements[] = {
      "x = 1 + _\n    2 ' comment\nRem another comment\nWScript.Echo x : Rem trailing\n", "3\n"},
     {"NamesIgnoreCase", "Dim Abc : aBC = 5\nSUB s : wscript.echo ABC : end sub\nS\n", "5\n"},
     {"ConstFolding", "Const A = 2, B = \"x\"\nConst C = A * 3\nWScript.Echo A, B, C\n", "2 x 6\n"},
+    {"SomeKeywordsAreNames",
+     "Dim Step, Property, Default, Explicit\nStep = 1 : Property = 2 : Default = 3 : Explicit = 4\n"
+     "For i = 1 To 3 Step Step : Next\nWScript.Echo Step + Property + Default + Explicit, i\n",
+     "10 4\n"},
     {"StringLiteralQuotes", "WScript.Echo \"say \"\"hi\"\"\"\n", "say \"hi\"\n"},
 };
 

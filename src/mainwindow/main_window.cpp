@@ -432,7 +432,6 @@ void frmMain::LoadSettings() {
   const int extraH = frame.height() - height();
   move(s.toPixelsX(v.left), s.toPixelsY(v.top));
   resize(std::max(1, s.toPixelsX(v.width) - extraW), std::max(1, s.toPixelsY(v.height) - extraH));
-  barLeft_ = v.barLeft;
   place_.setLeft(imgSplitter_, v.barLeft);
   for (int i = 0; i < 3; ++i) list_->setColumnWidth(i, s.toPixelsX(v.columns[static_cast<size_t>(i)]));
 
@@ -470,9 +469,7 @@ void frmMain::LocateControls() {
   f.width = t.left + t.width - f.left - kFrameAramaMargin;
   f.height = t.top + t.height - f.top - kFrameAramaMargin;
   place_.place(frameArama_, f);
-  list_->setSortingOn(true);
-  list_->headerClicked(0);  // column 0 ...
-  list_->headerClicked(0);  // ... ascending
+  list_->setSort(0, false);
   comboResultNum_->clear();
   comboResultNum_->addItems({QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40")});
   comboResultNum_->setCurrentIndex(0);

@@ -283,7 +283,6 @@ class frmMain : public QWidget {
   bool easyMenuMode_ = false;
   bool splitterMoving_ = false;
   double lastEasyMenuToggle_ = 0;
-  double barLeft_ = 0;  // imgSplitter.Left as stored before the first layout
   QString currentTabKey_;
   QString moduleCode_;
   bool gazetelerRequested_ = false;

@@ -92,6 +92,11 @@ void ResultList::setSortingOn(bool on) {
   showSortIndicator();
 }
 
+void ResultList::setSort(int column, bool descending) {
+  sort_ = SortState{true, column, descending};
+  applySort();
+}
+
 void ResultList::applySort() {
   showSortIndicator();
   if (!sort_.on || topLevelItemCount() < 2) return;

@@ -38,6 +38,8 @@ class ResultList : public QTreeWidget {
 
   const SortState& sortState() const { return sort_; }
   void setSortingOn(bool on);
+  // Sorting on, by `column` in the given direction (the list's state at load).
+  void setSort(int column, bool descending);
   // Sorts on the current column and direction when sorting is on.
   void applySort();
   // The header click, as a user makes it.

@@ -161,6 +161,13 @@ Interpreter::Interpreter() : builtins_(&BuiltinTable::standard()) {
 }
 
 Interpreter::~Interpreter() {
+  // Globals go first, with Class_Terminate still running (under the time budget), as
+  // they would at the end of a script.
+  if (runDepth_ == 0) {
+    (void)guarded([this] {
+      for (Value& v : globals_) v.clear();
+    });
+  }
   dying_ = true;
   // Instances the host still holds outlive the code they ran: make them inert.
   std::vector<Ref<ClassInstance>> live;
@@ -586,8 +593,21 @@ Flow Interpreter::exec(const Stmt& s) {
     }
     case StmtKind::If: {
       Value tmp;
-      if (truth(*peek(*s.expr, tmp))) return execBlock(s.body);
-      return execBlock(s.elseBody);
+      bool cond;
+      if (!frame_->resumeNext) {
+        cond = truth(*peek(*s.expr, tmp));
+      } else {
+        // Under On Error Resume Next a failing condition resumes with the next
+        // statement, which is the first one of the Then part.
+        try {
+          cond = truth(*peek(*s.expr, tmp));
+        } catch (const ScriptError& e) {
+          setErr(e);
+          errorLocated_ = false;
+          cond = true;
+        }
+      }
+      return execBlock(cond ? s.body : s.elseBody);
     }
     case StmtKind::Select: {
       Value subject = eval(*s.target);

@@ -140,6 +140,14 @@ TEST(EngineHost, ScriptObjectsOutliveTheirEngineSafely) {
   EXPECT_EQ(kept.asObject()->memberId(QStringLiteral("twice")), kNoMember);
 }
 
+TEST(EngineHost, GlobalObjectsTerminateWhenTheEngineGoes) {
+  const RunOutput r = runScript(QStringLiteral(
+      "Class C\n Private Sub Class_Terminate : WScript.Echo \"terminated\" : End Sub\nEnd Class\n"
+      "Set keep = New C\nWScript.Echo \"end of script\"\n"));
+  ASSERT_TRUE(r.status.ok());
+  EXPECT_EQ(r.out, QStringLiteral("end of script\nterminated\n"));
+}
+
 struct LimitCase {
   const char* name;
   const char* script;

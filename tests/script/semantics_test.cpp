@@ -197,6 +197,9 @@ const Case kErrors[] = {
      "Function Safe()\n On Error Resume Next\n Safe = 1 / 0\n Safe = \"handled \" & Err.Number\nEnd Function\n"
      "WScript.Echo Safe()\n",
      "handled 11\n"},
+    {"FailingIfConditionResumesIntoThenPart",
+     "On Error Resume Next\nIf 1 / 0 = 5 Then\n WScript.Echo \"then\", Err.Number\nElse\n WScript.Echo \"else\"\nEnd If\n",
+     "then 11\n"},
     {"OnErrorGotoZeroClears", "On Error Resume Next\nx = 1 / 0\nOn Error GoTo 0\nWScript.Echo Err.Number\n", "0\n"},
     {"ErrorNumbersOfCommonFaults",
      "On Error Resume Next\nDim a(1)\nx = a(5) : WScript.Echo Err.Number : Err.Clear\n"

@@ -135,6 +135,22 @@ TEST_F(SearchWindowTest, CancelAndTheCloseBoxEndTheSearch) {
   }
 }
 
+TEST_F(SearchWindowTest, EnterAgainDuringASearchKeepsOneWindowAndOneBusyPeriod) {
+  delayGoogle(30000);
+  typeAndSearch(QStringLiteral("kitap"));
+  frmSearch* progress = m().searchWindow();
+  ASSERT_NE(progress, nullptr);
+  typeAndSearch(QStringLiteral("roman"));  // the button is disabled; Enter still runs the command
+  EXPECT_EQ(m().searchWindow(), progress);  // the open window is not loaded again
+  EXPECT_EQ(progress->listEngineProgress()->topLevelItemCount(), 2);
+  EXPECT_EQ(m().ToolbarAnimation()->count(), 1);
+  QTest::mouseClick(progress->cmdCancel(), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(m().searchWindow() == nullptr, 5000);
+  // One search ended: the animation has stopped for good.
+  EXPECT_EQ(m().ToolbarAnimation()->count(), 0);
+  EXPECT_FALSE(m().ToolbarAnimation()->isPlaying());
+}
+
 TEST_F(SearchWindowTest, NoEngineTickedOpensAnEmptyWindowThatClosesAtOnce) {
   m().engines().setAllChecked(false);
   m().ListSearchResult()->addRow(makeResultRow(QStringLiteral("1"), QStringLiteral("eski"), QString(),

@@ -595,7 +595,7 @@ Flow Interpreter::exec(const Stmt& s) {
       Value tmp;
       bool cond;
       if (!frame_->resumeNext) {
-        cond = truth(*peek(*s.expr, tmp));
+        cond = condition(*s.expr);
       } else {
         // Under On Error Resume Next a failing condition resumes with the next
         // statement, which is the first one of the Then part.
@@ -809,16 +809,15 @@ Flow Interpreter::execForEach(const Stmt& s) {
 }
 
 Flow Interpreter::execDo(const Stmt& s) {
-  Value tmp;
   while (true) {
-    if (s.loopKind == LoopKind::WhileTop && !truth(*peek(*s.expr, tmp))) break;
-    if (s.loopKind == LoopKind::UntilTop && truth(*peek(*s.expr, tmp))) break;
+    if (s.loopKind == LoopKind::WhileTop && !condition(*s.expr)) break;
+    if (s.loopKind == LoopKind::UntilTop && condition(*s.expr)) break;
     const Flow fl = execBlock(s.body);
     if (fl == Flow::ExitDo) break;
     if (fl == Flow::ExitProc || fl == Flow::ExitFor) return fl;
     tick();
-    if (s.loopKind == LoopKind::WhileBottom && !truth(eval(*s.expr))) break;
-    if (s.loopKind == LoopKind::UntilBottom && truth(eval(*s.expr))) break;
+    if (s.loopKind == LoopKind::WhileBottom && !condition(*s.expr)) break;
+    if (s.loopKind == LoopKind::UntilBottom && condition(*s.expr)) break;
   }
   return Flow::Normal;
 }
@@ -1006,6 +1005,34 @@ int Interpreter::memberIdCached(const Expr& site, Object* o) {
 // ---------------------------------------------------------------------------
 // Expressions
 // ---------------------------------------------------------------------------
+
+// The truth of a condition; comparisons of Integer and Long operands are decided
+// without building a Boolean Variant.
+bool Interpreter::condition(const Expr& e) {
+  if (e.kind == ExprKind::Binary && e.op >= Op::Eq && e.op <= Op::Ge) {
+    Value ta, tb;
+    const Value* pa = isVariableOrLiteral(*e.b) ? peek(*e.a, ta) : &(ta = eval(*e.a)).deref();
+    const Value* pb = peek(*e.b, tb);
+    const auto ka = pa->type(), kb = pb->type();
+    const bool intA = ka == Value::Type::Integer || ka == Value::Type::Long;
+    const bool intB = kb == Value::Type::Integer || kb == Value::Type::Long;
+    if (intA && intB) {
+      const int32_t x = ka == Value::Type::Integer ? pa->asInteger() : pa->asLong();
+      const int32_t y = kb == Value::Type::Integer ? pb->asInteger() : pb->asLong();
+      switch (e.op) {
+        case Op::Eq: return x == y;
+        case Op::Ne: return x != y;
+        case Op::Lt: return x < y;
+        case Op::Le: return x <= y;
+        case Op::Gt: return x > y;
+        default: return x >= y;
+      }
+    }
+    return truth(binaryOp(e.op, *pa, *pb));
+  }
+  Value tmp;
+  return truth(*peek(e, tmp));
+}
 
 Value Interpreter::eval(const Expr& e) {
   switch (e.kind) {

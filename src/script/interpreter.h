@@ -166,6 +166,7 @@ class Interpreter {
   void execErase(const Stmt& s);
   void assign(const Expr& target, Value v, bool isSet);
   Value eval(const Expr& e);
+  bool condition(const Expr& e);
   Value evalName(const Expr& e);
   Value evalCall(const Expr& e, bool discard);
   Value evalMember(const Expr& e);

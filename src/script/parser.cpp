@@ -794,7 +794,7 @@ class Parser {
     if (level == 9) return binaryLevel(10);
     ExprPtr left = binaryLevel(level + 1);
     while (true) {
-      Op op;
+      Op op = Op::Add;
       const int l = levelOf(cur(), op);
       if (l != level) return left;
       const Token& k = cur();

@@ -94,8 +94,8 @@ class frmMain : public QWidget {
   void Form_Load();
 
   // --- Layout (twips) ---
+  // The normal arrangement for splitter position x; the clamped x is written back.
   void SizeControls(double& x);
-  void SizeControls(double&& x) { double v = x; SizeControls(v); }
   void EasyMenuSizeControls();
   void ShowPane(MyPane* pane);
   void LocateControls();

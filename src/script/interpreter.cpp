@@ -269,6 +269,11 @@ ScriptStatus Interpreter::guarded(const std::function<void()>& body) {
     st.number = err::OutOfMemory;
     st.description = errorDescription(err::OutOfMemory);
     st.source = QStringLiteral("runtime error");
+  } catch (...) {
+    // A host object failed in a way of its own; the script stops, the host goes on.
+    st.number = 51;
+    st.description = errorDescription(51);
+    st.source = QStringLiteral("runtime error");
   }
   --runDepth_;
   return st;

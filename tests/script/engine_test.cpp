@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <stdexcept>
+
 #include "script/engine.h"
 #include "script/host.h"
 #include "script/value.h"
@@ -108,6 +110,17 @@ TEST(EngineHost, HostErrorsReachTheScriptAndUncaughtOnesTheHost) {
   EXPECT_EQ(st.line, 9);
   EXPECT_FALSE(st.compileError);
   EXPECT_EQ(host.log, (QStringList{QStringLiteral("5"), QStringLiteral("before")}));
+}
+
+TEST(EngineHost, ForeignExceptionsFromHostCodeBecomeErrors) {
+  Engine e;
+  auto obj = makeObject<HostObject>(QStringLiteral("Broken"));
+  obj->method(QStringLiteral("Boom"), 0, 0, [](std::span<Value>) -> Value { throw std::runtime_error("boom"); });
+  e.addObject(QStringLiteral("B"), obj, true);
+  EXPECT_EQ(e.addCode(QStringLiteral("Boom\n")).number, 51);
+  Value v;
+  EXPECT_TRUE(e.eval(QStringLiteral("2 * 3"), &v).ok());
+  EXPECT_EQ(toLong(v), 6);
 }
 
 TEST(EngineHost, MissingProcedureAndCompileErrorsAreValues) {

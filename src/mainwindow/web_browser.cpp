@@ -59,6 +59,9 @@ QWidget* WebBrowser::view() { return view_; }
 
 void WebBrowser::navigate(const QString& url, const QString& target) {
   const QUrl u = QUrl::fromUserInput(url);
+  // An empty or unusable address fails quietly, as a navigation to it would: no empty
+  // window appears for it.
+  if (!u.isValid() || u.isEmpty()) return;
   if (target.isEmpty()) {
     view_->load(u);
     return;

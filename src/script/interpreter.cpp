@@ -752,7 +752,7 @@ Flow Interpreter::execFor(const Stmt& s) {
       else *var = Value::fromLong(int32_t(i));
       const Flow fl = execBlock(s.body);
       if (fl == Flow::ExitFor) return Flow::Normal;
-      if (fl == Flow::ExitProc) return fl;
+      if (fl == Flow::ExitProc || fl == Flow::ExitDo) return fl;
       tick();
       const Value& cur = var->deref();
       if (cur.type() == Value::Type::Integer) i = cur.asInteger();
@@ -775,7 +775,7 @@ Flow Interpreter::execFor(const Stmt& s) {
     *var = Value::fromDouble(i);
     const Flow fl = execBlock(s.body);
     if (fl == Flow::ExitFor) return Flow::Normal;
-    if (fl == Flow::ExitProc) return fl;
+    if (fl == Flow::ExitProc || fl == Flow::ExitDo) return fl;
     tick();
     i = toDouble(*var) + st;
   }
@@ -795,7 +795,7 @@ Flow Interpreter::execForEach(const Stmt& s) {
       *var = a->items[i];
       const Flow fl = execBlock(s.body);
       if (fl == Flow::ExitFor) return Flow::Normal;
-      if (fl == Flow::ExitProc) return fl;
+      if (fl == Flow::ExitProc || fl == Flow::ExitDo) return fl;
       tick();
     }
     return Flow::Normal;
@@ -807,7 +807,7 @@ Flow Interpreter::execForEach(const Stmt& s) {
     *var = item;
     const Flow fl = execBlock(s.body);
     if (fl == Flow::ExitFor) return Flow::Normal;
-    if (fl == Flow::ExitProc) return fl;
+    if (fl == Flow::ExitProc || fl == Flow::ExitDo) return fl;
     tick();
   }
   return Flow::Normal;

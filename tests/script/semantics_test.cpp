@@ -101,6 +101,8 @@ const Case kStatements[] = {
     {"ForBodyMayChangeCounter", "For i = 1 To 10\n i = i + 4 : s = s & i\nNext\nWScript.Echo s\n", "510\n"},
     {"ExitForAndDo",
      "For i = 1 To 10 : If i = 3 Then Exit For\nNext\nDo : j = j + 1 : If j = 4 Then Exit Do\nLoop\nWScript.Echo i, j\n", "3 4\n"},
+    {"ExitDoLeavesNestedFor",
+     "Do\n For i = 1 To 5\n  If i = 2 Then Exit Do\n Next\n WScript.Echo \"not reached\"\nLoop\nWScript.Echo i\n", "2\n"},
     {"DoLoopForms",
      "Do While a < 3 : a = a + 1 : Loop\nDo Until b >= 3 : b = b + 1 : Loop\nDo : c = c + 1 : Loop While c < 3\n"
      "Do : d = d + 1 : Loop Until d >= 3\nWhile e < 3 : e = e + 1 : Wend\nWScript.Echo a, b, c, d, e\n",

@@ -213,6 +213,8 @@ const Case kErrors[] = {
      "For Each v In 5 : Next : WScript.Echo Err.Number : Err.Clear\n"
      "x = 5 Mod 0 : WScript.Echo Err.Number : Err.Clear\n",
      "9\n91\n91\n438\n424\n6\n451\n11\n"},
+    {"OptionExplicitRejectsUndeclaredNames",
+     "Option Explicit\nDim known : known = 1\nOn Error Resume Next\nunknown = 2\nWScript.Echo Err.Number, known\n", "500 1\n"},
     {"WrongArgumentCount",
      "Sub S(a) : End Sub\nOn Error Resume Next\nS 1, 2\nWScript.Echo Err.Number\n", "450\n"},
     {"ReDimPreserveOtherDimension",

@@ -318,7 +318,7 @@ int32_t ArrayData::ubound(int dimension) const {
 }
 
 qsizetype ArrayData::offset(std::span<const int32_t> index) const {
-  if (index.size() != dims.size()) raiseError(err::SubscriptRange);
+  if (index.empty() || index.size() != dims.size()) raiseError(err::SubscriptRange);
   qsizetype off = 0;
   qsizetype stride = 1;
   for (std::size_t i = 0; i < dims.size(); ++i) {

@@ -219,6 +219,9 @@ const Case kErrors[] = {
      "Sub S(a) : End Sub\nOn Error Resume Next\nS 1, 2\nWScript.Echo Err.Number\n", "450\n"},
     {"ReDimPreserveOtherDimension",
      "ReDim a(1, 1)\nOn Error Resume Next\nReDim Preserve a(2, 1)\nWScript.Echo Err.Number\n", "9\n"},
+    {"EmptySubscriptListOnArray",
+     "Dim d()\nOn Error Resume Next\nx = d()\nWScript.Echo Err.Number : Err.Clear\nReDim e(1)\nx = e()\nWScript.Echo Err.Number\n",
+     "9\n9\n"},
     {"ReDimFixedArray", "Dim a(1)\nOn Error Resume Next\nReDim a(3)\nWScript.Echo Err.Number\n", "10\n"},
 };
 

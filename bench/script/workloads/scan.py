@@ -1,4 +1,4 @@
-# Page scan: a 100 KB result page built once, then scanned 20 times the way engine
+# Page scan: a 100 KB result page built once, then scanned 100 times the way engine
 # scripts pick hits out of a page, with GetTokenData and RemoveTags written in Python.
 
 
@@ -54,7 +54,7 @@ def main():
     page = page + "</ul></body></html>"
     n = 0
     total = 0
-    for pass_no in range(20):
+    for pass_no in range(100):
         first = True
         while True:
             if first:

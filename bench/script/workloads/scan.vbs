@@ -1,4 +1,4 @@
-' Page scan: a 100 KB result page built once, then scanned 20 times the way engine
+' Page scan: a 100 KB result page built once, then scanned 100 times the way engine
 ' scripts pick hits out of a page, with GetTokenData and RemoveTags.
 Dim page, i, row, pass, url, title, desc, n, total, first
 page = "<html><body><ul>" & vbCrLf
@@ -13,7 +13,7 @@ page = page & "</ul></body></html>"
 
 n = 0
 total = 0
-For pass = 1 To 20
+For pass = 1 To 100
   first = True
   Do
     If first Then

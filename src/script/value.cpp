@@ -14,6 +14,8 @@
 
 namespace turnavi::script {
 
+static_assert(sizeof(Value) <= 32, "a Variant is a tag and a QString-sized payload");
+
 // ---------------------------------------------------------------------------
 // Errors
 // ---------------------------------------------------------------------------

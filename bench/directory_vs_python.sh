@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # Builds the newspapers tree from a generated directory of 20 000 items and compares
 # the time with what python3's ElementTree needs merely to parse the same file.
-# Builds the benchmark optimised in build/bench (under the shared build lock).
+# Builds the benchmarks optimised (under the shared build lock): the model build in
+# build/bench, the widget fill (--with-widget) in build/bench-gui.
 #   bench/directory_vs_python.sh [--with-widget]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build/bench
-targets=(--target directory_bench)
-if [ "${1:-}" = "--with-widget" ]; then targets+=(--target gazeteler_widget_bench); fi
-(
-  flock 9
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTURNAVI_TESTS=OFF -DTURNAVI_BENCH=ON >/dev/null
-  fi
-  cmake --build "$dir" -j 2 "${targets[@]}" >/dev/null
-) 9>/tmp/turnavi-build.lock
+build() {  # build <dir> <gui ON|OFF> <target>
+  (
+    flock 9
+    if [ ! -f "$1/build.ninja" ]; then
+      cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTURNAVI_TESTS=OFF -DTURNAVI_BENCH=ON \
+        -DTURNAVI_GUI="$2" >/dev/null
+    fi
+    cmake --build "$1" -j 2 --target "$3" >/dev/null
+  ) 9>/tmp/turnavi-build.lock
+}
+build "$dir" OFF directory_bench
+if [ "${1:-}" = "--with-widget" ]; then build build/bench-gui ON gazeteler_widget_bench; fi
 
 sample=$(mktemp --suffix=.xml)
 trap 'rm -f "$sample"' EXIT
@@ -36,5 +40,5 @@ echo "python3 ElementTree parse: ${python_ms} ms (best of 15)"
 echo "model build (parse, index, tree): ${model_ms} ms (median of 5)"
 python3 -c "import sys; p, m = float(sys.argv[1]), float(sys.argv[2]); print('model build is %.1fx faster than the parse alone' % (p / m) if m < p else 'model build is SLOWER than the parse alone'); sys.exit(0 if m < p else 1)" "$python_ms" "$model_ms"
 if [ "${1:-}" = "--with-widget" ]; then
-  QT_QPA_PLATFORM=offscreen "$dir/bin/gazeteler_widget_bench" 2>/dev/null | grep BM_
+  QT_QPA_PLATFORM=offscreen build/bench-gui/bin/gazeteler_widget_bench 2>/dev/null | grep BM_
 fi

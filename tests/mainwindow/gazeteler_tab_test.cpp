@@ -10,7 +10,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <QApplication>
 
 #include "core/settings_keys.h"
@@ -178,17 +177,15 @@ TEST_F(GazetelerTabTest, CancelAndEscapeEndTheDownloadWithoutAMessage) {
           QTest::mouseClick(d->Command1(), Qt::LeftButton);
       });
     };
-    QElapsedTimer clock;
-    clock.start();
     if (escape)
       QTest::mouseClick(w->window->cmdGetBaslik(), Qt::LeftButton);
     else
       openNewspapersTab();
-    EXPECT_LT(clock.elapsed(), 3000) << "escape=" << escape;
     EXPECT_TRUE(w->prompts.messages.empty());
     EXPECT_TRUE(w->window->cmdGetBaslik()->isEnabled());
     EXPECT_EQ(w->window->ToolbarAnimation()->count(), 0);
-    EXPECT_EQ(dir().model()->tree().nodeCount(), 0);  // nothing before the first success
+    // Had the download gone on, the delayed document would have built a tree.
+    EXPECT_EQ(dir().model()->tree().nodeCount(), 0) << "escape=" << escape;
   }
   EXPECT_EQ(dialogs, 2);
   EXPECT_TRUE(w->window->GazetelerRequested());

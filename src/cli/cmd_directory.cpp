@@ -10,6 +10,7 @@
 
 #include "cli/commands.h"
 #include "core/settings_store.h"
+#include "directory/cgazeteler.h"
 #include "directory/directory_build.h"
 #include "directory/directory_document.h"
 #include "directory/favorites.h"
@@ -106,6 +107,8 @@ int runDirectory(const QStringList& args) {
     FetchClient client;
     transfer::TransferChannel* channel = channels.InetPool(0);
     client.SetNetObject(channel);
+    // The same size limit as the window's directory client.
+    channel->SetMaxBodyBytes(directory::CGazeteler::kMaxDocumentBytes);
     channel->Execute(source, QStringLiteral("GET"));
     while (!client.done) QCoreApplication::exec();
     if (!client.ok) {

@@ -1,7 +1,7 @@
-// An independent builder of the newspapers tree that asks the document one XPath
-// query per newspaper and section (ids passed as XPath variables), the way the tree
-// was first specified, with the same skipping rules as the real builder. The tests
-// check that the one-pass builder gives exactly the same tree.
+// An independent builder of the newspapers tree the straightforward way: one XPath
+// query over the whole document per newspaper and section (ids passed as XPath
+// variables), with the same skipping rules as the real builder. The tests check that
+// the one-pass builder gives exactly the same tree.
 #pragma once
 
 #include <pugixml.hpp>
@@ -111,7 +111,7 @@ class ReferenceBuilder {
         const QString gid = attr(g, "id");
         if (c.isEmpty()) continue;
         if (!y.isEmpty()) {
-          // Kept sorted from the first column on, as the tree was first specified.
+          // Kept sorted from the first column on.
           if (tree_->add(section, {prefix + QLatin1Char('M') + gid, y + QStringLiteral(" - ") + c,
                                    QStringLiteral("yazar"), QStringLiteral("yazar"),
                                    QStringLiteral("id|") + gid + QStringLiteral("|type|YM")}))

@@ -39,6 +39,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -74,6 +75,11 @@ class BuiltinContext {
   QLocale locale() const { return QLocale(); }
 
   Interpreter* interpreter = nullptr;  // the engine's interpreter (core use only)
+
+  // The Scripting.Dictionary objects this engine's scripts created (dictionary.cpp):
+  // when the engine goes, they are emptied so that cycles through them (a dictionary
+  // holding itself) are broken, as class instances are made inert.
+  std::shared_ptr<void> dictionaries;
 };
 
 using BuiltinFn = Value (*)(BuiltinContext& ctx, std::span<Value> args);

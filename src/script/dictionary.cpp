@@ -4,6 +4,7 @@
 #include <QHashFunctions>
 
 #include <functional>
+#include <unordered_set>
 #include <utility>
 
 #include "script/builtins.h"
@@ -36,8 +37,36 @@ bool isRead(Invoke kind) { return kind == Invoke::Get || kind == Invoke::Method;
 
 }  // namespace
 
+// The dictionaries one engine's scripts created. When the engine goes (with its
+// built-in context), every one still alive is emptied: only a reference cycle, or a
+// host that kept a script's dictionary, can still hold one then.
+struct DictionaryRegistry {
+  std::unordered_set<Dictionary*> live;
+
+  Ref<Dictionary> create() {
+    auto d = makeObject<Dictionary>();
+    d->registry_ = this;
+    live.insert(d.get());
+    return d;
+  }
+
+  ~DictionaryRegistry() {
+    std::vector<Ref<Dictionary>> keep;
+    keep.reserve(live.size());
+    for (Dictionary* d : live) {
+      d->registry_ = nullptr;
+      keep.emplace_back(d);
+    }
+    live.clear();
+    for (auto& d : keep) d->removeAll();
+  }
+};
+
 Dictionary::Dictionary() = default;
-Dictionary::~Dictionary() = default;
+
+Dictionary::~Dictionary() {
+  if (registry_) registry_->live.erase(this);
+}
 
 std::size_t Dictionary::KeyHash::operator()(const KeyId& k) const noexcept {
   std::size_t h = k.kind;
@@ -262,7 +291,10 @@ Value Dictionary::invoke(int id, Invoke kind, std::span<Value> args) {
 }
 
 namespace {
-ObjectRef createDictionary(BuiltinContext&) { return makeObject<Dictionary>(); }
+ObjectRef createDictionary(BuiltinContext& ctx) {
+  if (!ctx.dictionaries) ctx.dictionaries = std::make_shared<DictionaryRegistry>();
+  return static_cast<DictionaryRegistry*>(ctx.dictionaries.get())->create();
+}
 }  // namespace
 
 void registerDictionary(BuiltinTable& table) {

@@ -29,6 +29,8 @@
 
 namespace turnavi::script {
 
+struct DictionaryRegistry;
+
 namespace err {
 constexpr int ElementNotFound = 32811;  // Element not found (Remove/Key of a missing key)
 }
@@ -92,6 +94,9 @@ class Dictionary : public Object {
   qsizetype find(const Value& key) const;  // -1 when missing
   qsizetype insert(const Value& key, KeyId id, Value item);
   void reindexFrom(qsizetype pos);
+
+  friend struct DictionaryRegistry;
+  DictionaryRegistry* registry_ = nullptr;  // the creating engine's list, while it lives
 
   std::vector<Entry> entries_;
   std::unordered_map<KeyId, qsizetype, KeyHash> index_;

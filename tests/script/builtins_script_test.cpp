@@ -362,5 +362,27 @@ TEST(BuiltinHostDictionary, SharedPropertiesRoundTrip) {
   EXPECT_FALSE(props->contains(QStringLiteral("page")));
 }
 
+// A dictionary that holds itself (directly or through another) would never be freed
+// by reference counting alone; the engine's end empties the dictionaries its scripts
+// made, so what they hold is released.
+TEST(BuiltinHostDictionary, CyclesThroughDictionariesAreBrokenWhenTheEngineGoes) {
+  struct Probe : Object {
+    explicit Probe(bool* gone) : gone_(gone) {}
+    ~Probe() override { *gone_ = true; }
+    QString typeName() const override { return QStringLiteral("Probe"); }
+    int memberId(const QString&) const override { return kNoMember; }
+    Value invoke(int, Invoke, std::span<Value>) override { raiseError(err::NoSuchMember); }
+    bool* gone_;
+  };
+  bool gone = false;
+  const QString out = run(
+      QStringLiteral("Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add \"me\", d\nd.Add \"probe\", Probe\n"
+                     "Set a = CreateObject(\"Scripting.Dictionary\")\nSet b = CreateObject(\"Scripting.Dictionary\")\n"
+                     "a.Add \"b\", b\nb.Add \"a\", a\nb.Add \"d\", d\nWScript.Echo d(\"me\").Count, a(\"b\")(\"a\").Count\n"),
+      nullptr, [&](Engine& e) { e.addObject(QStringLiteral("Probe"), makeObject<Probe>(&gone), false); });
+  EXPECT_EQ(out, QStringLiteral("2 1\n"));
+  EXPECT_TRUE(gone);
+}
+
 }  // namespace
 }  // namespace turnavi::script

@@ -12,29 +12,19 @@
 #include "script/engine.h"
 #include "script/host.h"
 #include "search/script_library.h"
+#include "search/script_library_object.h"
 
 using namespace turnavi;
 using namespace turnavi::script;
 
 namespace {
 
-// The text-scanning library as engine scripts see it (the subset the scan uses).
-ObjectRef makeScriptLib(std::shared_ptr<CScriptLib> lib) {
-  auto obj = makeObject<HostObject>(QStringLiteral("CScriptLib"));
-  obj->method(QStringLiteral("GetTokenData"), 3, 4, [lib](std::span<Value> a) {
-    const bool fromBeginning = a.size() < 4 || a[3].isMissing() || toBool(a[3]);
-    return Value::fromString(lib->GetTokenData(toStr(a[0]), toStr(a[1]), toStr(a[2]), fromBeginning));
-  });
-  obj->method(QStringLiteral("RemoveTags"), 1, 1,
-              [](std::span<Value> a) { return Value::fromString(CScriptLib::RemoveTags(toStr(a[0]))); });
-  return obj;
-}
-
 // An engine with `code` added and a ScriptLib registered, ready to call Work.
 std::unique_ptr<Engine> prepare(benchmark::State& state, const char* code) {
   auto e = std::make_unique<Engine>();
   e->setTimeBudget(std::chrono::minutes(10));
-  e->addObject(QStringLiteral("ScriptLib"), makeScriptLib(std::make_shared<CScriptLib>()), true);
+  static CScriptLib library;  // lives as long as the program, so it outlives every engine
+  e->addObject(QStringLiteral("ScriptLib"), makeScriptLibObject(library), true);
   const ScriptStatus st = e->addCode(QString::fromUtf8(code));
   if (!st.ok()) state.SkipWithError(qPrintable(QStringLiteral("compile: ") + st.description));
   return e;

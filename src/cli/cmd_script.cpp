@@ -10,38 +10,9 @@
 #include "script/script_runner.h"
 #include "script/value.h"
 #include "search/script_library.h"
+#include "search/script_library_object.h"
 
 namespace turnavi::cli {
-
-namespace {
-
-using script::HostObject;
-using script::Value;
-
-script::ObjectRef makeLibrary(std::shared_ptr<CScriptLib> lib) {
-  auto obj = script::makeObject<HostObject>(QStringLiteral("CScriptLib"));
-  obj->method(QStringLiteral("GetTokenData"), 3, 4, [lib](std::span<Value> a) {
-    const bool fromBeginning = a.size() < 4 || a[3].isMissing() || script::toBool(a[3]);
-    return Value::fromString(lib->GetTokenData(script::toStr(a[0]), script::toStr(a[1]), script::toStr(a[2]), fromBeginning));
-  });
-  obj->method(QStringLiteral("RemoveTags"), 1, 1,
-              [](std::span<Value> a) { return Value::fromString(CScriptLib::RemoveTags(script::toStr(a[0]))); });
-  obj->method(QStringLiteral("Url2FileName"), 1, 1,
-              [](std::span<Value> a) { return Value::fromString(CScriptLib::Url2FileName(script::toStr(a[0]))); });
-  obj->method(QStringLiteral("CalculateSTRDATE"), 1, 1,
-              [](std::span<Value> a) { return Value::fromString(CScriptLib::CalculateSTRDATE(script::toStr(a[0]))); });
-  obj->method(QStringLiteral("ReadTextFile"), 1, 1,
-              [](std::span<Value> a) { return Value::fromString(CScriptLib::ReadTextFile(script::toStr(a[0]))); });
-  obj->property(QStringLiteral("HTML"), [lib] { return Value::fromString(lib->HTML); },
-                [lib](const Value& v) { lib->HTML = script::toStr(v); });
-  obj->property(QStringLiteral("Page"), [lib] { return Value::fromString(lib->Page); },
-                [lib](const Value& v) { lib->Page = script::toStr(v); });
-  obj->property(QStringLiteral("URL"), [lib] { return Value::fromString(lib->URL); },
-                [lib](const Value& v) { lib->URL = script::toStr(v); });
-  return obj;
-}
-
-}  // namespace
 
 int runScript(const QStringList& args) {
   if (args.size() == 1 && (args[0] == QLatin1String("-h") || args[0] == QLatin1String("--help"))) {
@@ -68,12 +39,13 @@ int runScript(const QStringList& args) {
   std::setlocale(LC_ALL, "");
   script::setDecimalSeparatorFromEnvironment();
 
+  CScriptLib library;  // declared before the runner so that it outlives the runner's engine
   script::ScriptRunner runner([](const QString& line) {
     const QByteArray bytes = line.toUtf8();
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
     std::fputc('\n', stdout);
   });
-  runner.engine().addObject(QStringLiteral("ScriptLib"), makeLibrary(std::make_shared<CScriptLib>()), true);
+  runner.engine().addObject(QStringLiteral("ScriptLib"), makeScriptLibObject(library), true);
   const script::ScriptStatus status = runner.run(text);
   std::fflush(stdout);
   if (!status.ok()) {

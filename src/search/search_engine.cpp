@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "script/host.h"
+#include "search/script_library_object.h"
 #include "transfer/transfer_channel.h"
 #include "transfer/transfer_texts.h"
 
@@ -14,14 +15,6 @@ using script::HostObject;
 using script::Value;
 
 namespace {
-
-// Text of a script value as the host reads titles, URLs and orders: Empty and Null
-// give the empty text; anything else converts as CStr does (an object without a
-// default value raises its error into the script).
-QString scriptText(const Value& v) {
-  if (v.isEmpty() || v.isNull()) return QString();
-  return script::toStr(v);
-}
 
 int orderNumber(const Value& v) {
   try {
@@ -68,11 +61,11 @@ void CSearchEngine::SetTimeBudget(std::chrono::milliseconds budget) {
 script::ObjectRef CSearchEngine::makeEngineObject() {
   auto obj = script::makeObject<HostObject>(QStringLiteral("CSearchEngine"));
   obj->method(QStringLiteral("GetPage"), 1, 1, [this](std::span<Value> a) {
-    GetPage(scriptText(a[0]));
+    GetPage(scriptArgumentText(a[0]));
     return Value();
   });
   obj->method(QStringLiteral("AddResult"), 4, 4, [this](std::span<Value> a) {
-    AddResult(a[0], scriptText(a[1]), scriptText(a[2]), scriptText(a[3]));
+    AddResult(a[0], scriptArgumentText(a[1]), scriptArgumentText(a[2]), scriptArgumentText(a[3]));
     return Value();
   });
   obj->method(QStringLiteral("Done"), 0, 0, [this](std::span<Value>) {
@@ -103,37 +96,10 @@ script::ObjectRef CSearchEngine::makeEngineObject() {
   return obj;
 }
 
-script::ObjectRef CSearchEngine::makeLibraryObject() {
-  auto obj = script::makeObject<HostObject>(QStringLiteral("CScriptLib"));
-  obj->method(QStringLiteral("GetTokenData"), 3, 4, [this](std::span<Value> a) {
-    const bool fromBeginning = a.size() < 4 || a[3].isMissing() || script::toBool(a[3]);
-    return Value::fromString(
-        library_.GetTokenData(scriptText(a[0]), scriptText(a[1]), scriptText(a[2]), fromBeginning));
-  });
-  obj->method(QStringLiteral("RemoveTags"), 1, 1,
-              [](std::span<Value> a) { return Value::fromString(CScriptLib::RemoveTags(scriptText(a[0]))); });
-  obj->method(QStringLiteral("Url2FileName"), 1, 1,
-              [](std::span<Value> a) { return Value::fromString(CScriptLib::Url2FileName(scriptText(a[0]))); });
-  obj->method(QStringLiteral("CalculateSTRDATE"), 1, 1,
-              [](std::span<Value> a) { return Value::fromString(CScriptLib::CalculateSTRDATE(scriptText(a[0]))); });
-  obj->method(QStringLiteral("ReadTextFile"), 1, 1,
-              [](std::span<Value> a) { return Value::fromString(CScriptLib::ReadTextFile(scriptText(a[0]))); });
-  obj->property(
-      QStringLiteral("HTML"), [this] { return Value::fromString(library_.HTML); },
-      [this](const Value& v) { library_.HTML = scriptText(v); });
-  obj->property(
-      QStringLiteral("Page"), [this] { return Value::fromString(library_.Page); },
-      [this](const Value& v) { library_.Page = scriptText(v); });
-  obj->property(
-      QStringLiteral("URL"), [this] { return Value::fromString(library_.URL); },
-      [this](const Value& v) { library_.URL = scriptText(v); });
-  return obj;
-}
-
 void CSearchEngine::Init(transfer::TransferChannel* HTTPOBJ, std::unique_ptr<script::Engine> Sc) {
   script_ = Sc ? std::move(Sc) : std::make_unique<script::Engine>();
   script_->addObject(QStringLiteral("SearchEngine"), makeEngineObject(), true);
-  script_->addObject(QStringLiteral("ScriptLib"), makeLibraryObject(), true);
+  script_->addObject(QStringLiteral("ScriptLib"), makeScriptLibObject(library_), true);
 
   const script::ScriptStatus status = script_->addCode(ScriptText);
   if (!status.ok()) {
@@ -228,7 +194,7 @@ void CSearchEngine::AddResult(const Value& Order, const QString& Title, const QS
   // The row is only built for someone who shows it.
   static const QMetaMethod added = QMetaMethod::fromSignal(&CSearchEngine::resultAdded);
   const bool shown = isSignalConnected(added);
-  const QString orderText = shown ? scriptText(Order) : QString();
+  const QString orderText = shown ? scriptArgumentText(Order) : QString();
   ++ResultCount;
   HasResult = true;
   SearchResults.Add(0, orderNumber(Order), Title, Description, URL, Caption);

@@ -118,7 +118,6 @@ class CSearchEngine : public QObject, public transfer::HTTPInterface {
   void runScript(const QString& procedure);
   void scriptFailed(const script::ScriptStatus& status);
   script::ObjectRef makeEngineObject();
-  script::ObjectRef makeLibraryObject();
 
   script::Ref<script::Dictionary> properties_;
   CScriptLib library_;

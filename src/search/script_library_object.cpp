@@ -1,0 +1,48 @@
+// Binding of CScriptLib into scripts.
+#include "search/script_library_object.h"
+
+#include "script/value.h"
+
+namespace turnavi {
+
+using script::HostObject;
+using script::Value;
+
+QString scriptArgumentText(const Value& v) {
+  if (v.isEmpty() || v.isNull()) return QString();
+  return script::toStr(v);
+}
+
+script::ObjectRef makeScriptLibObject(CScriptLib& lib) {
+  auto obj = script::makeObject<HostObject>(QStringLiteral("CScriptLib"));
+  CScriptLib* const l = &lib;
+  obj->method(QStringLiteral("GetTokenData"), 3, 4, [l](std::span<Value> a) {
+    const bool fromBeginning = a.size() < 4 || a[3].isMissing() || script::toBool(a[3]);
+    return Value::fromString(l->GetTokenData(scriptArgumentText(a[0]), scriptArgumentText(a[1]),
+                                             scriptArgumentText(a[2]), fromBeginning));
+  });
+  obj->method(QStringLiteral("RemoveTags"), 1, 1, [](std::span<Value> a) {
+    return Value::fromString(CScriptLib::RemoveTags(scriptArgumentText(a[0])));
+  });
+  obj->method(QStringLiteral("Url2FileName"), 1, 1, [](std::span<Value> a) {
+    return Value::fromString(CScriptLib::Url2FileName(scriptArgumentText(a[0])));
+  });
+  obj->method(QStringLiteral("CalculateSTRDATE"), 1, 1, [](std::span<Value> a) {
+    return Value::fromString(CScriptLib::CalculateSTRDATE(scriptArgumentText(a[0])));
+  });
+  obj->method(QStringLiteral("ReadTextFile"), 1, 1, [](std::span<Value> a) {
+    return Value::fromString(CScriptLib::ReadTextFile(scriptArgumentText(a[0])));
+  });
+  obj->property(
+      QStringLiteral("HTML"), [l] { return Value::fromString(l->HTML); },
+      [l](const Value& v) { l->HTML = scriptArgumentText(v); });
+  obj->property(
+      QStringLiteral("Page"), [l] { return Value::fromString(l->Page); },
+      [l](const Value& v) { l->Page = scriptArgumentText(v); });
+  obj->property(
+      QStringLiteral("URL"), [l] { return Value::fromString(l->URL); },
+      [l](const Value& v) { l->URL = scriptArgumentText(v); });
+  return obj;
+}
+
+}  // namespace turnavi

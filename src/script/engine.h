@@ -29,8 +29,7 @@ class Interpreter;
 struct ScriptStatus {
   int number = 0;       // 0 for success; the language's error number otherwise
   QString description;  // the error's text
-  QString source;       // Err.Source style origin ("Microsoft VBScript runtime error" style
-                        // texts are not used: "compilation error" or "runtime error")
+  QString source;       // Err.Source style origin: "compilation error" or "runtime error"
   int line = 0;         // 1-based line in the code where it happened, 0 when unknown
   int column = 0;       // 1-based column, 0 when unknown
   bool compileError = false;

@@ -429,20 +429,21 @@ void Interpreter::runMain(Procedure* main) {
   try {
     execBlock(main->body);
   } catch (const ScriptError&) {
-    if (!errorLocated_) {
-      errorLocated_ = true;
-      errorLine_ = f.line;
-      errorColumn_ = f.column;
-    }
+    locateError(f);
     throw;
   } catch (const ScriptAbort&) {
-    if (!errorLocated_) {
-      errorLocated_ = true;
-      errorLine_ = f.line;
-      errorColumn_ = f.column;
-    }
+    locateError(f);
     throw;
   }
+}
+
+// The innermost frame that sees an error records where it happened; outer frames
+// leave the position alone as the error passes through them.
+void Interpreter::locateError(const Frame& f) {
+  if (errorLocated_) return;
+  errorLocated_ = true;
+  errorLine_ = f.line;
+  errorColumn_ = f.column;
 }
 
 void Interpreter::checkStack() {
@@ -503,18 +504,10 @@ Value Interpreter::callProcedure(Procedure* p, ClassInstance* me, std::span<Valu
   try {
     execBlock(p->body);
   } catch (const ScriptError&) {
-    if (!errorLocated_) {
-      errorLocated_ = true;
-      errorLine_ = f.line;
-      errorColumn_ = f.column;
-    }
+    locateError(f);
     throw;
   } catch (const ScriptAbort&) {
-    if (!errorLocated_) {
-      errorLocated_ = true;
-      errorLine_ = f.line;
-      errorColumn_ = f.column;
-    }
+    locateError(f);
     throw;
   }
   Value result = std::move(locals[0]);

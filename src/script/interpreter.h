@@ -192,6 +192,7 @@ class Interpreter {
   bool resolveHostMember(GlobalSymbol* g);
   void tick();
   void checkStack();
+  void locateError(const Frame& f);
   Value newInstance(const QString& lowerClass);
   Value makeArrayChecked(std::span<const int32_t> bounds);
   void executeCode(const QString& code, bool global);

@@ -70,10 +70,15 @@ Dictionary::~Dictionary() {
 
 std::size_t Dictionary::KeyHash::operator()(const KeyId& k) const noexcept {
   std::size_t h = k.kind;
-  if (k.kind == KText) return qHash(k.text) ^ h;
+  if (k.kind == KText) return qHash(QStringView(k.text)) ^ h;
   h ^= std::hash<double>()(k.number) + 0x9e3779b9 + (h << 6);
   h ^= std::hash<const void*>()(k.ptr) + 0x9e3779b9 + (h << 6);
   return h;
+}
+
+std::size_t Dictionary::KeyHash::operator()(const TextKey& k) const noexcept {
+  static_assert(kTextKind == KText);
+  return qHash(k.text) ^ std::size_t(KText);
 }
 
 Dictionary::KeyId Dictionary::idOf(const Value& key) const {
@@ -117,8 +122,15 @@ Dictionary::KeyId Dictionary::idOf(const Value& key) const {
   return id;
 }
 
+qsizetype Dictionary::findText(const Value& key) const {
+  if (!key.isString() || mode_ != CompareMode::Binary) return -2;
+  auto it = index_.find(TextKey{key.asString()});
+  return it == index_.end() ? -1 : it->second;
+}
+
 qsizetype Dictionary::find(const Value& key) const {
   if (entries_.empty()) return -1;
+  if (const qsizetype pos = findText(key); pos != -2) return pos;
   auto it = index_.find(idOf(key));
   return it == index_.end() ? -1 : it->second;
 }
@@ -145,6 +157,10 @@ void Dictionary::add(const Value& key, Value item) {
 }
 
 void Dictionary::set(const Value& key, Value item) {
+  if (const qsizetype pos = findText(key); pos >= 0) {
+    Value old = std::exchange(entries_[std::size_t(pos)].item, std::move(item));
+    return;
+  }
   KeyId id = idOf(key);
   auto it = index_.find(id);
   if (it != index_.end()) {

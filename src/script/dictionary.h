@@ -82,9 +82,22 @@ class Dictionary : public Object {
       return kind == o.kind && number == o.number && ptr == o.ptr && text == o.text;
     }
   };
-  struct KeyHash {
-    std::size_t operator()(const KeyId& k) const noexcept;
+  // A text key of a Binary-mode dictionary, looked up without copying the text.
+  struct TextKey {
+    QStringView text;
   };
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const KeyId& k) const noexcept;
+    std::size_t operator()(const TextKey& k) const noexcept;
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    bool operator()(const KeyId& a, const KeyId& b) const { return a == b; }
+    bool operator()(const TextKey& a, const KeyId& b) const { return b.kind == kTextKind && a.text == b.text; }
+    bool operator()(const KeyId& a, const TextKey& b) const { return (*this)(b, a); }
+  };
+  static constexpr uint8_t kTextKind = 1;
   struct Entry {
     Value key;
     Value item;
@@ -92,6 +105,9 @@ class Dictionary : public Object {
 
   KeyId idOf(const Value& key) const;
   qsizetype find(const Value& key) const;  // -1 when missing
+  // Position of a key in entries_ found without building its KeyId, or -1 when the
+  // key is missing; -2 when the key needs its KeyId (not a text, or Text mode).
+  qsizetype findText(const Value& key) const;
   qsizetype insert(const Value& key, KeyId id, Value item);
   void reindexFrom(qsizetype pos);
 
@@ -99,7 +115,7 @@ class Dictionary : public Object {
   DictionaryRegistry* registry_ = nullptr;  // the creating engine's list, while it lives
 
   std::vector<Entry> entries_;
-  std::unordered_map<KeyId, qsizetype, KeyHash> index_;
+  std::unordered_map<KeyId, qsizetype, KeyHash, KeyEqual> index_;
   CompareMode mode_ = CompareMode::Binary;
 };
 

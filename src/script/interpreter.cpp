@@ -16,7 +16,7 @@ constexpr std::ptrdiff_t kStackLimit = std::ptrdiff_t(3) * 1024 * 1024;
 enum Special : int { SpecialNone = 0, SpecialEval, SpecialExecute, SpecialExecuteGlobal, SpecialCreateObject, SpecialGetRef };
 
 // Values of arguments as built-ins and host objects see them: no references.
-void derefAll(std::span<Value> args) {
+[[gnu::always_inline]] inline void derefAll(std::span<Value> args) {
   for (Value& v : args)
     if (v.isRef()) v = Value(v.deref());
 }
@@ -870,19 +870,17 @@ void Interpreter::execErase(const Stmt& s) {
 // Names and references
 // ---------------------------------------------------------------------------
 
-bool Interpreter::resolveHostMember(GlobalSymbol* g) {
-  if (g->hostGeneration != hostGeneration_) {
-    g->hostGeneration = hostGeneration_;
-    g->hostIndex = -1;
-    g->hostMember = -1;
-    for (std::size_t i = 0; i < hosts_.size(); ++i) {
-      if (!hosts_[i].globalMembers || !hosts_[i].object) continue;
-      const int id = hosts_[i].object->memberId(g->name);
-      if (id != kNoMember) {
-        g->hostIndex = int(i);
-        g->hostMember = id;
-        break;
-      }
+bool Interpreter::lookUpHostMember(GlobalSymbol* g) {
+  g->hostGeneration = hostGeneration_;
+  g->hostIndex = -1;
+  g->hostMember = -1;
+  for (std::size_t i = 0; i < hosts_.size(); ++i) {
+    if (!hosts_[i].globalMembers || !hosts_[i].object) continue;
+    const int id = hosts_[i].object->memberId(g->name);
+    if (id != kNoMember) {
+      g->hostIndex = int(i);
+      g->hostMember = id;
+      break;
     }
   }
   return g->hostIndex >= 0;

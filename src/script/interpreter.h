@@ -89,12 +89,7 @@ class ArgBuffer {
       inline_[n_++] = std::move(v);
       return;
     }
-    if (heap_.empty()) {
-      heap_.reserve(n_ + 4);
-      for (std::size_t i = 0; i < n_; ++i) heap_.push_back(std::move(inline_[i]));
-    }
-    heap_.push_back(std::move(v));
-    ++n_;
+    pushToHeap(std::move(v));
   }
   std::size_t size() const { return n_; }
   bool empty() const { return n_ == 0; }
@@ -104,6 +99,16 @@ class ArgBuffer {
   operator std::span<Value>() { return span(); }  // NOLINT: used where a span is wanted
 
  private:
+  // More than kInline arguments: all of them move to the heap.
+  [[gnu::noinline]] void pushToHeap(Value v) {
+    if (heap_.empty()) {
+      heap_.reserve(n_ + 4);
+      for (std::size_t i = 0; i < n_; ++i) heap_.push_back(std::move(inline_[i]));
+    }
+    heap_.push_back(std::move(v));
+    ++n_;
+  }
+
   static constexpr std::size_t kInline = 6;
   Value inline_[kInline];
   std::vector<Value> heap_;
@@ -189,7 +194,13 @@ class Interpreter {
   Object* withObject(const Expr& e);
   Object* objectOf(const Value& v);
   int memberIdCached(const Expr& site, Object* o);
-  bool resolveHostMember(GlobalSymbol* g);
+  // Whether a global name is a member of a host object added with global members
+  // (g->hostIndex, g->hostMember); looked up again only after objects were added.
+  bool resolveHostMember(GlobalSymbol* g) {
+    if (g->hostGeneration == hostGeneration_) return g->hostIndex >= 0;
+    return lookUpHostMember(g);
+  }
+  bool lookUpHostMember(GlobalSymbol* g);
   void tick();
   void checkStack();
   void locateError(const Frame& f);

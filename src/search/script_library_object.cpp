@@ -13,16 +13,24 @@ QString scriptArgumentText(const Value& v) {
   return script::toStr(v);
 }
 
+const QString& scriptArgumentText(const Value& v, QString& storage) {
+  if (v.isString()) return v.asString();
+  storage = scriptArgumentText(v);
+  return storage;
+}
+
 script::ObjectRef makeScriptLibObject(CScriptLib& lib) {
   auto obj = script::makeObject<HostObject>(QStringLiteral("CScriptLib"));
   CScriptLib* const l = &lib;
   obj->method(QStringLiteral("GetTokenData"), 3, 4, [l](std::span<Value> a) {
     const bool fromBeginning = a.size() < 4 || a[3].isMissing() || script::toBool(a[3]);
-    return Value::fromString(l->GetTokenData(scriptArgumentText(a[0]), scriptArgumentText(a[1]),
-                                             scriptArgumentText(a[2]), fromBeginning));
+    QString text, start, stop;
+    return Value::fromString(l->GetTokenData(scriptArgumentText(a[0], text), scriptArgumentText(a[1], start),
+                                             scriptArgumentText(a[2], stop), fromBeginning));
   });
   obj->method(QStringLiteral("RemoveTags"), 1, 1, [](std::span<Value> a) {
-    return Value::fromString(CScriptLib::RemoveTags(scriptArgumentText(a[0])));
+    QString text;
+    return Value::fromString(CScriptLib::RemoveTags(scriptArgumentText(a[0], text)));
   });
   obj->method(QStringLiteral("Url2FileName"), 1, 1, [](std::span<Value> a) {
     return Value::fromString(CScriptLib::Url2FileName(scriptArgumentText(a[0])));

@@ -16,5 +16,8 @@ script::ObjectRef makeScriptLibObject(CScriptLib& lib);
 
 // The text of a script value as the host reads it (see above).
 QString scriptArgumentText(const script::Value& v);
+// The same without copying a text argument: a string value's own text, else the
+// converted text kept in `storage`. `v` must not be a reference (host arguments never are).
+const QString& scriptArgumentText(const script::Value& v, QString& storage);
 
 }  // namespace turnavi

@@ -65,7 +65,9 @@ script::ObjectRef CSearchEngine::makeEngineObject() {
     return Value();
   });
   obj->method(QStringLiteral("AddResult"), 4, 4, [this](std::span<Value> a) {
-    AddResult(a[0], scriptArgumentText(a[1]), scriptArgumentText(a[2]), scriptArgumentText(a[3]));
+    QString title, description, url;
+    AddResult(a[0], scriptArgumentText(a[1], title), scriptArgumentText(a[2], description),
+              scriptArgumentText(a[3], url));
     return Value();
   });
   obj->method(QStringLiteral("Done"), 0, 0, [this](std::span<Value>) {

@@ -64,6 +64,13 @@ TEST(Dictionary, KeysCompareByKindAndValue) {
   d->set(QStringLiteral("PAGE"), s("x"));
   EXPECT_TRUE(d->contains(QStringLiteral("PAGE")));
   EXPECT_FALSE(d->contains(QStringLiteral("page")));
+  // Setting a text key again replaces its item in place; the text "1" is a key apart from 1.
+  d->set(QStringLiteral("1"), s("text one"));
+  d->set(QStringLiteral("PAGE"), s("y"));
+  EXPECT_EQ(toStr(d->value(s("PAGE"))), QStringLiteral("y"));
+  EXPECT_EQ(toStr(d->value(Value::fromLong(1))), QStringLiteral("one"));
+  EXPECT_EQ(toStr(d->value(s("1"))), QStringLiteral("text one"));
+  EXPECT_EQ(texts(d->keys()), (QStringList{"1", "PAGE", "1"}));
   // Objects are keys by identity.
   auto other = makeObject<Dictionary>();
   d->set(Value::fromObject(other.get()), s("obj"));

@@ -22,4 +22,6 @@ export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu"
 export QTEST_FUNCTION_TIMEOUT=120000
 export QT_QPA_PLATFORM=xcb
 cd build/test
-xvfb-run -a -s "-screen 0 1366x768x24" ctest --output-on-failure -j "$(nproc)" "$@"
+# -noreset: the X server otherwise resets whenever its last client leaves, and a test
+# process that connects during the reset fails to start.
+xvfb-run -a -s "-screen 0 1366x768x24 -noreset" ctest --output-on-failure -j "$(nproc)" "$@"

@@ -301,19 +301,25 @@ ScriptStatus Interpreter::compileStatus(Program& prog) {
   return st;
 }
 
+namespace {
+
+ScriptStatus compileErrorStatus(const CompileError& ce) {
+  ScriptStatus st;
+  st.number = ce.number;
+  st.description = ce.description;
+  st.source = QStringLiteral("compilation error");
+  st.line = ce.line;
+  st.column = ce.column;
+  st.compileError = true;
+  return st;
+}
+
+}  // namespace
+
 ScriptStatus Interpreter::addCode(const QString& code) {
   auto prog = std::make_unique<Program>();
   CompileError ce;
-  if (!parseProgram(code, *prog, &ce)) {
-    ScriptStatus st;
-    st.number = ce.number;
-    st.description = ce.description;
-    st.source = QStringLiteral("compilation error");
-    st.line = ce.line;
-    st.column = ce.column;
-    st.compileError = true;
-    return st;
-  }
+  if (!parseProgram(code, *prog, &ce)) return compileErrorStatus(ce);
   Procedure* main = prog->main.get();
   Program* raw = prog.get();
   // Kept even when compiling fails: symbols may already point into it.
@@ -342,16 +348,7 @@ ScriptStatus Interpreter::call(const QString& name, std::span<const Value> args,
 ScriptStatus Interpreter::eval(const QString& expression, Value* result) {
   auto prog = std::make_unique<Program>();
   CompileError ce;
-  if (!parseProgram(expression, *prog, &ce, true)) {
-    ScriptStatus st;
-    st.number = ce.number;
-    st.description = ce.description;
-    st.source = QStringLiteral("compilation error");
-    st.line = ce.line;
-    st.column = ce.column;
-    st.compileError = true;
-    return st;
-  }
+  if (!parseProgram(expression, *prog, &ce, true)) return compileErrorStatus(ce);
   Procedure* main = prog->main.get();
   Program* raw = prog.get();
   programs_.push_back(std::move(prog));

@@ -395,6 +395,14 @@ Value* Interpreter::allocLocals(std::size_t n) {
   return p;
 }
 
+Interpreter::FrameExit::~FrameExit() {
+  for (int i = 0; i < n; ++i) locals[i].clear();
+  in->frame_ = f->parent;
+  if (counted) --in->depth_;
+  in->chunk_ = chunk;
+  in->top_ = top;
+}
+
 void Interpreter::runMain(Procedure* main) {
   const std::size_t savedChunk = chunk_;
   const std::size_t savedTop = top_;
@@ -410,19 +418,7 @@ void Interpreter::runMain(Procedure* main) {
     f.me = frame_->me;
   }
   frame_ = &f;
-  struct Cleanup {
-    Interpreter* in;
-    Frame* f;
-    Value* locals;
-    int n;
-    std::size_t chunk, top;
-    ~Cleanup() {
-      for (int i = 0; i < n; ++i) locals[i].clear();
-      in->frame_ = f->parent;
-      in->chunk_ = chunk;
-      in->top_ = top;
-    }
-  } cleanup{this, &f, locals, main->frameSize, savedChunk, savedTop};
+  const FrameExit cleanup{this, &f, locals, main->frameSize, savedChunk, savedTop, false};
   try {
     execBlock(main->body);
   } catch (const ScriptError&) {
@@ -476,20 +472,7 @@ Value Interpreter::callProcedure(Procedure* p, ClassInstance* me, std::span<Valu
   Ref<Object> keepMe(me);
   frame_ = &f;
   ++depth_;
-  struct Cleanup {
-    Interpreter* in;
-    Frame* f;
-    Value* locals;
-    int n;
-    std::size_t chunk, top;
-    ~Cleanup() {
-      for (int i = 0; i < n; ++i) locals[i].clear();
-      in->frame_ = f->parent;
-      --in->depth_;
-      in->chunk_ = chunk;
-      in->top_ = top;
-    }
-  } cleanup{this, &f, locals, p->frameSize, savedChunk, savedTop};
+  const FrameExit cleanup{this, &f, locals, p->frameSize, savedChunk, savedTop, true};
   for (const auto& fa : p->fixedArrays) {
     if (fa.second.size() == 1 && fa.second[0] == -2) {
       locals[fa.first] = Value::adoptArray(new ArrayData);

@@ -204,6 +204,18 @@ class Interpreter {
   void tick();
   void checkStack();
   void locateError(const Frame& f);
+  // Restores the interpreter when a frame ends, however it ends: clears the frame's
+  // locals, pops the frame, gives back its slice of the locals stack and, for a
+  // procedure call (counted), the call depth.
+  struct FrameExit {
+    Interpreter* in;
+    Frame* f;
+    Value* locals;
+    int n;
+    std::size_t chunk, top;
+    bool counted;
+    ~FrameExit();
+  };
   Value newInstance(const QString& lowerClass);
   Value makeArrayChecked(std::span<const int32_t> bounds);
   void executeCode(const QString& code, bool global);

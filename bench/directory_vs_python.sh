@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the newspapers tree from a generated directory of 20 000 items and compares
-# the time with what python3's ElementTree needs merely to parse the same file.
+# the time with what python3's ElementTree needs merely to parse the same file: first
+# whole processes side by side (turnavi-cli directory, printing the tree, against
+# /usr/bin/python3 parsing the file; the target is at most half python's time), then
+# the model build alone in process.
 # Builds the benchmarks optimised (under the shared build lock): the model build in
 # build/bench, the widget fill (--with-widget) in build/bench-gui.
 #   bench/directory_vs_python.sh [--with-widget]
@@ -18,15 +21,41 @@ build() {  # build <dir> <gui ON|OFF> <target>
   ) 9>/tmp/turnavi-build.lock
 }
 build "$dir" OFF directory_bench
+build "$dir" OFF turnavi-cli
 if [ "${1:-}" = "--with-widget" ]; then build build/bench-gui ON gazeteler_widget_bench; fi
 
 sample=$(mktemp --suffix=.xml)
-trap 'rm -f "$sample"' EXIT
+config=$(mktemp -d)
+trap 'rm -f "$sample"; rm -rf "$config"' EXIT
 "$dir/bin/directory_bench" --write-sample "$sample"
 echo "sample: $(stat -c %s "$sample") bytes"
 
-# Best of several runs each, in milliseconds.
-python_ms=$(python3 - "$sample" <<'PY'
+# Whole processes, alternating, 21 runs each; the median wall time of each. The CLI
+# gets its favourites on the command line and an empty configuration folder.
+XDG_CONFIG_HOME="$config" /usr/bin/python3 - "$sample" "$dir/bin/turnavi-cli" <<'PY'
+import statistics, subprocess, sys, time
+sample, cli = sys.argv[1], sys.argv[2]
+commands = {
+    "python3 ElementTree parse": ["/usr/bin/python3", "-c",
+                                  "import sys, xml.etree.ElementTree as ET; ET.parse(sys.argv[1])", sample],
+    "turnavi-cli directory": [cli, "directory", "--favorite-sources", "1|2|3",
+                              "--favorite-authors", "y1|y2|y3", sample],
+}
+times = {name: [] for name in commands}
+for _ in range(21):
+    for name, argv in commands.items():
+        t0 = time.perf_counter()
+        subprocess.run(argv, stdout=subprocess.DEVNULL, check=True)
+        times[name].append((time.perf_counter() - t0) * 1000)
+med = {name: statistics.median(t) for name, t in times.items()}
+for name, m in med.items():
+    print(f"whole process, {name}: {m:.1f} ms (median of 21, best {min(times[name]):.1f})")
+ratio = med["turnavi-cli directory"] / med["python3 ElementTree parse"]
+print(f"whole process ratio turnavi-cli / python3: {ratio:.2f} (target <= 0.50)")
+PY
+
+# In process: best of several runs each, in milliseconds.
+python_ms=$(/usr/bin/python3 - "$sample" <<'PY'
 import sys, time, xml.etree.ElementTree as ET
 best = min((lambda t0: (ET.parse(sys.argv[1]), time.perf_counter() - t0)[1])(time.perf_counter()) for _ in range(15))
 print(f"{best * 1000:.2f}")
@@ -38,7 +67,7 @@ model_ms=$("$dir/bin/directory_bench" --benchmark_filter='BM_ModelBuild$' --benc
 # CPU time of the median repetition is in column 4 (ms).
 echo "python3 ElementTree parse: ${python_ms} ms (best of 15)"
 echo "model build (parse, index, tree): ${model_ms} ms (median of 5)"
-python3 -c "import sys; p, m = float(sys.argv[1]), float(sys.argv[2]); print('model build is %.1fx faster than the parse alone' % (p / m) if m < p else 'model build is SLOWER than the parse alone'); sys.exit(0 if m < p else 1)" "$python_ms" "$model_ms"
+/usr/bin/python3 -c "import sys; p, m = float(sys.argv[1]), float(sys.argv[2]); print('model build is %.1fx faster than the parse alone' % (p / m) if m < p else 'model build is SLOWER than the parse alone'); sys.exit(0 if m < p else 1)" "$python_ms" "$model_ms"
 if [ "${1:-}" = "--with-widget" ]; then
   QT_QPA_PLATFORM=offscreen build/bench-gui/bin/gazeteler_widget_bench 2>/dev/null | grep BM_
 fi

@@ -31,6 +31,8 @@ const char* const kUsage =
     "Builds the newspapers tree from the directory document FILE or URL and prints\n"
     "every node depth-first in display order, one line each: two blanks per depth\n"
     "level, then text, key, image, selected image and tag, separated by TABs.\n"
+    "A failed download, an HTTP status of 400 or more, or a document that is not a\n"
+    "newspapers directory prints a message and exits with status 1.\n"
     "\n"
     "  --favorite-sources LIST   favourite newspaper ids, joined with '|'\n"
     "  --favorite-authors LIST   favourite columnist ids, joined with '|'\n"
@@ -45,8 +47,10 @@ class FetchClient : public transfer::HTTPInterface {
   QString error;
 
   void DataReady(const QString& data) override {
-    body = data;
-    ok = true;
+    // An error page is a completed transfer, not a directory.
+    error = directory::CGazeteler::HttpStatusFailureText(channel_ ? channel_->HttpStatus() : 0);
+    ok = error.isEmpty();
+    if (ok) body = data;
     finish();
   }
   void StateChanged(int /*state*/) override {}
@@ -55,10 +59,13 @@ class FetchClient : public transfer::HTTPInterface {
     finish();
   }
   void SetNetObject(transfer::TransferChannel* obj) override {
-    transfer::RegisterNetObject(this, QStringLiteral("objGazeteler"), obj);
+    channel_ = obj;
+    transfer::RegisterNetObject(this, transfer::kDirectoryClientName, obj);
   }
 
  private:
+  transfer::TransferChannel* channel_ = nullptr;
+
   void finish() {
     done = true;
     QCoreApplication::exit(0);
@@ -133,6 +140,11 @@ int runDirectory(const QStringList& args) {
   if (authors) favorites.authers = *authors;
 
   const auto doc = directory::DirectoryDocument::fromText(page);
+  if (!doc->isDirectory()) {
+    std::fprintf(stderr, "turnavi-cli directory: %s: %s\n", qUtf8Printable(source),
+                 qUtf8Printable(directory::CGazeteler::kNotADirectoryText));
+    return 1;
+  }
   const auto tree = directory::BuildGazetelerTree(*doc, favorites);
   const QByteArray out = directory::treeListing(*tree).toUtf8();
   std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);

@@ -91,6 +91,27 @@ QString EscapeTurkishChars(const QString& text) {
   return out;
 }
 
+QString EscapeTurkishCharsOutsideCData(const QString& text) {
+  static const QString open = QStringLiteral("<![CDATA[");
+  static const QString close = QStringLiteral("]]>");
+  QString out;
+  out.reserve(text.size());
+  qsizetype pos = 0;
+  while (pos < text.size()) {
+    const qsizetype start = text.indexOf(open, pos);
+    if (start < 0) {
+      out += EscapeTurkishChars(text.mid(pos));
+      break;
+    }
+    out += EscapeTurkishChars(text.mid(pos, start - pos));
+    const qsizetype found = text.indexOf(close, start + open.size());
+    const qsizetype end = found < 0 ? text.size() : found + close.size();
+    out += QStringView(text).mid(start, end - start);
+    pos = end;
+  }
+  return out;
+}
+
 QString WriteTextFile(const QString& path, const QString& text) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return QString();

@@ -20,6 +20,12 @@ QString ReadWholeFile(const QString& path);
 // are left alone.
 QString EscapeTurkishChars(const QString& text);
 
+// EscapeTurkishChars for an XML text, applied only where the XML parser turns the
+// references back into letters: everywhere except inside CDATA sections, which keep
+// their text exactly as written (the engine scripts live there, and a reference in a
+// script would stay a reference). An unterminated CDATA section is kept to the end.
+QString EscapeTurkishCharsOutsideCData(const QString& text);
+
 // Writes `text` as UTF-8 followed by CR LF, replacing the file. "OK" on success, the
 // empty text when the file cannot be opened or written.
 QString WriteTextFile(const QString& path, const QString& text);

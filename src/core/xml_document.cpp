@@ -6,22 +6,13 @@
 
 #include <pugixml.hpp>
 
+#include "core/xml_load.h"
+
 namespace turnavi {
 
 namespace {
 
-// Error code of a text with several root elements, past the parser's own codes.
-constexpr int kErrorSeveralRoots = 100;
-
 QString fromPugi(const pugi::char_t* text) { return QString::fromUtf8(text); }
-
-int countRootElements(const pugi::xml_document& doc) {
-  int count = 0;
-  for (const pugi::xml_node& child : doc.children()) {
-    if (child.type() == pugi::node_element) ++count;
-  }
-  return count;
-}
 
 // Evaluates `xpath` at `context` with every variable bound as a string. A faulty
 // expression (or one that is not a node set) selects nothing; the fault is logged, as
@@ -91,26 +82,14 @@ XmlDocument XmlDocument::fromText(const QString& text) {
 bool XmlDocument::loadXML(const QString& text) {
   // A fresh document for every load: elements handed out earlier keep the old one.
   doc_ = std::make_shared<pugi::xml_document>();
-  const QByteArray utf8 = text.toUtf8();
-  const pugi::xml_parse_result result =
-      doc_->load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
-  // A well-formed document has exactly one root element; the parser accepts several.
-  if (result && countRootElements(*doc_) > 1) {
-    doc_->reset();
-    errorCode_ = kErrorSeveralRoots;
-    errorText_ = QStringLiteral("more than one root element");
-    return false;
-  }
-  if (result) {
-    errorCode_ = 0;
-    errorText_.clear();
-    return true;
-  }
-  // A document that did not parse is empty, not the part read before the fault.
-  doc_->reset();
-  errorCode_ = static_cast<int>(result.status);
-  errorText_ = QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(result.description())).arg(result.offset);
-  return false;
+  QByteArray utf8 = text.toUtf8();
+  // Only well-formed XML counts: a document that did not parse is empty, not the
+  // part read before the fault.
+  const XmlLoadResult result =
+      loadXmlStrict(*doc_, utf8.data(), static_cast<size_t>(utf8.size()), XmlLoadMode::Copy);
+  errorCode_ = result.code;
+  errorText_ = result.description;
+  return result.ok;
 }
 
 bool XmlDocument::isEmpty() const { return !doc_->document_element(); }

@@ -6,12 +6,23 @@
 namespace turnavi::directory {
 
 const QString CGazeteler::kPreparingText = QStringLiteral("Bilgiler alındı kullanıma hazırlanıyor");
+const QString CGazeteler::kNotADirectoryText = QStringLiteral("The received document is not a newspapers directory.");
+
+QString CGazeteler::HttpStatusFailureText(int httpStatus) {
+  if (httpStatus < 400) return QString();
+  return QStringLiteral("The server answered with HTTP status %1.").arg(httpStatus);
+}
 
 CGazeteler::CGazeteler(GazetelerDirectory& directory, QObject* parent) : QObject(parent), directory_(directory) {
   connect(&directory_, &GazetelerDirectory::built, this, [this] {
     if (!awaitingBuild_) return;
     awaitingBuild_ = false;
     emit succeeded();
+  });
+  connect(&directory_, &GazetelerDirectory::refused, this, [this] {
+    if (!awaitingBuild_) return;
+    awaitingBuild_ = false;
+    emit failed(kNotADirectoryText);
   });
 }
 
@@ -34,6 +45,14 @@ void CGazeteler::Cancel() {
 void CGazeteler::StateChanged(int state) { emit stateText(transfer::TransferStateText(state)); }
 
 void CGazeteler::DataReady(const QString& data) {
+  // An error page is a completed transfer, not a directory.
+  if (channel_) {
+    const QString failure = HttpStatusFailureText(channel_->HttpStatus());
+    if (!failure.isEmpty()) {
+      emit failed(failure);
+      return;
+    }
+  }
   emit stateText(kPreparingText);
   if (directory_.BuildGazetelerTree(data)) {
     awaitingBuild_ = true;

@@ -8,7 +8,11 @@
 //                            the document arrived, the rebuild runs
 //   buildStarted()           right after that text
 //   succeeded()              the rebuild is done (ending 1)
-//   failed(message)          the transfer failed: TransferErrorText(code) (ending 2)
+//   failed(message)          the download failed (ending 2): the transfer failed
+//                            (TransferErrorText(code)), the server answered with an
+//                            HTTP status of 400 or more (HttpStatusFailureText), or
+//                            the body is not a directory document (kNotADirectoryText);
+//                            the tree and document stay as they were
 //
 // Cancel() abandons the transfer; nothing more of it is reported (ending 3).
 #pragma once
@@ -30,6 +34,11 @@ class CGazeteler : public QObject, public transfer::HTTPInterface {
  public:
   // The text shown while the tree is being built.
   static const QString kPreparingText;
+  // The failure message for a body that is not a newspapers directory.
+  static const QString kNotADirectoryText;
+  // The failure message for a response with an HTTP status of 400 or more; the
+  // empty text for a status below 400 (not a failure).
+  static QString HttpStatusFailureText(int httpStatus);
   // The largest directory accepted: well above any real one, so that a big
   // directory is not refused by the channel's general body limit.
   static constexpr qint64 kMaxDocumentBytes = 256LL * 1024 * 1024;
@@ -38,7 +47,7 @@ class CGazeteler : public QObject, public transfer::HTTPInterface {
   ~CGazeteler() override;
 
   // Client name in ClientRegistry; the main window sets "objGazeteler".
-  QString Name = QStringLiteral("objGazeteler");
+  QString Name = transfer::kDirectoryClientName;
 
   void SetNetObject(transfer::TransferChannel* obj) override;
   // Asks the channel for url with "GET"; returns at once.

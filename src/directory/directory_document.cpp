@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include "core/xml_load.h"
+
 #include <cstring>
 #include <functional>
 #include <unordered_map>
@@ -64,9 +66,7 @@ void DirectoryDocument::load(QByteArray utf8) {
   buffer_ = std::move(utf8);
   // The text is already UTF-8 whatever its declaration says; pugixml keeps no
   // external entities, so a document cannot reach outside its own text.
-  const pugi::xml_parse_result r = xml_->doc.load_buffer_inplace(
-      buffer_.data(), static_cast<size_t>(buffer_.size()), pugi::parse_default, pugi::encoding_utf8);
-  if (!r) {
+  if (!loadXmlStrict(xml_->doc, buffer_.data(), static_cast<size_t>(buffer_.size()), XmlLoadMode::InPlace).ok) {
     // A document that does not parse counts as empty, not as whatever came before
     // the fault.
     xml_->doc.reset();

@@ -60,8 +60,8 @@ inline bool filled(const char* value) { return value != nullptr && *value != '\0
 
 class DirectoryDocument {
  public:
-  // Parses the document text. A text that is not well-formed XML gives an empty
-  // document (no elements at all), never a partly read one.
+  // Parses the document text. A text that is not well-formed XML (loadXmlStrict)
+  // gives an empty document (no elements at all), never a partly read one.
   static std::shared_ptr<const DirectoryDocument> fromText(const QString& page);
   static std::shared_ptr<const DirectoryDocument> fromUtf8(QByteArray page);
 
@@ -70,6 +70,9 @@ class DirectoryDocument {
   ~DirectoryDocument();
 
   bool parsed() const { return parsed_; }
+  // True when the text parsed and holds at least one grup or gazete element: a
+  // newspapers directory rather than some other document (an error page, say).
+  bool isDirectory() const { return parsed_ && (!groups_.empty() || !newspapers_.empty()); }
 
   // Every grup element, in document order.
   const std::vector<Group>& groups() const { return groups_; }

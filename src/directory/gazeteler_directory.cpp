@@ -38,11 +38,15 @@ bool GazetelerDirectory::BuildGazetelerTree(const QString& page) {
   worker_ = QThread::create([job] {
     job->document = DirectoryDocument::fromText(job->page);
     job->page.clear();
-    job->tree = directory::BuildGazetelerTree(*job->document, job->favorites);
+    if (job->document->isDirectory()) job->tree = directory::BuildGazetelerTree(*job->document, job->favorites);
   });
   connect(worker_, &QThread::finished, this, [this, job] {
     worker_->deleteLater();
     worker_ = nullptr;
+    if (!job->tree) {
+      emit refused();
+      return;
+    }
     document_ = job->document;
     model_.setTree(std::move(job->tree));
     emit built();

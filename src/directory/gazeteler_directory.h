@@ -5,8 +5,10 @@
 // A rebuild parses and builds on a worker thread, so that a document of tens of
 // megabytes leaves the window painting (the download dialog shows "Bilgiler alındı
 // kullanıma hazırlanıyor" meanwhile); the finished tree and document replace the old
-// ones together, on the UI thread, in one model reset. While a rebuild runs, another
-// request to rebuild is refused and changes nothing.
+// ones together, on the UI thread, in one model reset. A text that is not a directory
+// document (DirectoryDocument::isDirectory) replaces nothing: refused() follows
+// instead of built(). While a rebuild runs, another request to rebuild is refused
+// and changes nothing.
 #pragma once
 
 #include <QObject>
@@ -36,7 +38,7 @@ class GazetelerDirectory : public QObject {
   SettingsStore& store() { return store_; }
 
   // Starts rebuilding tree and document from the page text with the stored
-  // favourites; built() follows. Returns false, changing nothing, while a rebuild
+  // favourites; built() or refused() follows. Returns false, changing nothing, while a rebuild
   // is already running.
   bool BuildGazetelerTree(const QString& page);
   bool building() const { return worker_ != nullptr; }
@@ -50,6 +52,8 @@ class GazetelerDirectory : public QObject {
  signals:
   // The new tree is in the model and the new document in place.
   void built();
+  // The text was not a directory document; tree and document are unchanged.
+  void refused();
 
  private:
   SettingsStore& store_;

@@ -99,6 +99,9 @@ void GazetelerTab::closeDialog() {
 }
 
 void GazetelerTab::openArticle(const QString& url) {
+  // An address that is not a web address is refused with a status text; nothing
+  // changes on screen otherwise.
+  if (!window_.MayOpenInBrowser(url)) return;
   window_.ShowPane(window_.paneBrowser());
   if (window_.EasyMenuMode()) window_.paneSolMenu()->hide();
   // An article without an address shows the browser pane and nothing in it.

@@ -46,6 +46,7 @@
 #include "search/search_engines.h"
 #include "transfer/transfer_channel.h"
 #include "transfer/transfer_channels.h"
+#include "transfer/web_address.h"
 
 namespace turnavi::mainwindow {
 
@@ -408,7 +409,13 @@ void frmMain::Form_Load() {
   const QString text = options_.searchEnginesText.isEmpty()
                            ? SearchEnginesDocumentText(options_.developmentMode)
                            : options_.searchEnginesText;
-  LoadSearchEngines(*engines_, *channels_, text, firstRun_, store_.read(turnavi::settings::kEngines));
+  const EngineLoadReport report =
+      LoadSearchEngines(*engines_, *channels_, text, firstRun_, store_.read(turnavi::settings::kEngines));
+  // Development mode shows what the loader left out or could not compile, once, when
+  // the window is up.
+  if (options_.developmentMode && !report.problems.isEmpty()) {
+    QTimer::singleShot(0, this, [this, text = report.problems.join(QLatin1Char('\n'))] { prompts_->message(this, text); });
+  }
 
   if (options_.developmentMode && options_.hooks.attachTray) options_.hooks.attachTray(*this);
   PrepareToolbars();
@@ -774,7 +781,14 @@ void frmMain::AnimStop() { animation_->AnimStop(); }
 
 // --- Browser and banner ------------------------------------------------------------
 
+bool frmMain::MayOpenInBrowser(const QString& url) {
+  if (transfer::CheckWebAddress(url).verdict != transfer::WebAddress::Refused) return true;
+  setWindowTitle(QStringLiteral("Turnavi  ") + transfer::RefusedAddressText(url));
+  return false;
+}
+
 void frmMain::OpenUrlinBrowser(const QString& url, bool newWindow) {
+  if (!MayOpenInBrowser(url)) return;
   webBrowser_->navigate(url, newWindow ? QStringLiteral("_blank") : QStringLiteral("Turnavi"));
 }
 

@@ -179,6 +179,9 @@ class frmMain : public QWidget {
   Browser* WebBrowser() const { return webBrowser_; }
   Browser* BannerBrowser() const { return bannerBrowser_; }
   void OpenUrlinBrowser(const QString& url, bool newWindow);
+  // False, with the refusal as the window's status caption, when `url` is not an
+  // address the browser pane may open (transfer::CheckWebAddress).
+  bool MayOpenInBrowser(const QString& url);
   // The banner timer's handler; start-up runs it once as the window is shown.
   void BannerTimer_Timer();
   QTimer* BannerTimer() const { return bannerTimer_; }

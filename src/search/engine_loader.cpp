@@ -8,7 +8,9 @@
 #include <pugixml.hpp>
 
 #include "core/text_files.h"
+#include "core/xml_load.h"
 #include "search/search_engines.h"
+#include "transfer/http_interface.h"
 #include "transfer/transfer_channels.h"
 
 // The resource lives in this static library; its initialiser has to be referenced from
@@ -21,9 +23,7 @@ EngineDefinitions ParseEngineDefinitions(const QString& documentText) {
   EngineDefinitions out;
   const QByteArray utf8 = documentText.toUtf8();
   pugi::xml_document doc;
-  if (!doc.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_default, pugi::encoding_utf8)) {
-    return out;
-  }
+  if (!loadXmlStrict(doc, utf8.constData(), static_cast<size_t>(utf8.size())).ok) return out;
   int position = 0;
   for (const pugi::xpath_node& hit : doc.select_nodes("//SearchEngine")) {
     ++position;
@@ -40,6 +40,10 @@ EngineDefinitions ParseEngineDefinitions(const QString& documentText) {
     const pugi::xml_node code = element.child("ScriptCode");
     if (!code) {
       out.problems << QStringLiteral("%1: ScriptCode yok, motor alınmadı").arg(name);
+      continue;
+    }
+    if (transfer::IsReservedClientName(name)) {
+      out.problems << QStringLiteral("%1: bu ad başka bir aktarım istemcisinin, motor alınmadı").arg(name);
       continue;
     }
     bool duplicate = false;
@@ -60,7 +64,11 @@ QString BuiltInSearchEnginesText() {
   return QString::fromUtf8(file.readAll());
 }
 
-QString SearchEnginesFileText(const QString& path) { return EscapeTurkishChars(ReadWholeFile(path)); }
+QString SearchEnginesFileText(const QString& path) {
+  // The scripts in their CDATA sections keep their letters; names and captions are
+  // escaped as the file format has always had them.
+  return EscapeTurkishCharsOutsideCData(ReadWholeFile(path));
+}
 
 QString DevelopmentSearchEnginesPath() {
   return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("SearchEngines.xml"));

@@ -43,14 +43,16 @@ struct EngineDefinitions {
 
 // The definitions of a document text. A text that does not parse gives no engine (and
 // no problem line: an unreadable document is an empty one). A definition without a
-// name or without a ScriptCode child, and a second definition of a name, are left out
+// name or without a ScriptCode child, a second definition of a name, and a name that
+// another transfer client bears (the directory client's "objGazeteler") are left out
 // with a problem line.
 EngineDefinitions ParseEngineDefinitions(const QString& documentText);
 
 // The built-in document.
 QString BuiltInSearchEnginesText();
 // The document as development mode reads it: the file read whole and passed through
-// EscapeTurkishChars. A missing file gives the empty text.
+// EscapeTurkishChars outside its CDATA sections, so that every script keeps its text.
+// A missing file gives the empty text.
 QString SearchEnginesFileText(const QString& path);
 // The path development mode reads: "SearchEngines.xml" in the executable's folder.
 QString DevelopmentSearchEnginesPath();

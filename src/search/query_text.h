@@ -6,10 +6,14 @@
 
 namespace turnavi {
 
-// Cuts `typed` into words with Parser and joins them with "|". A word holding a blank
-// (only a quoted phrase can) is sent as "%22" + the word with its blanks turned into
-// "+" + "%22". Nothing else is encoded, so "x+y" gives "x|+|y". Reading stops at the
-// first empty word: "a", two quotes, "b" gives "a". An empty box gives the empty text.
+// Cuts `typed` into words with Parser and joins them with "|". Inside every word the
+// characters that would change the engines' URLs are percent-encoded: "#" "%23",
+// "&" "%26", "?" "%3F", "%" "%25", "+" "%2B", "=" "%3D" and "|" "%7C" (only a
+// quoted phrase can hold one), so "c#" gives "c|%23" and each word reaches the
+// engine whole. A word holding a blank (only a quoted phrase can) is sent as "%22" +
+// the word with its blanks turned into "+" + "%22". Other characters, Turkish
+// letters among them, are left as typed. Reading stops at the first empty word:
+// "a", two quotes, "b" gives "a". An empty box gives the empty text.
 QString buildQueryText(const QString& typed);
 
 }  // namespace turnavi

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "transfer/body_decoding.h"
+#include "core/text_files.h"
 #include "transfer/transfer_texts.h"
 
 namespace turnavi::transfer {
@@ -46,9 +46,28 @@ HTMLProvider::HTMLProvider(QObject* parent) : PageFetcher(parent) {
 }
 
 void HTMLProvider::GETHTML(const QString& sURL) {
+  if (cacheFetching_) {
+    // The caller's own fetch replaces the cache request's on the channel: that
+    // request gets no page, and nothing is stored for it.
+    cacheFetching_ = false;
+    cachePath_.clear();
+    waiting_ = false;
+    cacheRequests_.removeFirst();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          Executing = cacheFetching_ || !cacheRequests_.isEmpty();
+          emit CacheReady(QString());
+        },
+        Qt::QueuedConnection);
+  }
+  StartGet(sURL);
+}
+
+void HTMLProvider::StartGet(const QString& url) {
   waiting_ = true;
   HTMLDone = false;
-  if (!StartFetch(sURL)) {
+  if (!StartFetch(url)) {
     // No channel: the fetch ends at once as a failure, reported from the event loop.
     QMetaObject::invokeMethod(
         this,
@@ -65,23 +84,30 @@ void HTMLProvider::OnFetchFinished() {
   waiting_ = false;
   if (HTMLState != QLatin1String("OK")) HTML.clear();
   const QString html = HTML;
+  // Which cache request this page answers is settled before anyone hears of it, so
+  // a handler that starts another fetch cannot redirect the page.
+  const bool forCache = cacheFetching_;
+  const QString path = cachePath_;
+  cacheFetching_ = false;
+  cachePath_.clear();
   emit HTMLReady(html);
-  if (cacheFetch_) {
-    cacheFetch_ = false;
+  if (forCache) {
     if (!html.isEmpty()) {
-      QFile file(cachePath_);
+      QFile file(path);
       // A failed write is not reported: the page is still answered.
       if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         file.write(html.toUtf8());
         file.write("\r\n");
       }
     }
-    FinishCache(html);
+    AnswerCacheRequest(html);
   }
+  ServeCacheRequests();
 }
 
-void HTMLProvider::FinishCache(const QString& text) {
-  Executing = false;
+void HTMLProvider::AnswerCacheRequest(const QString& text) {
+  if (!cacheRequests_.isEmpty()) cacheRequests_.removeFirst();
+  Executing = cacheFetching_ || !cacheRequests_.isEmpty();
   emit CacheReady(text);
 }
 
@@ -106,31 +132,35 @@ QString HTMLProvider::CacheFolder() const {
 
 void HTMLProvider::GetUrlFromCache(const QString& url) {
   Executing = true;
-  const QString folder = CacheFolder();
-  const QString path = folder + Url2FileName(url);
-  auto answerLater = [this](const QString& text) {
-    QMetaObject::invokeMethod(this, [this, text] { FinishCache(text); }, Qt::QueuedConnection);
-  };
-
-  // Url2FileName turns every "/" into "-", so the name cannot leave the folder.
-  if (!QFileInfo(folder).isDir()) {
-    answerLater(QString());
-    return;
+  cacheRequests_.append(url);
+  // The first waiting request starts the serving from the event loop; later ones
+  // are served when those before them are answered.
+  if (cacheRequests_.size() == 1) {
+    QMetaObject::invokeMethod(this, &HTMLProvider::ServeCacheRequests, Qt::QueuedConnection);
   }
+}
 
-  QFile file(path);
-  if (file.exists()) {
-    if (!file.open(QIODevice::ReadOnly)) {
-      answerLater(QString());
-      return;
+void HTMLProvider::ServeCacheRequests() {
+  // A fetch of the caller's own, or of the front request, is still running.
+  while (!cacheRequests_.isEmpty() && !waiting_ && !cacheFetching_) {
+    const QString url = cacheRequests_.first();
+    const QString folder = CacheFolder();
+    // Url2FileName turns every "/" into "-", so the name cannot leave the folder.
+    if (!QFileInfo(folder).isDir()) {
+      AnswerCacheRequest(QString());
+      continue;
     }
-    // Pages in the cache were written as UTF-8; older copies may be Turkish code page.
-    answerLater(DecodeBody(file.readAll(), QString()));
-    return;
+    const QString path = folder + Url2FileName(url);
+    if (QFileInfo::exists(path)) {
+      // The copy reads back as the text that was stored: the file is UTF-8 (older
+      // copies may be Turkish code page), whatever charset the page itself declares.
+      AnswerCacheRequest(ReadWholeFile(path));
+      continue;
+    }
+    cacheFetching_ = true;
+    cachePath_ = path;
+    StartGet(url);
   }
-  cacheFetch_ = true;
-  cachePath_ = path;
-  GETHTML(url);
 }
 
 KavrelHTTP::KavrelHTTP(QObject* parent) : PageFetcher(parent) {}

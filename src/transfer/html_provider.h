@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "transfer/transfer_channel.h"
 
@@ -62,7 +63,12 @@ class HTMLProvider : public PageFetcher {
   void GETHTML(const QString& sURL);
 
   // The cached copy of url, or a fetch that is stored in the cache when it gave a
-  // non-empty page; CacheReady follows (never from inside this call).
+  // non-empty page; CacheReady follows (never from inside this call). Requests made
+  // while one is still being served wait their turn: they are answered one by one,
+  // in the order they were made, and each fetched page is stored under its own
+  // address. A GETHTML of the caller's own while a cache request's fetch runs
+  // abandons that fetch (the channel carries one request): that request is answered
+  // with empty text and nothing is stored for it.
   void GetUrlFromCache(const QString& url);
 
   // Cache file name of a URL: lower case; every "http://" removed; "/", "?" and
@@ -79,12 +85,17 @@ class HTMLProvider : public PageFetcher {
   void CacheReady(const QString& text);
 
  private:
+  void StartGet(const QString& url);
   void OnFetchFinished();
-  void FinishCache(const QString& text);
+  // Serves the waiting cache requests, from the front, until one needs a fetch.
+  void ServeCacheRequests();
+  // Drops the front cache request and answers it with text.
+  void AnswerCacheRequest(const QString& text);
 
-  bool waiting_ = false;       // a GETHTML is waiting for its page
-  QString cachePath_;          // file to fill when the running fetch came from the cache path
-  bool cacheFetch_ = false;    // the running GETHTML serves GetUrlFromCache
+  bool waiting_ = false;        // a GETHTML is waiting for its page
+  QStringList cacheRequests_;   // URLs of GetUrlFromCache calls not yet answered, oldest first
+  bool cacheFetching_ = false;  // the running GETHTML fetches cacheRequests_.front()
+  QString cachePath_;           // where that page goes
   QString cacheFolder_;
 };
 

@@ -44,6 +44,8 @@ void ClientRegistry::Remove(HTTPInterface* client) {
 
 void ClientRegistry::Clear() { registry().clear(); }
 
+bool IsReservedClientName(const QString& name) { return name == kDirectoryClientName; }
+
 void RegisterNetObject(HTTPInterface* client, const QString& name, TransferChannel* channel) {
   ClientRegistry::Set(name, client);
   if (channel != nullptr) channel->SetTag(name);

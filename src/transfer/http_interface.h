@@ -66,6 +66,14 @@ class ClientRegistry {
   static void Clear();
 };
 
+// The directory client's name in ClientRegistry.
+inline const QString kDirectoryClientName = QStringLiteral("objGazeteler");
+
+// True for the names of the transfer clients that are not search engines (the
+// directory client's). An engine bearing one would take that client's registry entry
+// and receive its channel's events, so engine definitions may not use them.
+bool IsReservedClientName(const QString& name);
+
 // Steps 2 and 3 of binding: ClientRegistry[name] := client; channel's Tag := name.
 // The channel may be null (the registry entry is still made).
 void RegisterNetObject(HTTPInterface* client, const QString& name, TransferChannel* channel);

@@ -92,6 +92,12 @@ TEST_F(CliDirectory, FetchesAUrlThroughTheTransferLayer) {
   const CliRunResult fromFile = directory(favs + QStringList{kSample}, config.path());
   EXPECT_EQ(fromUrl.exitCode, 0) << fromUrl.err.toStdString();
   EXPECT_EQ(fromUrl.out, fromFile.out);
+
+  // An error page is a failed download, not an empty directory.
+  const CliRunResult missing = directory({base + QStringLiteral("/test/no-such-file")}, config.path());
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_TRUE(missing.err.contains(QStringLiteral("The server answered with HTTP status 404."))) << missing.err.toStdString();
+  EXPECT_TRUE(missing.out.isEmpty());
   server.terminate();
   server.waitForFinished(5000);
 }
@@ -111,7 +117,7 @@ TEST_F(CliDirectory, ReportsBadInput) {
     const char* err;  // part of stderr
     int lines;        // lines on stdout
   } cases[] = {
-      {"not a directory", {page}, 0, "", 3},
+      {"not a directory", {page}, 1, "The received document is not a newspapers directory.", 0},
       {"missing file", {tmp.filePath(QStringLiteral("nope.xml"))}, 1, "cannot read", 0},
       {"unreachable server", {QStringLiteral("http://127.0.0.1:1/gazeteler.shtml")}, 1,
        "The attempt to connect to the server failed.", 0},

@@ -65,6 +65,26 @@ TEST(EscapeTurkishChars, IsIdempotent) {
   for (const QChar c : once) EXPECT_LT(c.unicode(), 128) << qPrintable(once);
 }
 
+TEST(EscapeTurkishCharsOutsideCData, KeepsEveryCdataSectionAsWritten) {
+  struct Case {
+    const char* text;
+    const char* escaped;
+  };
+  const Case cases[] = {
+      {"<e caption=\"Tüm Türkiye\"/>", "<e caption=\"T&#252;m T&#252;rkiye\"/>"},
+      {"<s><![CDATA[x = \"Açıklama:\"]]></s>", "<s><![CDATA[x = \"Açıklama:\"]]></s>"},
+      {"<a ş=\"ş\"><![CDATA[ş]]>ş<![CDATA[ğ]]>ğ</a>",
+       "<a &#351;=\"&#351;\"><![CDATA[ş]]>&#351;<![CDATA[ğ]]>&#287;</a>"},
+      {"<![CDATA[ö ]]]]>ö", "<![CDATA[ö ]]]]>o"},      // the section ends at the first "]]>"
+      {"ö<![CDATA[ö unterminated", "o<![CDATA[ö unterminated"},
+      {"<!-- ş -->ı", "<!-- &#351; -->&#305;"},        // comments are escaped like the rest
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EscapeTurkishCharsOutsideCData(u8(c.text)), u8(c.escaped)) << c.text;
+  }
+}
+
 TEST(DecodeWindows1254, MapsTheTurkishLettersAndTheHighHalf) {
   const QByteArray bytes("\xD0\xF0\xDD\xFD\xDE\xFE\xC7\xE7\xD6\xF6\xDC\xFC\x80\x92\x9F\xA0\xFF\x81\x41", 19);
   EXPECT_EQ(decodeWindows1254(bytes), u8("ĞğİıŞşÇçÖöÜü€’Ÿ\u00A0ÿ\u0081A"));

@@ -148,6 +148,27 @@ TEST(BuildGazetelerTree, TextThatIsNotADirectoryGivesTheThreeFixedNodes) {
   }
 }
 
+TEST(DirectoryDocument, IsADirectoryOnlyWhenWellFormedWithGroupsOrNewspapers) {
+  const struct {
+    const char* page;
+    bool directory;
+  } cases[] = {
+      {"<d><gruplar><grup id='1' caption='G'/></gruplar></d>", true},
+      {"<d><gazeteler><gazete id='1' caption='x' grup='1'/></gazeteler></d>", true},
+      {"<html><body><p>Sayfa bulunamadı</p></body></html>", false},
+      {"<d><bolumler><bolum id='b' caption='B'/></bolumler><g id='g1' k='1' b='b' c='t'/></d>", false},
+      {"<d><grup id='1' caption='G'/></d>\n<p>sonra</p>", false},   // content after the root
+      {"<d><grup id='1' caption='G&nbsp;'/></d>", false},          // undefined entity
+      {"<d><grup id='1' caption='G'/>", false},                    // cut off
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    const auto doc = DirectoryDocument::fromText(QString::fromUtf8(c.page));
+    EXPECT_EQ(doc->isDirectory(), c.directory) << c.page;
+    if (!doc->parsed()) EXPECT_TRUE(doc->groups().empty() && doc->newspaperCount() == 0 && doc->itemCount() == 0);
+  }
+}
+
 TEST(BuildGazetelerTree, SkipsElementsThatWouldBreakTheTree) {
   const QString page = QStringLiteral(R"(<d>
     <grup caption="no id"/><grup id="" caption="empty id"/><grup id="1"/>

@@ -110,9 +110,45 @@ TEST_F(DirectoryDownload, CancelEndsTheDownloadWithoutAWord) {
   EXPECT_EQ(directory_->model()->tree().nodeCount(), 0);
 }
 
-TEST_F(DirectoryDownload, PageThatIsNotADirectoryGivesTheFixedNodes) {
-  download(url("/test/no-such-file.shtml"));  // a 404 page is a completed transfer
-  EXPECT_EQ(directory_->model()->tree().nodeCount(), 3);
+TEST_F(DirectoryDownload, ErrorPagesAndForeignDocumentsFailAndKeepTheTree) {
+  download(url("/test/gazeteler.shtml"));
+  const QString before = treeListing(directory_->model()->tree());
+  const auto documentBefore = directory_->GazetelerDocument();
+  ASSERT_GT(directory_->model()->tree().nodeCount(), 3);
+
+  const struct {
+    const char* name;
+    const char* path;
+    int status;  // 0: the test server's own answer
+    QByteArray body;
+    const char* message;
+  } cases[] = {
+      {"missing file", "/test/no-such-file", 0, {}, "The server answered with HTTP status 404."},
+      {"server error with a directory body", "/test/gazeteler.shtml", 500,
+       "<d><gruplar><grup id='9' caption='x'/></gruplar></d>", "The server answered with HTTP status 500."},
+      {"html page", "/test/gazeteler.shtml", 200, "<html><body>Bakımdayız<br></body></html>",
+       "The received document is not a newspapers directory."},
+      {"other xml", "/test/gazeteler.shtml", 200, "<hata kod='1'/>",
+       "The received document is not a newspapers directory."},
+      {"directory followed by junk", "/test/gazeteler.shtml", 200,
+       "<d><gruplar><grup id='9' caption='x'/></gruplar></d><html/>",
+       "The received document is not a newspapers directory."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.setRequestHook([&c](const devserver::DevRequest&) -> std::optional<devserver::DevResponse> {
+      if (c.status == 0) return std::nullopt;
+      return devserver::DevResponse::html(c.status, c.body);
+    });
+    QSignalSpy ok(client_.get(), &CGazeteler::succeeded);
+    QSignalSpy bad(client_.get(), &CGazeteler::failed);
+    download(url(c.path));
+    ASSERT_EQ(bad.count(), 1);
+    EXPECT_EQ(ok.count(), 0);
+    EXPECT_EQ(bad.at(0).at(0).toString(), QString::fromUtf8(c.message));
+    EXPECT_EQ(treeListing(directory_->model()->tree()), before);
+    EXPECT_EQ(directory_->GazetelerDocument(), documentBefore);
+  }
 }
 
 TEST_F(DirectoryDownload, FiftyMegabyteDirectoryBuildsWhileTheEventLoopRuns) {
@@ -153,9 +189,17 @@ TEST(GazetelerDirectory, RefusesASecondBuildWhileOneRuns) {
   QTest::qWait(50);
   EXPECT_EQ(built.count(), 1);
   EXPECT_GT(directory.model()->tree().nodeCount(), 20000);
-  // The next build replaces tree and document together.
+  // A text that is not a directory replaces nothing; the next directory replaces
+  // tree and document together.
+  const auto document = directory.GazetelerDocument();
+  QSignalSpy refused(&directory, &GazetelerDirectory::refused);
   ASSERT_TRUE(directory.BuildGazetelerTree(QStringLiteral("not xml")));
+  ASSERT_TRUE(refused.wait(10000));
+  EXPECT_EQ(built.count(), 1);
+  EXPECT_GT(directory.model()->tree().nodeCount(), 20000);
+  EXPECT_EQ(directory.GazetelerDocument(), document);
+  ASSERT_TRUE(directory.BuildGazetelerTree(QStringLiteral("<d><grup id='1' caption='Tek'/></d>")));
   ASSERT_TRUE(built.wait(10000));
-  EXPECT_EQ(directory.model()->tree().nodeCount(), 3);
-  EXPECT_FALSE(directory.GazetelerDocument()->parsed());
+  EXPECT_EQ(directory.model()->tree().nodeCount(), 4);
+  EXPECT_NE(directory.GazetelerDocument(), document);
 }

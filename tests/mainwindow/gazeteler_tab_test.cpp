@@ -166,6 +166,48 @@ TEST_F(GazetelerTabTest, FailedDownloadShowsTheErrorAndKeepsTheTree) {
   EXPECT_EQ(listing(), before);
 }
 
+TEST_F(GazetelerTabTest, ErrorPageShowsTheFailureAndKeepsTheTree) {
+  openNewspapersTab();
+  const QString before = listing();
+  w->window->setDirectoryUrl(QStringLiteral("http://127.0.0.1:%1/test/no-such-file").arg(server.port()));
+  QTest::mouseClick(w->window->cmdGetBaslik(), Qt::LeftButton);
+  EXPECT_EQ(dialogs, 2);
+  ASSERT_EQ(w->prompts.messages.size(), 1u);
+  EXPECT_EQ(w->prompts.messages.back(), QStringLiteral("The server answered with HTTP status 404."));
+  EXPECT_TRUE(w->window->cmdGetBaslik()->isEnabled());
+  EXPECT_EQ(w->window->ToolbarAnimation()->count(), 0);
+  EXPECT_EQ(tab->downloadDialog(), nullptr);
+  EXPECT_EQ(listing(), before);
+}
+
+TEST_F(GazetelerTabTest, ArticleAddressesOtherThanWebAddressesAreRefused) {
+  server.setRequestHook([](const devserver::DevRequest&) {
+    return std::optional<devserver::DevResponse>(devserver::DevResponse::html(
+        200,
+        "<d><gruplar><grup id='1' caption='G'/></gruplar><gazeteler><gazete id='1' caption='P' grup='1'/></gazeteler>"
+        "<bolumler><bolum id='b' caption='B'/></bolumler>"
+        "<g id='g1' k='1' b='b' c='Betik' u='javascript:alert(document.cookie)'/>"
+        "<g id='g2' k='1' b='b' c='Dosya' u='file:///etc/passwd'/>"
+        "<g id='g3' k='1' b='b' c='Veri' u='data:text/html,&lt;script&gt;alert(1)&lt;/script&gt;'/>"
+        "<g id='g4' k='1' b='b' c='Web' u='http://127.0.0.1:1/haber.html'/></d>"));
+  });
+  openNewspapersTab();
+  for (const char* key : {"Mg1", "Mg2", "Mg3"}) {
+    SCOPED_TRACE(key);
+    w->window->ShowPane(w->window->paneBos());
+    w->navigations.clear();
+    click(node(QString::fromUtf8(key)), Qt::LeftButton);
+    EXPECT_TRUE(w->navigations.empty());
+    EXPECT_EQ(w->window->CurrentPane(), w->window->paneBos());
+    EXPECT_TRUE(w->window->windowTitle().contains(QStringLiteral("yalnızca http ve https adresleri açılır")));
+  }
+  w->navigations.clear();
+  click(node(QStringLiteral("Mg4")), Qt::LeftButton);
+  ASSERT_EQ(w->navigations.size(), 1u);
+  EXPECT_EQ(w->navigations[0].url, QStringLiteral("http://127.0.0.1:1/haber.html"));
+  EXPECT_EQ(w->window->CurrentPane(), w->window->paneBrowser());
+}
+
 TEST_F(GazetelerTabTest, CancelAndEscapeEndTheDownloadWithoutAMessage) {
   server.setResponseDelayMs(4000);
   for (const bool escape : {false, true}) {

@@ -25,6 +25,7 @@
 #include "search/search_engines.h"
 #include "transfer/transfer_channel.h"
 #include "transfer/transfer_channels.h"
+#include "transfer/web_address.h"
 #include "window_fixture.h"
 
 namespace turnavi::mainwindow {
@@ -257,6 +258,53 @@ TEST(MainWindowTabs, SwitchPanesModuleAndTheOneAutomaticDownload) {
   // The button itself still runs the handler.
   QTest::mouseClick(m.cmdGetBaslik(), Qt::LeftButton);
   EXPECT_EQ(downloads, 2);
+}
+
+TEST(MainWindowBrowser, OpensOnlyWebAddressesFromDocuments) {
+  ShownWindow w;
+  frmMain& m = *w.window;
+  for (const char* refused : {"javascript:alert(1)", "file:///etc/passwd", "data:text/html,x", "ftp://h/x"}) {
+    SCOPED_TRACE(refused);
+    w.navigations.clear();
+    m.OpenUrlinBrowser(QString::fromUtf8(refused), false);
+    m.OpenUrlinBrowser(QString::fromUtf8(refused), true);
+    EXPECT_TRUE(w.navigations.empty());
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Turnavi  ") + transfer::RefusedAddressText(QString::fromUtf8(refused)));
+  }
+  w.navigations.clear();
+  m.OpenUrlinBrowser(QStringLiteral("https://a.example/"), false);
+  m.OpenUrlinBrowser(QStringLiteral("about:blank"), true);
+  EXPECT_EQ(w.navigations, (std::vector<Navigation>{{"WebBrowser", "https://a.example/", "Turnavi"},
+                                                    {"WebBrowser", "about:blank", "_blank"}}));
+}
+
+TEST(MainWindowLoad, DevelopmentModeShowsTheLoaderProblemsOnce) {
+  const QString engines = QStringLiteral(
+      "<?xml version=\"1.0\"?><Turnavi><SearchEngines>"
+      "<SearchEngine name=\"objGazeteler\" caption=\"X\"><ScriptCode><![CDATA[\nSub Query()\nEnd Sub\n"
+      "Sub DataReady()\nEnd Sub\n]]></ScriptCode></SearchEngine>"
+      "<SearchEngine name=\"bozuk\" caption=\"Bozuk\"><ScriptCode><![CDATA[\nSub Query()\n  If\nEnd Sub\n"
+      "Sub DataReady()\nEnd Sub\n]]></ScriptCode></SearchEngine>"
+      "<SearchEngine caption=\"Adsız\"/>"
+      "</SearchEngines></Turnavi>");
+  for (const bool development : {true, false}) {
+    SCOPED_TRACE(development);
+    WindowUnderTest w(engines, development);
+    w.load();
+    EXPECT_TRUE(w.prompts.messages.empty()) << "shown after the loading, not inside it";
+    QTest::qWait(50);
+    if (!development) {
+      EXPECT_TRUE(w.prompts.messages.empty());
+      continue;
+    }
+    ASSERT_EQ(w.prompts.messages.size(), 1u);
+    const QStringList lines = w.prompts.messages[0].split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << w.prompts.messages[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Adsız")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("objGazeteler: ")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("bozuk: Betik derlenemedi"))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("3"))) << "the line of the fault";
+  }
 }
 
 TEST(MainWindowBrowser, TargetsCaptionAndBanner) {

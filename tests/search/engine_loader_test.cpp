@@ -6,6 +6,7 @@
 
 #include "core/text_files.h"
 #include "search_test_support.h"
+#include "transfer/http_interface.h"
 #include "transfer/transfer_channel.h"
 
 namespace turnavi {
@@ -89,21 +90,50 @@ TEST(EngineLoader, DefinitionsInErrorAreLeftOutAndTheRestLoads) {
   }
 }
 
-TEST(EngineLoader, DevelopmentFileIsEscapedBeforeParsing) {
-  // Character references in attributes are resolved by the parser, so the caption
-  // survives; inside the script's CDATA they stay as written, so the Turkish tokens
-  // of the script no longer match any page.
+TEST(EngineLoader, DevelopmentFileKeepsTheScriptsAsWritten) {
+  // The Turkish escaping applies outside the CDATA sections only: the parser turns
+  // the references in attributes back into letters, and the scripts keep their text,
+  // so the development file gives the engines of the built-in document.
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("SearchEngines.xml"));
   ASSERT_EQ(WriteTextFile(path, test::readUtf8(test::sourcePath(QStringLiteral("data/SearchEngines.xml")))),
             QStringLiteral("OK"));
   const EngineDefinitions defs = ParseEngineDefinitions(SearchEnginesFileText(path));
+  const EngineDefinitions builtIn = ParseEngineDefinitions(BuiltInSearchEnginesText());
   ASSERT_EQ(defs.engines.size(), 10u);
+  ASSERT_EQ(builtIn.engines.size(), 10u);
+  for (size_t i = 0; i < defs.engines.size(); ++i) {
+    SCOPED_TRACE(builtIn.engines[i].name.toStdString());
+    EXPECT_EQ(defs.engines[i].name, builtIn.engines[i].name);
+    EXPECT_EQ(defs.engines[i].caption, builtIn.engines[i].caption);
+    EXPECT_EQ(defs.engines[i].script, builtIn.engines[i].script);
+  }
   EXPECT_EQ(defs.engines[9].caption, QStringLiteral("Tüm Türkiye"));
-  EXPECT_TRUE(defs.engines[2].script.contains(QStringLiteral("\"A&#231;&#305;klama:\"")));
-  EXPECT_TRUE(defs.engines[1].script.contains(QStringLiteral("Bulunan Kay&#305;t Say&#305;s&#305;:")));
+  EXPECT_TRUE(defs.engines[2].script.contains(QStringLiteral("\"Açıklama:\"")));
+  EXPECT_TRUE(defs.engines[1].script.contains(QStringLiteral("Bulunan Kayıt Sayısı:")));
 
   EXPECT_TRUE(SearchEnginesFileText(dir.filePath(QStringLiteral("missing.xml"))).isEmpty());
+}
+
+TEST(EngineLoader, NameOfAnotherTransferClientIsRefused) {
+  // The directory client holds its registry entry; an engine of that name would take
+  // the directory channel's events.
+  struct Bystander : transfer::HTTPInterface {
+    void DataReady(const QString&) override {}
+    void StateChanged(int) override {}
+    void Error(int, const QString&) override {}
+    void SetNetObject(transfer::TransferChannel*) override {}
+  } directoryClient;
+  transfer::ClientRegistry::Set(transfer::kDirectoryClientName, &directoryClient);
+  const QString doc =
+      engineDocument({{QStringLiteral("objGazeteler"), QStringLiteral("Gazeteler"), QString::fromUtf8(kMinimal)},
+                      {QStringLiteral("google"), QStringLiteral("Google"), QString::fromUtf8(kMinimal)}});
+  EngineRig rig(doc);
+  ASSERT_EQ(rig.engines.rowCount(), 1);
+  EXPECT_EQ(rig.engines.engines().Item(1)->Name, QStringLiteral("google"));
+  ASSERT_EQ(rig.report.problems.size(), 1);
+  EXPECT_TRUE(rig.report.problems.first().startsWith(QStringLiteral("objGazeteler: "))) << rig.report.problems.first();
+  EXPECT_EQ(transfer::ClientRegistry::Find(transfer::kDirectoryClientName), &directoryClient);
 }
 
 TEST(EngineLoader, BuiltInDocumentMatchesTheDataFile) {

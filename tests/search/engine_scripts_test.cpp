@@ -5,6 +5,10 @@
 // empty fourth page; some first pages end with a sponsored link that fails the URL check.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include "core/text_files.h"
+#include "search/query_text.h"
 #include "search_test_support.h"
 
 namespace turnavi {
@@ -216,6 +220,30 @@ TEST_P(ShippedEngineTest, StopsAsSoonAsTheHitCounterReachesMaxResult) {
   }
 }
 
+TEST_P(ShippedEngineTest, GivesTheSameHitsFromTheDevelopmentFile) {
+  // Development mode reads the engine file beside the program through the Turkish
+  // escaping; every engine must still find the same hits, descriptions included.
+  const EngineCase& c = GetParam();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("SearchEngines.xml"));
+  ASSERT_EQ(WriteTextFile(path, test::readUtf8(test::sourcePath(QStringLiteral("data/SearchEngines.xml")))),
+            QStringLiteral("OK"));
+  std::vector<QStringList> hits[2];
+  QString totals[2];  // the hit total arabul reads from its page
+  const QString documents[2] = {BuiltInSearchEnginesText(), SearchEnginesFileText(path)};
+  for (int source = 0; source < 2; ++source) {
+    EngineRig rig(documents[source]);
+    ASSERT_TRUE(rig.search(QString::fromUtf8(c.name), QStringLiteral("kitap"), QStringLiteral("AND"), 30));
+    CSearchEngine* engine = rig.engine(QString::fromUtf8(c.name));
+    for (const CSearchResult& r : engine->SearchResults) hits[source].push_back({r.Caption, r.Description, r.URL, r.Engine});
+    totals[source] = script::toStr(engine->Property(QStringLiteral("TotalResult")));
+  }
+  ASSERT_EQ(hits[0].size(), static_cast<size_t>(kSiteCount));
+  EXPECT_EQ(hits[1], hits[0]);
+  EXPECT_EQ(totals[1], totals[0]);
+  if (std::string(c.name) == "arabul") EXPECT_FALSE(totals[0].isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ShippedEngineTest, ::testing::ValuesIn(kEngines),
                          [](const ::testing::TestParamInfo<EngineCase>& p) { return std::string(p.param.name); });
 
@@ -242,6 +270,33 @@ TEST(ShippedEngines, QueryFormAndPageParameterFollowTheMode) {
     ASSERT_TRUE(rig.search(QString::fromUtf8(c.engine), QStringLiteral("a|b"), QString::fromUtf8(c.mode), 10));
     ASSERT_FALSE(rig.requests.isEmpty());
     EXPECT_EQ(QUrl(rig.requests.first()), QUrl(QString::fromUtf8(c.firstRequest)));
+  }
+}
+
+TEST(ShippedEngines, QueryReachesTheEngineWhole) {
+  // What the user typed, through the query text, into an engine's request: the
+  // characters that would cut or change the URL arrive encoded, inside their words.
+  struct Case {
+    const char* typed;
+    const char* engine;
+    const char* mode;
+    const char* firstRequest;
+  };
+  const Case cases[] = {
+      {"c#", "google", "OR", "http://www.google.com/search?q=c+%23&start=0"},
+      {"c# dersleri", "netbul", "AND", "http://www.netbul.com/fulltextsearch/siteler.asp?keyword=%2bc+%2b%23+%2bdersleri&sayfa=1"},
+      {"\"ne & neden?\" 50%", "google", "OR", "http://www.google.com/search?q=%22ne+%26+neden%3F%22+50&start=0"},
+      {"a=b+c", "google", "OR", "http://www.google.com/search?q=a+%3D+b+%2B+c&start=0"},
+      {"\"x|y\"", "altavista", "ORDER",
+       "http://www.altavista.com/cgi-bin/query?pg=q&stype=stext&Translate=on&sc=on&q=%22x%7Cy%22&stq=0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EngineRig rig(BuiltInSearchEnginesText());
+    ASSERT_TRUE(rig.search(QString::fromUtf8(c.engine), buildQueryText(QString::fromUtf8(c.typed)),
+                           QString::fromUtf8(c.mode), 10));
+    ASSERT_FALSE(rig.requests.isEmpty());
+    EXPECT_EQ(QUrl(rig.requests.first()).toEncoded(), QUrl(QString::fromUtf8(c.firstRequest)).toEncoded());
   }
 }
 

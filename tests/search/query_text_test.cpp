@@ -15,7 +15,7 @@ TEST(QueryText, JoinsWordsAndQuotesPhrases) {
   const Case cases[] = {
       {"kitap", "kitap"},
       {"\"uzay yolu\" film", "%22uzay+yolu%22|film"},
-      {"x+y", "x|+|y"},
+      {"x+y", "x|%2B|y"},
       {"", ""},
       {"   ", ""},
       {"a\"\"b", "a"},  // the empty word ends the reading
@@ -24,7 +24,17 @@ TEST(QueryText, JoinsWordsAndQuotesPhrases) {
       {"\"tek\"", "tek"},  // a phrase without a blank goes as it is
       {"Türkçe İçerik", "Türkçe|İçerik"},
       {"\"açık uç", "%22açık+uç%22"},
-      {"3.5&a=b", "3|.|5|&|a|=|b"},  // nothing else is encoded
+      {"3.5&a=b", "3|.|5|%26|a|%3D|b"},
+      // Characters that would cut or change the engines' URLs are encoded inside the
+      // words; the joins and the phrase quoting keep their form.
+      {"c#", "c|%23"},
+      {"ne?", "ne|%3F"},
+      {"\"c# & c++\"", "%22c%23+%26+c%2B%2B%22"},
+      {"\"a|b\" c", "%22a%7Cb%22|c"},
+      {"\"100% pamuk\"", "%22100%25+pamuk%22"},
+      {"\"x=1 y\"", "%22x%3D1+y%22"},
+      {"%41", "41"},  // outside a phrase "%" is no character of a word
+      {"\"a/b: c;d\"", "%22a/b:+c;d%22"},  // harmless in a query value: left as typed
   };
   for (const Case& c : cases) {
     EXPECT_EQ(buildQueryText(QString::fromUtf8(c.typed)), QString::fromUtf8(c.query)) << c.typed;

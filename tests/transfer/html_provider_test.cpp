@@ -38,6 +38,19 @@ class FetcherTest : public ServerFixture {
       ++requests;
       if (req.path == QLatin1String("/page")) return DevResponse::html(200, "<p>sayfa</p>");
       if (req.path == QLatin1String("/empty")) return DevResponse::html(200, "");
+      if (req.path == QLatin1String("/turkce")) {
+        // A page in the Turkish code page that says so only in its meta tag.
+        DevResponse r;
+        r.addHeader("Content-Type", "text/html");
+        r.body = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1254\">"
+                 "</head><body>A\xF0" "a\xE7 \xFE\xFDk \xDDstanbul</body></html>";
+        return r;
+      }
+      if (req.path.startsWith(QLatin1String("/slow/"))) {
+        DevResponse r = DevResponse::html(200, "<p>" + req.path.mid(6).toUtf8() + "</p>");
+        r.delayMs = 300;
+        return r;
+      }
       return std::nullopt;
     });
     channel = std::make_unique<TransferChannel>(0, &manager);
@@ -106,6 +119,54 @@ TEST_F(FetcherTest, CacheStoresAFetchedPageAndServesItWithOneMoreLineBreak) {
   EXPECT_EQ(FetchThroughCache(url.toUpper().replace(QStringLiteral("HTTP://"), QStringLiteral("http://"))),
             QStringLiteral("<p>sayfa</p>\r\n"));
   EXPECT_EQ(requests, 1);
+}
+
+TEST_F(FetcherTest, CachedPageReadsBackAsStoredWhateverItsCharset) {
+  ASSERT_TRUE(QDir().mkpath(cacheDir));
+  const QString url = Url(QStringLiteral("/turkce"));
+  const QString fetched = FetchThroughCache(url);
+  ASSERT_TRUE(fetched.contains(QStringLiteral("Ağaç şık İstanbul"))) << fetched.toStdString();
+  EXPECT_EQ(FetchThroughCache(url), fetched + QStringLiteral("\r\n"));
+  EXPECT_EQ(requests, 1);
+}
+
+TEST_F(FetcherTest, OverlappingCacheRequestsEachGetTheirOwnPageAndFile) {
+  ASSERT_TRUE(QDir().mkpath(cacheDir));
+  QStringList answers;
+  QObject::connect(&provider, &HTMLProvider::CacheReady, [&](const QString& text) { answers.append(text); });
+  const QStringList names = {QStringLiteral("bir"), QStringLiteral("iki"), QStringLiteral("uc")};
+  for (const QString& n : names) provider.GetUrlFromCache(Url(QStringLiteral("/slow/") + n));
+  ASSERT_TRUE(WaitFor([&] { return answers.size() == 3; }));
+  EXPECT_FALSE(provider.Executing);
+  EXPECT_EQ(answers, (QStringList{QStringLiteral("<p>bir</p>"), QStringLiteral("<p>iki</p>"), QStringLiteral("<p>uc</p>")}));
+  for (const QString& n : names) {
+    QFile file(cacheDir + QLatin1Char('/') + HTMLProvider::Url2FileName(Url(QStringLiteral("/slow/") + n)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << n.toStdString();
+    EXPECT_EQ(file.readAll(), "<p>" + n.toUtf8() + "</p>\r\n");
+  }
+  EXPECT_EQ(requests, 3);
+}
+
+TEST_F(FetcherTest, OwnFetchDuringACacheFetchLeavesThatRequestEmptyAndUnstored) {
+  ASSERT_TRUE(QDir().mkpath(cacheDir));
+  QStringList answers;
+  QStringList ready;
+  QObject::connect(&provider, &HTMLProvider::CacheReady, [&](const QString& text) { answers.append(text); });
+  QObject::connect(&provider, &HTMLProvider::HTMLReady, [&](const QString& html) { ready.append(html); });
+  const QString cached = Url(QStringLiteral("/slow/cached"));
+  const QString later = Url(QStringLiteral("/slow/later"));
+  provider.GetUrlFromCache(cached);
+  provider.GetUrlFromCache(later);
+  ASSERT_TRUE(WaitFor([&] { return requests == 1; }));  // the first cache fetch runs
+  provider.GETHTML(Url(QStringLiteral("/page")));
+  ASSERT_TRUE(WaitFor([&] { return answers.size() == 2; }));
+  EXPECT_EQ(answers, (QStringList{QString(), QStringLiteral("<p>later</p>")}));
+  EXPECT_EQ(ready.first(), QStringLiteral("<p>sayfa</p>"));
+  EXPECT_FALSE(QFile::exists(cacheDir + QLatin1Char('/') + HTMLProvider::Url2FileName(cached)));
+  QFile file(cacheDir + QLatin1Char('/') + HTMLProvider::Url2FileName(later));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("<p>later</p>\r\n"));
+  EXPECT_EQ(QDir(cacheDir).entryList(QDir::Files).size(), 1);
 }
 
 TEST_F(FetcherTest, NothingIsCachedWithoutAFolderOrAPage) {

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "cli/commands.h"
@@ -43,14 +44,15 @@ class FetchClient : public transfer::HTTPInterface {
  public:
   bool done = false;
   bool ok = false;
-  QString body;
+  QString contentType;
   QString error;
 
-  void DataReady(const QString& data) override {
-    // An error page is a completed transfer, not a directory.
+  void DataReady(const QString& /*data*/) override {
+    // An error page is a completed transfer, not a directory. The body is taken from
+    // the channel as bytes (RawBody), the decoded text is not needed.
     error = directory::CGazeteler::HttpStatusFailureText(channel_ ? channel_->HttpStatus() : 0);
     ok = error.isEmpty();
-    if (ok) body = data;
+    if (ok && channel_) contentType = channel_->ContentType();
     finish();
   }
   void StateChanged(int /*state*/) override {}
@@ -108,7 +110,7 @@ int runDirectory(const QStringList& args) {
     return 2;
   }
 
-  QString page;
+  QByteArray page;  // the document as UTF-8
   if (isUrl(source)) {
     transfer::TransferChannels channels;
     FetchClient client;
@@ -122,7 +124,7 @@ int runDirectory(const QStringList& args) {
       std::fprintf(stderr, "turnavi-cli directory: %s: %s\n", qUtf8Printable(source), qUtf8Printable(client.error));
       return 1;
     }
-    page = client.body;
+    page = transfer::DecodeBodyToUtf8(channel->RawBody(), client.contentType);
   } else {
     QFile f(source);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -131,7 +133,7 @@ int runDirectory(const QStringList& args) {
       return 1;
     }
     // The same decoding a downloaded document gets.
-    page = transfer::DecodeBody(f.readAll(), QString());
+    page = transfer::DecodeBodyToUtf8(f.readAll(), QString());
   }
 
   directory::FavoriteLists favorites;
@@ -139,16 +141,19 @@ int runDirectory(const QStringList& args) {
   if (sources) favorites.sources = *sources;
   if (authors) favorites.authers = *authors;
 
-  const auto doc = directory::DirectoryDocument::fromText(page);
+  const auto doc = directory::DirectoryDocument::fromUtf8(std::move(page));
   if (!doc->isDirectory()) {
     std::fprintf(stderr, "turnavi-cli directory: %s: %s\n", qUtf8Printable(source),
                  qUtf8Printable(directory::CGazeteler::kNotADirectoryText));
     return 1;
   }
   const auto tree = directory::BuildGazetelerTree(*doc, favorites);
-  const QByteArray out = directory::treeListing(*tree).toUtf8();
-  std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
-  return 0;
+  directory::writeTreeListing(*tree, [](const char* data, size_t size) { std::fwrite(data, 1, size, stdout); });
+  // The command ends here: the process exits without taking the tree and the
+  // document down piece by piece, as the system reclaims them at once.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(std::ferror(stdout) ? 1 : 0);
 }
 
 }  // namespace turnavi::cli

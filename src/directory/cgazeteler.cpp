@@ -54,7 +54,10 @@ void CGazeteler::DataReady(const QString& data) {
     }
   }
   emit stateText(kPreparingText);
-  if (directory_.BuildGazetelerTree(data)) {
+  // The body as it came goes to the rebuild, which decodes it off the UI thread.
+  const bool started = channel_ ? directory_.BuildGazetelerTreeFromBody(channel_->RawBody(), channel_->ContentType())
+                                : directory_.BuildGazetelerTree(data);
+  if (started) {
     awaitingBuild_ = true;
     emit buildStarted();
   } else {

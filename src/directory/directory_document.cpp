@@ -1,30 +1,21 @@
 #include "directory/directory_document.h"
 
+#include <QHash>
+
 #include <pugixml.hpp>
 
 #include "core/xml_load.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 namespace turnavi::directory {
 
 namespace {
-
-struct PairKey {
-  std::string_view newspaper;
-  std::string_view section;
-  bool operator==(const PairKey&) const = default;
-};
-
-struct PairKeyHash {
-  size_t operator()(const PairKey& k) const {
-    const size_t a = std::hash<std::string_view>{}(k.newspaper);
-    const size_t b = std::hash<std::string_view>{}(k.section);
-    return a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
-  }
-};
 
 bool named(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
 
@@ -37,19 +28,44 @@ const char* attr(const pugi::xml_node& n, const char* name) {
 
 QString text(const char* value) { return value == nullptr ? QString() : QString::fromUtf8(value); }
 
-struct DirectoryDocument::Xml {
-  pugi::xml_document doc;
-};
-
 struct DirectoryDocument::Index {
   std::unordered_map<std::string_view, std::vector<const Newspaper*>> newspapersByGroup;
   std::unordered_map<std::string_view, const Newspaper*> newspaperById;
-  std::unordered_map<PairKey, std::vector<const Item*>, PairKeyHash> itemsByPair;
-  std::unordered_map<std::string_view, const Item*> itemById;
-  std::unordered_map<std::string_view, const Item*> columnByColumnist;
+  // Every distinct k and b value of the items gets a number; a pair of them is one
+  // 64-bit code, so the many pair lookups of a build hash an integer rather than two
+  // texts. The items of every pair lie in pairItems, pair after pair, each pair's
+  // items in document order; itemsByPair gives where a pair's items start and how
+  // many there are.
+  std::unordered_map<std::string_view, uint32_t> newspaperNumber;
+  std::unordered_map<std::string_view, uint32_t> sectionNumber;
+  std::vector<const Item*> pairItems;
+  QHash<quint64, std::pair<uint32_t, uint32_t>> itemsByPair;
+
+  // The code of a pair, numbering values not seen before.
+  quint64 addPairCode(std::string_view newspaper, std::string_view section) {
+    auto number = [](std::unordered_map<std::string_view, uint32_t>& numbers, std::string_view v) {
+      return numbers.try_emplace(v, static_cast<uint32_t>(numbers.size())).first->second;
+    };
+    const quint64 a = number(newspaperNumber, newspaper);
+    return (a << 32) | number(sectionNumber, section);
+  }
+  // The code of a pair; nothing when no item names the newspaper or the section.
+  std::optional<quint64> pairCode(std::string_view newspaper, std::string_view section) const {
+    const auto a = newspaperNumber.find(newspaper);
+    if (a == newspaperNumber.end()) return std::nullopt;
+    const auto b = sectionNumber.find(section);
+    if (b == sectionNumber.end()) return std::nullopt;
+    return (quint64{a->second} << 32) | b->second;
+  }
+
+  // (id, item) sorted by id, equal ids in document order, so the first one found is
+  // the first in the document. A sorted array costs two allocations where a hash map
+  // would cost one per item.
+  std::vector<std::pair<std::string_view, const Item*>> itemById;
+  std::vector<std::pair<std::string_view, const Item*>> columnByColumnist;
 };
 
-DirectoryDocument::DirectoryDocument() : xml_(new Xml), index_(new Index) {}
+DirectoryDocument::DirectoryDocument() : index_(new Index) {}
 DirectoryDocument::~DirectoryDocument() = default;
 
 std::shared_ptr<const DirectoryDocument> DirectoryDocument::fromText(const QString& page) {
@@ -62,57 +78,86 @@ std::shared_ptr<const DirectoryDocument> DirectoryDocument::fromUtf8(QByteArray 
   return d;
 }
 
+namespace {
+
+using IdEntry = std::pair<std::string_view, const Item*>;
+
+void sortById(std::vector<IdEntry>& entries) {
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const IdEntry& a, const IdEntry& b) { return a.first < b.first; });
+}
+
+const Item* findById(const std::vector<IdEntry>& entries, std::string_view id) {
+  const auto it = std::lower_bound(entries.begin(), entries.end(), id,
+                                   [](const IdEntry& e, std::string_view v) { return e.first < v; });
+  return it != entries.end() && it->first == id ? it->second : nullptr;
+}
+
+}  // namespace
+
 void DirectoryDocument::load(QByteArray utf8) {
   buffer_ = std::move(utf8);
   // The text is already UTF-8 whatever its declaration says; pugixml keeps no
-  // external entities, so a document cannot reach outside its own text.
-  if (!loadXmlStrict(xml_->doc, buffer_.data(), static_cast<size_t>(buffer_.size()), XmlLoadMode::InPlace).ok) {
+  // external entities, so a document cannot reach outside its own text. Parsed in
+  // place, every name and value points into buffer_, so the element tree is needed
+  // only for the walk below and is dropped right after it: its memory goes back to
+  // the allocator for the tree that is built next.
+  pugi::xml_document xml;
+  if (!loadXmlStrict(xml, buffer_.data(), static_cast<size_t>(buffer_.size()), XmlLoadMode::InPlace).ok) {
     // A document that does not parse counts as empty, not as whatever came before
     // the fault.
-    xml_->doc.reset();
     buffer_.clear();
     return;
   }
   parsed_ = true;
 
+  // Next node in document order, without recursion.
+  auto next = [](pugi::xml_node n) {
+    if (pugi::xml_node c = n.first_child()) return c;
+    while (n && !n.next_sibling()) n = n.parent();
+    return n ? n.next_sibling() : pugi::xml_node();
+  };
+  // Counted first, so that every vector is allocated once at its size.
+  size_t itemCount = 0;
+  size_t newspaperCount = 0;
+  for (pugi::xml_node n = xml.first_child(); n; n = next(n)) {
+    const char* name = n.name();
+    if (name[0] == 'g' && name[1] == '\0') ++itemCount;
+    else if (name[0] == 'g' && std::strcmp(name, "gazete") == 0) ++newspaperCount;
+  }
+  items_.reserve(itemCount);
+  newspapers_.reserve(newspaperCount);
+
   // One walk over every element in document order.
   std::vector<size_t> listedNewspapers;  // gazete children of gazeteler
-  pugi::xml_node n = xml_->doc.first_child();
-  while (n) {
-    if (n.type() == pugi::node_element) {
-      const char* name = n.name();
-      if (name[0] == 'g' && name[1] == '\0') {
-        Item it{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-          const char* an = a.name();
-          const char* v = a.value();
-          // First occurrence wins, as a lookup by name would find it.
-          if (std::strcmp(an, "id") == 0) { if (!it.id) it.id = v; }
-          else if (std::strcmp(an, "k") == 0) { if (!it.k) it.k = v; }
-          else if (std::strcmp(an, "b") == 0) { if (!it.b) it.b = v; }
-          else if (std::strcmp(an, "c") == 0) { if (!it.c) it.c = v; }
-          else if (std::strcmp(an, "y") == 0) { if (!it.y) it.y = v; }
-          else if (std::strcmp(an, "yi") == 0) { if (!it.yi) it.yi = v; }
-          else if (std::strcmp(an, "u") == 0) { if (!it.u) it.u = v; }
-        }
-        items_.push_back(it);
-      } else if (std::strcmp(name, "gazete") == 0) {
-        if (named(n.parent(), "gazeteler")) listedNewspapers.push_back(newspapers_.size());
-        newspapers_.push_back({attr(n, "id"), attr(n, "caption"), attr(n, "grup")});
-      } else if (std::strcmp(name, "bolum") == 0) {
-        if (named(n.parent(), "bolumler")) sections_.push_back({attr(n, "id"), attr(n, "caption")});
-      } else if (std::strcmp(name, "grup") == 0) {
-        groups_.push_back({attr(n, "id"), attr(n, "caption")});
+  for (pugi::xml_node n = xml.first_child(); n; n = next(n)) {
+    if (n.type() != pugi::node_element) continue;
+    const char* name = n.name();
+    if (name[0] == 'g' && name[1] == '\0') {
+      Item it{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+      for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+        const char* an = a.name();
+        const char* v = a.value();
+        // First occurrence wins, as a lookup by name would find it.
+        if (std::strcmp(an, "id") == 0) { if (!it.id) it.id = v; }
+        else if (std::strcmp(an, "k") == 0) { if (!it.k) it.k = v; }
+        else if (std::strcmp(an, "b") == 0) { if (!it.b) it.b = v; }
+        else if (std::strcmp(an, "c") == 0) { if (!it.c) it.c = v; }
+        else if (std::strcmp(an, "y") == 0) { if (!it.y) it.y = v; }
+        else if (std::strcmp(an, "yi") == 0) { if (!it.yi) it.yi = v; }
+        else if (std::strcmp(an, "u") == 0) { if (!it.u) it.u = v; }
       }
+      items_.push_back(it);
+    } else if (std::strcmp(name, "gazete") == 0) {
+      if (named(n.parent(), "gazeteler")) listedNewspapers.push_back(newspapers_.size());
+      newspapers_.push_back({attr(n, "id"), attr(n, "caption"), attr(n, "grup")});
+    } else if (std::strcmp(name, "bolum") == 0) {
+      if (named(n.parent(), "bolumler")) sections_.push_back({attr(n, "id"), attr(n, "caption")});
+    } else if (std::strcmp(name, "grup") == 0) {
+      groups_.push_back({attr(n, "id"), attr(n, "caption")});
     }
-    // Next node in document order, without recursion.
-    if (pugi::xml_node c = n.first_child()) {
-      n = c;
-      continue;
-    }
-    while (n && !n.next_sibling()) n = n.parent();
-    if (n) n = n.next_sibling();
   }
+  xml.reset();
 
   // The indexes point into the finished vectors.
   Index& ix = *index_;
@@ -122,14 +167,37 @@ void DirectoryDocument::load(QByteArray utf8) {
   }
   for (const Newspaper& p : newspapers_)
     if (p.id) ix.newspaperById.try_emplace(p.id, &p);
-  for (const Item& it : items_) {
+
+  // Items by pair: counted per pair, then placed, so that all pairs share one array.
+  ix.itemById.reserve(items_.size());
+  std::vector<quint64> codes(items_.size());  // each item's pair code, for placing
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
     // An item without an id cannot be opened, keyed or made a favourite: it is not
     // part of the directory.
     if (!filled(it.id)) continue;
-    if (it.k && it.b) ix.itemsByPair[PairKey{it.k, it.b}].push_back(&it);
-    if (it.id) ix.itemById.try_emplace(it.id, &it);
-    if (it.yi) ix.columnByColumnist.try_emplace(it.yi, &it);
+    if (it.k && it.b) {
+      codes[i] = ix.addPairCode(it.k, it.b);
+      ++ix.itemsByPair[codes[i]].second;
+    }
+    ix.itemById.emplace_back(it.id, &it);
+    if (it.yi) ix.columnByColumnist.emplace_back(it.yi, &it);
   }
+  uint32_t start = 0;
+  for (auto& range : ix.itemsByPair) {
+    range.first = start;
+    start += range.second;
+    range.second = 0;  // counts again while placing
+  }
+  ix.pairItems.resize(start);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    if (!filled(it.id) || !it.k || !it.b) continue;
+    auto& range = ix.itemsByPair[codes[i]];
+    ix.pairItems[range.first + range.second++] = &it;
+  }
+  sortById(ix.itemById);
+  sortById(ix.columnByColumnist);
 }
 
 std::span<const Newspaper* const> DirectoryDocument::newspapersOfGroup(std::string_view groupId) const {
@@ -145,19 +213,17 @@ const Newspaper* DirectoryDocument::newspaper(std::string_view id) const {
 
 std::span<const Item* const> DirectoryDocument::items(std::string_view newspaperId,
                                                       std::string_view sectionId) const {
-  const auto it = index_->itemsByPair.find(PairKey{newspaperId, sectionId});
-  if (it == index_->itemsByPair.end()) return {};
-  return {it->second.data(), it->second.size()};
+  const std::optional<quint64> code = index_->pairCode(newspaperId, sectionId);
+  if (!code) return {};
+  const auto it = index_->itemsByPair.constFind(*code);
+  if (it == index_->itemsByPair.cend()) return {};
+  return {index_->pairItems.data() + it->first, it->second};
 }
 
-const Item* DirectoryDocument::item(std::string_view id) const {
-  const auto it = index_->itemById.find(id);
-  return it == index_->itemById.end() ? nullptr : it->second;
-}
+const Item* DirectoryDocument::item(std::string_view id) const { return findById(index_->itemById, id); }
 
 const Item* DirectoryDocument::firstColumnOf(std::string_view columnistId) const {
-  const auto it = index_->columnByColumnist.find(columnistId);
-  return it == index_->columnByColumnist.end() ? nullptr : it->second;
+  return findById(index_->columnByColumnist, columnistId);
 }
 
 }  // namespace turnavi::directory

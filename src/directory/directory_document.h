@@ -98,8 +98,6 @@ class DirectoryDocument {
   void load(QByteArray utf8);
 
   QByteArray buffer_;  // the parsed text; attribute values point into it
-  struct Xml;
-  std::unique_ptr<Xml> xml_;
   bool parsed_ = false;
   std::vector<Group> groups_;
   std::vector<Section> sections_;

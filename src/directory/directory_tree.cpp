@@ -3,37 +3,77 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
 
 namespace turnavi::directory {
+
+namespace detail {
+
+// Memory for nodes in blocks of kBlockNodes. Blocks are never given back before the
+// pool goes; a node that is removed leaves its slot unused. A block stays below the
+// allocator's threshold for mapping fresh pages (128 KiB), so that it can reuse memory
+// freed just before, such as the parsed document's element tree.
+class NodePool {
+ public:
+  static constexpr size_t kBlockNodes = 256;
+
+  NodePool() = default;
+  NodePool(const NodePool&) = delete;
+  NodePool& operator=(const NodePool&) = delete;
+  ~NodePool() {
+    for (void* block : blocks_) ::operator delete(block, std::align_val_t(alignof(TreeNode)));
+  }
+
+  void* allocate() {
+    if (blocks_.empty() || used_ == kBlockNodes) {
+      blocks_.push_back(::operator new(sizeof(TreeNode) * kBlockNodes, std::align_val_t(alignof(TreeNode))));
+      used_ = 0;
+    }
+    return static_cast<std::byte*>(blocks_.back()) + sizeof(TreeNode) * used_++;
+  }
+
+ private:
+  std::vector<void*> blocks_;
+  size_t used_ = kBlockNodes;
+};
+
+void NodeRelease::operator()(TreeNode* node) const { node->~TreeNode(); }
+
+}  // namespace detail
 
 TextOrder::TextOrder() : collator_(QLocale(QLocale::Turkish, QLocale::Turkey)) {
   collator_.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
-DirectoryTree::DirectoryTree() : root_(new TreeNode(NodeData{})) {}
+DirectoryTree::DirectoryTree() : pools_{std::make_shared<detail::NodePool>()}, root_(makeNode(NodeData{})) {}
 
 DirectoryTree::~DirectoryTree() = default;
 
+detail::NodePtr DirectoryTree::makeNode(NodeData data) {
+  return detail::NodePtr(new (pools_.front()->allocate()) TreeNode(std::move(data)));
+}
+
 TreeNode* DirectoryTree::find(const QString& key) const {
   if (key.isEmpty()) return nullptr;
-  const auto it = byKey_.find(key);
-  return it == byKey_.end() ? nullptr : it->second;
+  return byKey_.value(key, nullptr);
 }
 
 int DirectoryTree::insertPosition(const TreeNode* parent, const QString& text) const {
   const auto& kids = parent->children_;
   if (!parent->sorted_) return static_cast<int>(kids.size());
   const auto it = std::upper_bound(kids.begin(), kids.end(), text,
-                                   [this](const QString& t, const std::unique_ptr<TreeNode>& n) {
+                                   [this](const QString& t, const detail::NodePtr& n) {
                                      return order_.less(t, n->text());
                                    });
   return static_cast<int>(it - kids.begin());
 }
 
 TreeNode* DirectoryTree::add(TreeNode* parent, NodeData data) {
-  std::unique_ptr<TreeNode> node(new TreeNode(std::move(data)));
+  if (!data.key.isEmpty() && byKey_.contains(data.key)) return nullptr;
+  detail::NodePtr node = makeNode(std::move(data));
   TreeNode* raw = node.get();
-  if (!raw->key().isEmpty() && !byKey_.try_emplace(raw->key(), raw).second) return nullptr;
+  if (!raw->key().isEmpty()) byKey_.insert(raw->key(), raw);
   const int pos = insertPosition(parent, raw->text());
   raw->parent_ = parent;
   auto& kids = parent->children_;
@@ -48,7 +88,7 @@ void DirectoryTree::keepSorted(TreeNode* parent) {
   parent->sorted_ = true;
   auto& kids = parent->children_;
   std::stable_sort(kids.begin(), kids.end(),
-                   [this](const std::unique_ptr<TreeNode>& a, const std::unique_ptr<TreeNode>& b) {
+                   [this](const detail::NodePtr& a, const detail::NodePtr& b) {
                      return order_.less(a->text(), b->text());
                    });
   renumber(kids, 0);
@@ -75,9 +115,13 @@ TreeNode* DirectoryTree::adopt(TreeNode* parent, DirectoryTree& from, TreeNode* 
   if (oldParent == nullptr) return nullptr;
   // Detach from the other tree first, so that its key index and count stay right.
   from.forget(top);
+  // The moved nodes live in the other tree's pools: this tree shares them from now on.
+  for (const auto& pool : from.pools_) {
+    if (std::find(pools_.begin(), pools_.end(), pool) == pools_.end()) pools_.push_back(pool);
+  }
   auto& oldKids = oldParent->children_;
   const size_t oldPos = static_cast<size_t>(top->row_);
-  std::unique_ptr<TreeNode> owned = std::move(oldKids[oldPos]);
+  detail::NodePtr owned = std::move(oldKids[oldPos]);
   oldKids.erase(oldKids.begin() + static_cast<std::ptrdiff_t>(oldPos));
   renumber(oldKids, oldPos);
 
@@ -98,7 +142,7 @@ void DirectoryTree::forget(TreeNode* node) {
     stack.pop_back();
     if (!n->key().isEmpty()) {
       const auto it = byKey_.find(n->key());
-      if (it != byKey_.end() && it->second == n) byKey_.erase(it);
+      if (it != byKey_.end() && it.value() == n) byKey_.erase(it);
     }
     --count_;
     for (const auto& c : n->children_) stack.push_back(c.get());
@@ -108,15 +152,18 @@ void DirectoryTree::forget(TreeNode* node) {
 // Enters the keys of a subtree that is about to join this tree, dropping every node
 // whose key is already taken (with its children). False when node itself clashes.
 bool DirectoryTree::learnKeys(TreeNode* node) {
-  if (!node->key().isEmpty() && !byKey_.try_emplace(node->key(), node).second) return false;
+  if (!node->key().isEmpty()) {
+    if (byKey_.contains(node->key())) return false;
+    byKey_.insert(node->key(), node);
+  }
   ++count_;
   auto& kids = node->children_;
-  std::erase_if(kids, [this](const std::unique_ptr<TreeNode>& c) { return !learnKeys(c.get()); });
+  std::erase_if(kids, [this](const detail::NodePtr& c) { return !learnKeys(c.get()); });
   renumber(kids, 0);
   return true;
 }
 
-void DirectoryTree::renumber(std::vector<std::unique_ptr<TreeNode>>& children, size_t from) {
+void DirectoryTree::renumber(std::vector<detail::NodePtr>& children, size_t from) {
   for (size_t i = from; i < children.size(); ++i) children[i]->row_ = static_cast<int>(i);
 }
 

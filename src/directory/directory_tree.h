@@ -5,12 +5,12 @@
 #pragma once
 
 #include <QCollator>
+#include <QHash>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace turnavi::directory {
@@ -27,6 +27,18 @@ struct NodeData {
 };
 
 class DirectoryTree;
+class TreeNode;
+
+namespace detail {
+// Nodes live in blocks owned by their tree (NodePool); releasing a node runs its
+// destructor and leaves the memory to the pool, so that a build of tens of
+// thousands of nodes makes a handful of allocations for them rather than one each.
+struct NodeRelease {
+  void operator()(TreeNode* node) const;
+};
+using NodePtr = std::unique_ptr<TreeNode, NodeRelease>;
+class NodePool;
+}  // namespace detail
 
 class TreeNode {
  public:
@@ -50,7 +62,7 @@ class TreeNode {
   NodeData data_;
   TreeNode* parent_ = nullptr;
   int row_ = 0;
-  std::vector<std::unique_ptr<TreeNode>> children_;
+  std::vector<detail::NodePtr> children_;
   bool sorted_ = false;
 };
 
@@ -77,7 +89,7 @@ class DirectoryTree {
   TreeNode* find(const QString& key) const;  // nullptr for an unknown or empty key
   int nodeCount() const { return count_; }   // every node but the root
   // Room for this many keys, so that a big build does not rehash on the way.
-  void reserveKeys(size_t count) { byKey_.reserve(count); }
+  void reserveKeys(size_t count) { byKey_.reserve(static_cast<qsizetype>(count)); }
   // Room for this many children of node.
   static void reserveChildren(TreeNode* node, size_t count) { node->children_.reserve(count); }
 
@@ -106,20 +118,17 @@ class DirectoryTree {
   TreeNode* adopt(TreeNode* parent, DirectoryTree& from, TreeNode* top);
 
  private:
-  static void renumber(std::vector<std::unique_ptr<TreeNode>>& children, size_t from);
+  static void renumber(std::vector<detail::NodePtr>& children, size_t from);
+  detail::NodePtr makeNode(NodeData data);
   void forget(TreeNode* node);
   bool learnKeys(TreeNode* node);
 
-  // Keys are short ASCII-like texts; a plain hash of their UTF-16 units is enough.
-  struct KeyHash {
-    size_t operator()(const QString& s) const {
-      return std::hash<std::u16string_view>{}(
-          std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())));
-    }
-  };
-
-  std::unique_ptr<TreeNode> root_;
-  std::unordered_map<QString, TreeNode*, KeyHash> byKey_;
+  // The pools this tree's nodes live in: its own first, then those of trees it
+  // adopted nodes from. Declared before root_, so the nodes go before their memory.
+  std::vector<std::shared_ptr<detail::NodePool>> pools_;
+  detail::NodePtr root_;
+  // QHash keeps its entries in a few large spans rather than one allocation each.
+  QHash<QString, TreeNode*> byKey_;
   TextOrder order_;
   int count_ = 0;
 };

@@ -4,20 +4,20 @@
 
 #include "directory/directory_build.h"
 #include "directory/favorites.h"
+#include "transfer/body_decoding.h"
 
 namespace turnavi::directory {
 
-namespace {
-
-// What the worker hands back to the UI thread.
-struct BuildJob {
-  QString page;
+// What the worker is given and hands back to the UI thread.
+struct GazetelerDirectory::BuildJob {
+  bool fromBody = false;
+  QString page;         // the text, or
+  QByteArray body;      // the response body with
+  QString contentType;  // its Content-Type
   FavoriteLists favorites;
   std::shared_ptr<const DirectoryDocument> document;
   std::unique_ptr<DirectoryTree> tree;
 };
-
-}  // namespace
 
 GazetelerDirectory::GazetelerDirectory(SettingsStore& store, QObject* parent) : QObject(parent), store_(store) {}
 
@@ -31,13 +31,28 @@ GazetelerDirectory::~GazetelerDirectory() {
 }
 
 bool GazetelerDirectory::BuildGazetelerTree(const QString& page) {
-  if (worker_ != nullptr) return false;
   auto job = std::make_shared<BuildJob>();
   job->page = page;
+  return startBuild(std::move(job));
+}
+
+bool GazetelerDirectory::BuildGazetelerTreeFromBody(const QByteArray& body, const QString& contentType) {
+  auto job = std::make_shared<BuildJob>();
+  job->fromBody = true;
+  job->body = body;
+  job->contentType = contentType;
+  return startBuild(std::move(job));
+}
+
+bool GazetelerDirectory::startBuild(std::shared_ptr<BuildJob> job) {
+  if (worker_ != nullptr) return false;
   job->favorites = readFavoriteLists(store_);
   worker_ = QThread::create([job] {
-    job->document = DirectoryDocument::fromText(job->page);
+    job->document = job->fromBody
+                        ? DirectoryDocument::fromUtf8(transfer::DecodeBodyToUtf8(job->body, job->contentType))
+                        : DirectoryDocument::fromText(job->page);
     job->page.clear();
+    job->body.clear();
     if (job->document->isDirectory()) job->tree = directory::BuildGazetelerTree(*job->document, job->favorites);
   });
   connect(worker_, &QThread::finished, this, [this, job] {

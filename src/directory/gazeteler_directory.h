@@ -11,6 +11,7 @@
 // and changes nothing.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -41,6 +42,10 @@ class GazetelerDirectory : public QObject {
   // favourites; built() or refused() follows. Returns false, changing nothing, while a rebuild
   // is already running.
   bool BuildGazetelerTree(const QString& page);
+  // The same from a response body as it came (decoded on the worker by its charset,
+  // as the channel decodes it): a UTF-8 body goes to the parser without a detour
+  // through UTF-16.
+  bool BuildGazetelerTreeFromBody(const QByteArray& body, const QString& contentType);
   bool building() const { return worker_ != nullptr; }
 
   // The pop-up commands on a node of model() (see favorites.h).
@@ -56,6 +61,9 @@ class GazetelerDirectory : public QObject {
   void refused();
 
  private:
+  struct BuildJob;
+  bool startBuild(std::shared_ptr<BuildJob> job);
+
   SettingsStore& store_;
   DirectoryTreeModel model_;
   std::shared_ptr<const DirectoryDocument> document_;

@@ -4,6 +4,10 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "core/text_files.h"
 
 namespace turnavi::transfer {
@@ -73,6 +77,68 @@ QString CharsetFromMeta(const QByteArray& body) {
     if (m.hasMatch()) return m.captured(1).toLower();
   }
   return QString();
+}
+
+bool IsValidUtf8(const QByteArray& bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const unsigned char* const end = p + bytes.size();
+  while (p < end) {
+    // Runs of ASCII, eight bytes at a time: most of a page is markup. The first byte
+    // with its high bit set is found from the mask at once.
+    while (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      const uint64_t high = word & 0x8080808080808080ULL;
+      if (high != 0) {
+        // The first byte in memory is the lowest one on a little-endian machine.
+        p += (std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high)) / 8;
+        break;
+      }
+      p += 8;
+    }
+    if (p == end) break;
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {  // two bytes: the Turkish letters
+      if (end - p < 2 || (p[1] & 0xC0) != 0x80) return false;
+      p += 2;
+      continue;
+    }
+    int length;
+    unsigned char low = 0x80;  // bounds of the second byte
+    unsigned char high = 0xBF;
+    if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0) low = 0xA0;        // no overlong forms
+      else if (c == 0xED) high = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0) low = 0x90;
+      else if (c == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+    } else {
+      return false;  // a continuation byte, an overlong lead or no UTF-8 byte at all
+    }
+    if (end - p < length) return false;
+    if (p[1] < low || p[1] > high) return false;
+    for (int i = 2; i < length; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+    }
+    p += length;
+  }
+  return true;
+}
+
+QByteArray DecodeBodyToUtf8(const QByteArray& body, const QString& contentType) {
+  Charset cs = CharsetByName(CharsetFromContentType(contentType));
+  if (cs == Charset::Unknown) cs = CharsetByName(CharsetFromMeta(body));
+  if ((cs == Charset::Utf8 || cs == Charset::Unknown) && IsValidUtf8(body)) {
+    if (body.startsWith("\xEF\xBB\xBF")) return body.mid(3);
+    return body;
+  }
+  return DecodeBody(body, contentType).toUtf8();
 }
 
 QString DecodeBody(const QByteArray& body, const QString& contentType) {

@@ -10,6 +10,15 @@ namespace turnavi::transfer {
 
 QString DecodeBody(const QByteArray& body, const QString& contentType);
 
+// The same text as DecodeBody, as UTF-8 bytes. A body that already is valid UTF-8 (and
+// names no other charset) comes back as it is, shared rather than copied, without the
+// detour through UTF-16; a leading byte-order mark is dropped as DecodeBody drops it.
+QByteArray DecodeBodyToUtf8(const QByteArray& body, const QString& contentType);
+
+// True when bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing
+// past U+10FFFF).
+bool IsValidUtf8(const QByteArray& bytes);
+
 // The charset named by a Content-Type value ("text/html; charset=iso-8859-9"), lower
 // case; empty when there is none.
 QString CharsetFromContentType(const QString& contentType);

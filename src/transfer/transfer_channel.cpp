@@ -95,6 +95,7 @@ void TransferChannel::Abandon() {
   body_.clear();
   rawBody_.clear();
   httpStatus_ = 0;
+  contentType_.clear();
 }
 
 void TransferChannel::Cancel() { Abandon(); }
@@ -236,7 +237,8 @@ void TransferChannel::OnFinished() {
     return;
   }
   httpStatus_ = status.toInt();
-  body_ = DecodeBody(rawBody_, reply->header(QNetworkRequest::ContentTypeHeader).toString());
+  contentType_ = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+  body_ = DecodeBody(rawBody_, contentType_);
   reply_.clear();
   reply->disconnect(this);
   reply->deleteLater();

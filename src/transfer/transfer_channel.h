@@ -82,6 +82,8 @@ class TransferChannel : public QObject {
   QString Body() const { return body_; }
   QByteArray RawBody() const { return rawBody_; }
   int HttpStatus() const { return httpStatus_; }
+  // The response's Content-Type header (the body was decoded by its charset).
+  QString ContentType() const { return contentType_; }
 
   // Grows by one with every Execute and Cancel; a dispatcher compares it before and
   // after calling a client to see whether the client abandoned the request.
@@ -127,6 +129,7 @@ class TransferChannel : public QObject {
   QString body_;
   QByteArray rawBody_;
   int httpStatus_ = 0;
+  QString contentType_;
   int connectTimeoutMs_ = kDefaultConnectTimeoutMs;
   int idleTimeoutMs_ = kDefaultIdleTimeoutMs;
   qint64 maxBodyBytes_ = kDefaultMaxBodyBytes;

@@ -132,7 +132,8 @@ TEST(EngineLoader, NameOfAnotherTransferClientIsRefused) {
   ASSERT_EQ(rig.engines.rowCount(), 1);
   EXPECT_EQ(rig.engines.engines().Item(1)->Name, QStringLiteral("google"));
   ASSERT_EQ(rig.report.problems.size(), 1);
-  EXPECT_TRUE(rig.report.problems.first().startsWith(QStringLiteral("objGazeteler: "))) << rig.report.problems.first();
+  EXPECT_TRUE(rig.report.problems.first().startsWith(QStringLiteral("objGazeteler: ")))
+      << rig.report.problems.first().toStdString();
   EXPECT_EQ(transfer::ClientRegistry::Find(transfer::kDirectoryClientName), &directoryClient);
 }
 

@@ -41,7 +41,36 @@ TEST(DecodeBody, ChoosesTheCharsetInOrder) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DecodeBody(c.body, QString::fromLatin1(c.contentType)), c.expected) << c.name;
+    // The UTF-8 form gives the same text, whichever way it takes.
+    EXPECT_EQ(DecodeBodyToUtf8(c.body, QString::fromLatin1(c.contentType)), c.expected.toUtf8()) << c.name;
   }
+}
+
+TEST(IsValidUtf8, AcceptsWellFormedUtf8Only) {
+  const QByteArray ascii(100, 'a');
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    bool valid;
+  } cases[] = {
+      {"empty", QByteArray(), true},
+      {"ascii", ascii, true},
+      {"turkish letters", QStringLiteral("Ağaç şişe İğdır").toUtf8(), true},
+      {"four-byte character", "a\xF0\x9F\x98\x80" "b", true},
+      {"largest character", "\xF4\x8F\xBF\xBF", true},
+      {"windows-1254 letter", "a\xFD" "b", false},
+      {"lone continuation byte", "\x80", false},
+      {"overlong two bytes", "\xC0\xAF", false},
+      {"overlong three bytes", "\xE0\x80\xAF", false},
+      {"overlong four bytes", "\xF0\x80\x80\xAF", false},
+      {"surrogate", "\xED\xA0\x80", false},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+      {"cut off at the end", ascii + "\xC4", false},
+      {"cut off three-byte form", ascii + "\xE2\x82", false},
+      {"bad byte after a long ascii run", ascii + "\xFF" + ascii, false},
+      {"second byte not a continuation", "\xC4\x41", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.name;
 }
 
 }  // namespace

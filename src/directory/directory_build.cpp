@@ -2,6 +2,9 @@
 
 #include <QStringBuilder>
 
+#include <cstring>
+#include <initializer_list>
+#include <string>
 #include <unordered_set>
 
 namespace turnavi::directory {
@@ -18,6 +21,26 @@ const QString kImgYazar = QStringLiteral("yazar");
 const QString kImgMakale = QStringLiteral("makale");
 
 std::string_view view(const char* v) { return v == nullptr ? std::string_view() : std::string_view(v); }
+
+// The text of several UTF-8 pieces put together, made in one allocation: the pieces
+// are joined as bytes first, and only the whole is decoded.
+QString joinUtf8(std::initializer_list<std::string_view> parts) {
+  size_t size = 0;
+  for (const std::string_view p : parts) size += p.size();
+  char small[256];
+  std::string large;
+  char* out = small;
+  if (size > sizeof small) {
+    large.resize(size);
+    out = large.data();
+  }
+  size_t at = 0;
+  for (const std::string_view p : parts) {
+    std::memcpy(out + at, p.data(), p.size());
+    at += p.size();
+  }
+  return QString::fromUtf8(out, static_cast<qsizetype>(size));
+}
 
 }  // namespace
 
@@ -54,7 +77,8 @@ TreeNode* AddSource(DirectoryTree& tree, TreeNode* nodeParent, const DirectoryDo
                                               QLatin1String("gazete")});
   if (paper == nullptr) return nullptr;  // the same newspaper id came earlier
 
-  const QString itemKeyPrefix = keyprefix % QLatin1Char('M');
+  const QByteArray itemKeyPrefix = (keyprefix % QLatin1Char('M')).toUtf8();
+  const std::string_view keyStart(itemKeyPrefix.constData(), static_cast<size_t>(itemKeyPrefix.size()));
   for (const Section* bolum : bolumler) {
     const auto items = doc.items(gazete.id, bolum->id);
     if (items.empty()) continue;
@@ -63,16 +87,17 @@ TreeNode* AddSource(DirectoryTree& tree, TreeNode* nodeParent, const DirectoryDo
     bool hasColumn = false;
     for (const Item* it : items) {
       if (!filled(it->c)) continue;
-      const QString itemId = text(it->id);
+      const std::string_view itemId(it->id);
       if (filled(it->y)) {
         // Children go in document order here; a section with a column is put in
         // alphabetical order once, below, which orders it exactly as keeping it
         // sorted from the first column on would.
-        if (tree.add(section, {itemKeyPrefix % itemId, columnText(*it), kImgYazar, kImgYazar,
-                               QLatin1String("id|") % itemId % QLatin1String("|type|YM")}))
+        if (tree.add(section, {joinUtf8({keyStart, itemId}), joinUtf8({it->y, " - ", it->c}), kImgYazar, kImgYazar,
+                               joinUtf8({"id|", itemId, "|type|YM"})}))
           hasColumn = true;
       } else {
-        tree.add(section, {itemKeyPrefix % itemId, text(it->c), kImgMakale, kImgMakale, QLatin1String("id|") % itemId});
+        tree.add(section,
+                 {joinUtf8({keyStart, itemId}), QString::fromUtf8(it->c), kImgMakale, kImgMakale, joinUtf8({"id|", itemId})});
       }
     }
     if (hasColumn) tree.keepSorted(section);

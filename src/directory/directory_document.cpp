@@ -58,11 +58,10 @@ struct DirectoryDocument::Index {
     return (quint64{a->second} << 32) | b->second;
   }
 
-  // (id, item) sorted by id, equal ids in document order, so the first one found is
-  // the first in the document. A sorted array costs two allocations where a hash map
-  // would cost one per item.
-  std::vector<std::pair<std::string_view, const Item*>> itemById;
-  std::vector<std::pair<std::string_view, const Item*>> columnByColumnist;
+  // The first item of each id, and of each columnist; QHash keeps its entries in a
+  // few large spans rather than one allocation each.
+  QHash<QByteArrayView, const Item*> itemById;
+  QHash<QByteArrayView, const Item*> columnByColumnist;
 };
 
 DirectoryDocument::DirectoryDocument() : index_(new Index) {}
@@ -80,17 +79,14 @@ std::shared_ptr<const DirectoryDocument> DirectoryDocument::fromUtf8(QByteArray 
 
 namespace {
 
-using IdEntry = std::pair<std::string_view, const Item*>;
-
-void sortById(std::vector<IdEntry>& entries) {
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const IdEntry& a, const IdEntry& b) { return a.first < b.first; });
+// Adds the entry unless the key has one already: the first in document order wins.
+void addFirst(QHash<QByteArrayView, const Item*>& index, const char* key, const Item* item) {
+  const QByteArrayView k(key);
+  if (!index.contains(k)) index.insert(k, item);
 }
 
-const Item* findById(const std::vector<IdEntry>& entries, std::string_view id) {
-  const auto it = std::lower_bound(entries.begin(), entries.end(), id,
-                                   [](const IdEntry& e, std::string_view v) { return e.first < v; });
-  return it != entries.end() && it->first == id ? it->second : nullptr;
+const Item* findIn(const QHash<QByteArrayView, const Item*>& index, std::string_view key) {
+  return index.value(QByteArrayView(key.data(), static_cast<qsizetype>(key.size())), nullptr);
 }
 
 }  // namespace
@@ -169,7 +165,7 @@ void DirectoryDocument::load(QByteArray utf8) {
     if (p.id) ix.newspaperById.try_emplace(p.id, &p);
 
   // Items by pair: counted per pair, then placed, so that all pairs share one array.
-  ix.itemById.reserve(items_.size());
+  ix.itemById.reserve(static_cast<qsizetype>(items_.size()));
   std::vector<quint64> codes(items_.size());  // each item's pair code, for placing
   for (size_t i = 0; i < items_.size(); ++i) {
     const Item& it = items_[i];
@@ -180,8 +176,8 @@ void DirectoryDocument::load(QByteArray utf8) {
       codes[i] = ix.addPairCode(it.k, it.b);
       ++ix.itemsByPair[codes[i]].second;
     }
-    ix.itemById.emplace_back(it.id, &it);
-    if (it.yi) ix.columnByColumnist.emplace_back(it.yi, &it);
+    addFirst(ix.itemById, it.id, &it);
+    if (it.yi) addFirst(ix.columnByColumnist, it.yi, &it);
   }
   uint32_t start = 0;
   for (auto& range : ix.itemsByPair) {
@@ -196,8 +192,6 @@ void DirectoryDocument::load(QByteArray utf8) {
     auto& range = ix.itemsByPair[codes[i]];
     ix.pairItems[range.first + range.second++] = &it;
   }
-  sortById(ix.itemById);
-  sortById(ix.columnByColumnist);
 }
 
 std::span<const Newspaper* const> DirectoryDocument::newspapersOfGroup(std::string_view groupId) const {
@@ -220,10 +214,10 @@ std::span<const Item* const> DirectoryDocument::items(std::string_view newspaper
   return {index_->pairItems.data() + it->first, it->second};
 }
 
-const Item* DirectoryDocument::item(std::string_view id) const { return findById(index_->itemById, id); }
+const Item* DirectoryDocument::item(std::string_view id) const { return findIn(index_->itemById, id); }
 
 const Item* DirectoryDocument::firstColumnOf(std::string_view columnistId) const {
-  return findById(index_->columnByColumnist, columnistId);
+  return findIn(index_->columnByColumnist, columnistId);
 }
 
 }  // namespace turnavi::directory

@@ -7,20 +7,24 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 
 #include <cstring>
 
 #include "directory/directory_build.h"
 #include "directory/directory_document.h"
+#include "directory/gazeteler_directory.h"
+#include "core/settings_store.h"
 #include "directory_generator.h"
 
 namespace {
 
+using namespace turnavi;
 using namespace turnavi::directory;
 
 const QByteArray& sample() {
-  static const QByteArray doc = testing::generateDirectory({});
+  static const QByteArray doc = directory::testing::generateDirectory({});
   return doc;
 }
 
@@ -63,6 +67,22 @@ void BM_ModelBuild(benchmark::State& state) {
   state.counters["nodes"] = static_cast<double>(BuildGazetelerTree(*DirectoryDocument::fromUtf8(sample()), kFavorites)->nodeCount());
 }
 BENCHMARK(BM_ModelBuild)->Unit(benchmark::kMillisecond);
+
+// The window's rebuild after a download: the body handed over as it came, decoded,
+// parsed, indexed and built on the worker thread, the new tree put into the model on
+// this thread (the old one goes with it). Compare with BM_ModelBuild, the CLI's work.
+void BM_WindowBuild(benchmark::State& state) {
+  SettingsStore store = SettingsStore::atFile(QStringLiteral("/dev/null"));
+  GazetelerDirectory directory(store);
+  for (auto _ : state) {
+    QEventLoop loop;
+    QObject::connect(&directory, &GazetelerDirectory::built, &loop, &QEventLoop::quit);
+    directory.BuildGazetelerTreeFromBody(sample(), QStringLiteral("text/xml; charset=utf-8"));
+    loop.exec();
+  }
+  state.counters["nodes"] = static_cast<double>(directory.model()->tree().nodeCount());
+}
+BENCHMARK(BM_WindowBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

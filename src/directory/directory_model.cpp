@@ -7,10 +7,12 @@ DirectoryTreeModel::DirectoryTreeModel(QObject* parent)
 
 DirectoryTreeModel::~DirectoryTreeModel() = default;
 
-void DirectoryTreeModel::setTree(std::unique_ptr<DirectoryTree> tree) {
+std::unique_ptr<DirectoryTree> DirectoryTreeModel::setTree(std::unique_ptr<DirectoryTree> tree) {
   beginResetModel();
+  std::unique_ptr<DirectoryTree> previous = std::move(tree_);
   tree_ = tree ? std::move(tree) : std::make_unique<DirectoryTree>();
   endResetModel();
+  return previous;
 }
 
 TreeNode* DirectoryTreeModel::addNode(TreeNode* parent, NodeData data) {

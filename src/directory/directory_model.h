@@ -28,8 +28,9 @@ class DirectoryTreeModel : public QAbstractItemModel {
 
   const DirectoryTree& tree() const { return *tree_; }
 
-  // Replaces the whole tree (a model reset).
-  void setTree(std::unique_ptr<DirectoryTree> tree);
+  // Replaces the whole tree (a model reset) and hands back the previous one, so that
+  // the caller can take a big tree down where it does not hold up the window.
+  std::unique_ptr<DirectoryTree> setTree(std::unique_ptr<DirectoryTree> tree);
 
   // The changes of DirectoryTree, announced to views.
   TreeNode* addNode(TreeNode* parent, NodeData data);

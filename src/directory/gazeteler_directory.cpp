@@ -22,12 +22,32 @@ struct GazetelerDirectory::BuildJob {
 GazetelerDirectory::GazetelerDirectory(SettingsStore& store, QObject* parent) : QObject(parent), store_(store) {}
 
 GazetelerDirectory::~GazetelerDirectory() {
-  if (worker_ != nullptr) {
-    // The worker only touches its own job; let it finish before the model goes.
-    worker_->disconnect(this);
-    worker_->wait();
-    delete worker_;
+  // The worker only touches its own job, the sweeper only its tree; let both finish
+  // before the model goes.
+  for (QThread* t : {worker_, sweeper_}) {
+    if (t == nullptr) continue;
+    t->disconnect(this);
+    t->wait();
+    delete t;
   }
+}
+
+void GazetelerDirectory::retire(std::unique_ptr<DirectoryTree> tree) {
+  if (!tree) return;
+  if (sweeper_ != nullptr) {  // the previous one is still at work (rare): wait for it
+    sweeper_->disconnect(this);
+    sweeper_->wait();
+    delete sweeper_;
+  }
+  auto doomed = std::make_shared<std::unique_ptr<DirectoryTree>>(std::move(tree));
+  sweeper_ = QThread::create([doomed] { doomed->reset(); });
+  connect(sweeper_, &QThread::finished, this, [this] {
+    QThread* done = sweeper_;
+    sweeper_ = nullptr;
+    done->wait();  // finished() comes just before the thread has quite ended
+    delete done;
+  });
+  sweeper_->start();
 }
 
 bool GazetelerDirectory::BuildGazetelerTree(const QString& page) {
@@ -63,7 +83,7 @@ bool GazetelerDirectory::startBuild(std::shared_ptr<BuildJob> job) {
       return;
     }
     document_ = job->document;
-    model_.setTree(std::move(job->tree));
+    retire(model_.setTree(std::move(job->tree)));
     emit built();
   });
   worker_->start();

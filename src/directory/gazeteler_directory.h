@@ -68,6 +68,9 @@ class GazetelerDirectory : public QObject {
   DirectoryTreeModel model_;
   std::shared_ptr<const DirectoryDocument> document_;
   QThread* worker_ = nullptr;
+  // Takes the replaced tree down off the UI thread: tens of thousands of nodes.
+  QThread* sweeper_ = nullptr;
+  void retire(std::unique_ptr<DirectoryTree> tree);
 };
 
 }  // namespace turnavi::directory

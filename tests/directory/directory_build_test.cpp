@@ -165,7 +165,9 @@ TEST(DirectoryDocument, IsADirectoryOnlyWhenWellFormedWithGroupsOrNewspapers) {
   for (const auto& c : cases) {
     const auto doc = DirectoryDocument::fromText(QString::fromUtf8(c.page));
     EXPECT_EQ(doc->isDirectory(), c.directory) << c.page;
-    if (!doc->parsed()) EXPECT_TRUE(doc->groups().empty() && doc->newspaperCount() == 0 && doc->itemCount() == 0);
+    if (!doc->parsed()) {
+      EXPECT_TRUE(doc->groups().empty() && doc->newspaperCount() == 0 && doc->itemCount() == 0);
+    }
   }
 }
 

@@ -86,14 +86,17 @@ TEST_F(CliSearchTest, CsvAndJsonCarryTheSameRows) {
 }
 
 TEST_F(CliSearchTest, EnginesFileIsReadTheWayDevelopmentModeReadsIt) {
-  // The file's Turkish letters become character references, which inside the script
-  // text stay as written: arama's description token "Açıklama:" then matches nothing.
+  // The file's Turkish letters outside the scripts become character references that
+  // the parser turns back; the scripts keep theirs, so arama's description token
+  // "Açıklama:" matches and the descriptions come through.
   const CliRun r = run({QStringLiteral("--engines-file"), test::sourcePath(QStringLiteral("data/SearchEngines.xml")),
                         QStringLiteral("--engines"), QStringLiteral("arama"), QStringLiteral("--max"),
                         QStringLiteral("2"), QStringLiteral("kitap")});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, QStringLiteral("01  Yelken Yayınları\thttp://www.yelkenyayin.com.tr\tArama\t\n"
-                                  "02  Kültür Vakfı Yayınları\thttp://www.kulturvakfi.org.tr/kitap\tArama\t\n"));
+  EXPECT_EQ(r.out, QStringLiteral("01  Yelken Yayınları\thttp://www.yelkenyayin.com.tr\tArama\t"
+                                  "Güncel romanlar, kişisel gelişim ve gezi kitapları.\n"
+                                  "02  Kültür Vakfı Yayınları\thttp://www.kulturvakfi.org.tr/kitap\tArama\t"
+                                  "Klasikler dizisi, sanat ve müzik kitapları.\n"));
 
   const CliRun missing = run(
       {QStringLiteral("--engines-file"), QStringLiteral("/nonexistent/SearchEngines.xml"), QStringLiteral("kitap")});

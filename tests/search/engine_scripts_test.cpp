@@ -241,7 +241,9 @@ TEST_P(ShippedEngineTest, GivesTheSameHitsFromTheDevelopmentFile) {
   ASSERT_EQ(hits[0].size(), static_cast<size_t>(kSiteCount));
   EXPECT_EQ(hits[1], hits[0]);
   EXPECT_EQ(totals[1], totals[0]);
-  if (std::string(c.name) == "arabul") EXPECT_FALSE(totals[0].isEmpty());
+  if (std::string(c.name) == "arabul") {
+    EXPECT_FALSE(totals[0].isEmpty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ShippedEngineTest, ::testing::ValuesIn(kEngines),
@@ -287,8 +289,8 @@ TEST(ShippedEngines, QueryReachesTheEngineWhole) {
       {"c# dersleri", "netbul", "AND", "http://www.netbul.com/fulltextsearch/siteler.asp?keyword=%2bc+%2b%23+%2bdersleri&sayfa=1"},
       {"\"ne & neden?\" 50%", "google", "OR", "http://www.google.com/search?q=%22ne+%26+neden%3F%22+50&start=0"},
       {"a=b+c", "google", "OR", "http://www.google.com/search?q=a+%3D+b+%2B+c&start=0"},
-      {"\"x|y\"", "altavista", "ORDER",
-       "http://www.altavista.com/cgi-bin/query?pg=q&stype=stext&Translate=on&sc=on&q=%22x%7Cy%22&stq=0"},
+      {"\"x | y\" z", "altavista", "ORDER",
+       "http://www.altavista.com/cgi-bin/query?pg=q&stype=stext&Translate=on&sc=on&q=%22x+%7C+y%22|z&stq=0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

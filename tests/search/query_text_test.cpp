@@ -30,7 +30,8 @@ TEST(QueryText, JoinsWordsAndQuotesPhrases) {
       {"c#", "c|%23"},
       {"ne?", "ne|%3F"},
       {"\"c# & c++\"", "%22c%23+%26+c%2B%2B%22"},
-      {"\"a|b\" c", "%22a%7Cb%22|c"},
+      {"\"a|b\" c", "a%7Cb|c"},  // a phrase without a blank goes without quotes
+      {"\"a | b\"", "%22a+%7C+b%22"},
       {"\"100% pamuk\"", "%22100%25+pamuk%22"},
       {"\"x=1 y\"", "%22x%3D1+y%22"},
       {"%41", "41"},  // outside a phrase "%" is no character of a word

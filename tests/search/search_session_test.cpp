@@ -83,7 +83,7 @@ TEST_F(SearchSessionTest, StartsTheTickedEnginesInTreeOrderWithTheQueryText) {
     const char* query;
   };
   const Case cases[] = {
-      {"kitap", "kitap"}, {"\"uzay yolu\" film", "%22uzay+yolu%22|film"}, {"x+y", "x|+|y"}, {"", ""}, {"a \"\" b", "a"},
+      {"kitap", "kitap"}, {"\"uzay yolu\" film", "%22uzay+yolu%22|film"}, {"x+y", "x|%2B|y"}, {"", ""}, {"a \"\" b", "a"},
   };
   EngineRig rig(engineDocument({{QStringLiteral("google"), QStringLiteral("Google"), QString::fromUtf8(kInstant)},
                                 {QStringLiteral("excite"), QStringLiteral("Excite"), QString::fromUtf8(kInstant)},

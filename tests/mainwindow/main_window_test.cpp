@@ -300,8 +300,9 @@ TEST(MainWindowLoad, DevelopmentModeShowsTheLoaderProblemsOnce) {
     ASSERT_EQ(w.prompts.messages.size(), 1u);
     const QStringList lines = w.prompts.messages[0].split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 3) << w.prompts.messages[0].toStdString();
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("Adsız")));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("objGazeteler: ")));
+    // Definitions left out in document order, then the scripts that did not compile.
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("objGazeteler: "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("Adsız"))) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("bozuk: Betik derlenemedi"))) << lines[2].toStdString();
     EXPECT_TRUE(lines[2].contains(QStringLiteral("3"))) << "the line of the fault";
   }

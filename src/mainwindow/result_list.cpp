@@ -163,7 +163,10 @@ bool ResultList::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == view_->viewport()) {
     if (event->type() == QEvent::MouseButtonDblClick) {
-      // The double click's first press has selected the row.
+      // The row double-clicked is the one opened (its first press has normally
+      // selected it already).
+      const QModelIndex under = view_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+      if (under.isValid()) view_->setCurrentIndex(under);
       const auto row = selectedRow();
       emit openRequested(row ? row->url : QString());
       return false;

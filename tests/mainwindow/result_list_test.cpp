@@ -106,7 +106,8 @@ TEST(ResultList, FilterBoxNarrowsAsTheUserTypesAndEscapeClearsIt) {
   list.setSortingOn(false);
   list.addRows({row("01  İzmir haberleri", "http://a.example/", "A"), row("02  Ilık su", "http://b.example/", "A"),
                 row("03  Başka", "http://c.example/", "A", "izmir dışı")});
-  QTest::keyClicks(list.filterBox(), QStringLiteral("İZMİR"));
+  // Typed letter by letter (the test keyboard knows no Turkish letters).
+  for (QChar c : QStringLiteral("İZMİR")) list.filterBox()->insert(QString(c));
   EXPECT_EQ(column(list, 0), (QStringList{"01  İzmir haberleri", "03  Başka"}));
   // A row arriving while the filter is set is filtered too.
   list.addRow(row("04  Ankara", "http://d.example/", "A"));

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -86,7 +87,7 @@ TEST_F(SearchWindowTest, ListFillsDuringTheSearchAndIsRebuiltSortedAtTheEnd) {
   ASSERT_NE(progress, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(progress));
   EXPECT_EQ(progress->windowTitle(), QStringLiteral("Turnavi Arama"));
-  EXPECT_EQ(progress->listEngineProgress()->rowCount(), 2);
+  EXPECT_EQ(progress->listEngineProgress()->topLevelItemCount(), 2);
   EXPECT_EQ(progress->rowTexts(QStringLiteral("dmoz")).value(0), QStringLiteral("Dmoz"));
   const QRect screen = progress->screen()->geometry();
   EXPECT_EQ(progress->frameGeometry().bottomRight(), screen.bottomRight());
@@ -147,7 +148,7 @@ TEST_F(SearchWindowTest, EnterAgainDuringASearchKeepsOneWindowAndOneBusyPeriod) 
   ASSERT_NE(progress, nullptr);
   typeAndSearch(QStringLiteral("roman"));  // the button is disabled; Enter still runs the command
   EXPECT_EQ(m().searchWindow(), progress);  // the open window is not loaded again
-  EXPECT_EQ(progress->listEngineProgress()->rowCount(), 2);
+  EXPECT_EQ(progress->listEngineProgress()->topLevelItemCount(), 2);
   EXPECT_EQ(m().ToolbarAnimation()->count(), 1);
   QTest::mouseClick(progress->cmdCancel(), Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(m().searchWindow() == nullptr, 5000);
@@ -162,7 +163,7 @@ TEST_F(SearchWindowTest, NoEngineTickedOpensAnEmptyWindowThatClosesAtOnce) {
                                                QStringLiteral("http://x.example/"), QStringLiteral("X")));
   QTest::mouseClick(m().cmdAra(), Qt::LeftButton);
   ASSERT_NE(m().searchWindow(), nullptr);
-  EXPECT_EQ(m().searchWindow()->listEngineProgress()->rowCount(), 0);
+  EXPECT_EQ(m().searchWindow()->listEngineProgress()->topLevelItemCount(), 0);
   QTRY_VERIFY_WITH_TIMEOUT(m().searchWindow() == nullptr, 3000);
   EXPECT_EQ(m().ListSearchResult()->rowCount(), 0);
   EXPECT_TRUE(m().cmdAra()->isEnabled());
@@ -204,17 +205,25 @@ TEST_F(SearchWindowTest, FailedEnginesAreToldUnderTheListUntilTheNextSearch) {
 }
 
 TEST_F(SearchWindowTest, FiguresInTheProgressWindowAndTheEngineStatusDialog) {
-  delayGoogle(600);
+  delayGoogle(4000);
   typeAndSearch(QStringLiteral("kitap"));
-  frmSearch* progress = m().searchWindow();
+  QPointer<frmSearch> progress = m().searchWindow();
   ASSERT_NE(progress, nullptr);
   QTreeWidget* list = progress->listEngineProgress();
   ASSERT_EQ(list->columnCount(), 7);
   EXPECT_EQ(list->headerItem()->text(2), QStringLiteral("Link Sayısı"));
   EXPECT_EQ(list->headerItem()->text(3), QStringLiteral("İlk yanıt (ms)"));
-  // dmoz's figures while google is held back.
-  QTRY_COMPARE_WITH_TIMEOUT(progress->rowTexts(QStringLiteral("dmoz")).value(5), QStringLiteral("1"), 5000);
-  EXPECT_FALSE(progress->rowTexts(QStringLiteral("dmoz")).value(3).isEmpty());
+  // dmoz's figures once it has ended, while google is held back: first answer, total
+  // time, pages; no error.
+  QTRY_VERIFY_WITH_TIMEOUT(!progress || progress->rowTexts(QStringLiteral("dmoz")).value(1) == QStringLiteral("Bitti"),
+                           5000);
+  ASSERT_TRUE(progress);
+  progress->updateRows(m().search().session().progressRows());
+  const QStringList dmoz = progress->rowTexts(QStringLiteral("dmoz"));
+  EXPECT_FALSE(dmoz.value(3).isEmpty());
+  EXPECT_FALSE(dmoz.value(4).isEmpty());
+  EXPECT_GE(dmoz.value(5).toInt(), 1);
+  EXPECT_TRUE(dmoz.value(6).isEmpty());
   QTRY_VERIFY_WITH_TIMEOUT(m().searchWindow() == nullptr, 20000);
 
   // Araçlar → Motor durumu: the session's table.
@@ -223,11 +232,12 @@ TEST_F(SearchWindowTest, FiguresInTheProgressWindowAndTheEngineStatusDialog) {
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(status->windowTitle(), QStringLiteral("Motor durumu"));
   ASSERT_EQ(status->table()->topLevelItemCount(), 2);
-  const QTreeWidgetItem* dmoz = status->table()->topLevelItem(0);
-  EXPECT_EQ(dmoz->text(0), QStringLiteral("Dmoz"));
-  EXPECT_EQ(dmoz->text(1), QStringLiteral("1"));   // searches
-  EXPECT_EQ(dmoz->text(4), QStringLiteral("10"));  // hits
+  const QTreeWidgetItem* first = status->table()->topLevelItem(0);
+  EXPECT_EQ(first->text(0), QStringLiteral("Dmoz"));
+  EXPECT_EQ(first->text(1), QStringLiteral("1"));   // searches
+  EXPECT_EQ(first->text(4), QStringLiteral("10"));  // hits
   // A second search adds to the session's sums; the open dialog follows.
+  server_.setRequestHook({});
   typeAndSearch(QStringLiteral("roman"));
   QTRY_VERIFY_WITH_TIMEOUT(m().searchWindow() == nullptr, 20000);
   EXPECT_EQ(status->table()->topLevelItem(0)->text(1), QStringLiteral("2"));

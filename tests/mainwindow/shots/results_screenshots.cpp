@@ -99,7 +99,7 @@ int main(int argc, char* argv[]) {
   waitForTheEnd(window);
 
   // The filter box: two words, Turkish case folding.
-  QTest::keyClicks(list->filterBox(), QStringLiteral("KİTAP türk"));
+  for (QChar c : QStringLiteral("KİTAP türk")) list->filterBox()->insert(QString(c));
   ok &= grab(out + QStringLiteral("/results-filter.png"));
   list->filterBox()->clear();
 

@@ -27,6 +27,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -84,6 +85,7 @@ void BM_TenEnginesAtOnce(benchmark::State& state) {
   SearchSession session(engines);  // polling every 500 ms, as the window does
 
   double totalMs = 0;
+  double lagMs = 0;
   int hits = 0;
   for (auto _ : state) {
     bool ended = false;
@@ -101,6 +103,10 @@ void BM_TenEnginesAtOnce(benchmark::State& state) {
     QObject::disconnect(c);
     state.SetIterationTime(ms / 1000);
     totalMs += ms;
+    // How long the search ran on after its slowest engine had ended.
+    qint64 slowest = 0;
+    for (const EngineFigures& f : session.currentFigures()) slowest = std::max(slowest, f.totalMs);
+    lagMs += ms - static_cast<double>(slowest);
     hits = static_cast<int>(rows.size());
   }
   const double floorMs = kPagesPerEngine * kDelayMs;
@@ -108,6 +114,7 @@ void BM_TenEnginesAtOnce(benchmark::State& state) {
   state.counters["floor_ms"] = floorMs;
   state.counters["wall_ms"] = totalMs / static_cast<double>(state.iterations());
   state.counters["wall_over_floor"] = totalMs / static_cast<double>(state.iterations()) / floorMs;
+  state.counters["end_lag_ms"] = lagMs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TenEnginesAtOnce)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -64,9 +64,7 @@ void SearchSession::start(const SearchRequest& request) {
 
   for (const QString& name : request.engines) {
     CSearchEngine* engine = all.Item(name);
-    if (!engine || !engine->IsUsable() || engine->inSearch) continue;  // a script that did not compile takes no part
-    engine->MaxResult = request.hitsPerEngine;
-    engine->inSearch = true;
+    if (!engine || engine->inSearch) continue;
     Tracked* t = tracked(engine->Name);
     if (!t) {
       tracked_.push_back(Tracked{});
@@ -79,6 +77,15 @@ void SearchSession::start(const SearchRequest& request) {
     t->current.caption = engine->Caption;
     t->current.searches = 1;
     t->summed.caption = engine->Caption;
+    if (!engine->IsUsable()) {
+      // A script that did not compile takes no part; the search names it as failed.
+      t->current.totalMs = 0;
+      t->current.error = engine->LoadError();
+      t->ended = true;
+      continue;
+    }
+    engine->MaxResult = request.hitsPerEngine;
+    engine->inSearch = true;
     t->ended = false;
     t->clock.start();
     engine->Query(queryText_, request.mode);

@@ -302,6 +302,18 @@ TEST_F(SearchSessionTest, FiguresPerEngineForTheSearchAndSummedOverTheSession) {
   }
 }
 
+TEST_F(SearchSessionTest, AnEngineWhoseScriptDidNotCompileIsNamedAsFailed) {
+  EngineRig rig(engineDocument({{QStringLiteral("ok"), QStringLiteral("Tamam"), QString::fromUtf8(kOnePage)},
+                                {QStringLiteral("broken"), QStringLiteral("Bozuk"), QStringLiteral("Sub Query(")}}));
+  rig.pages = titledHits;
+  SearchSession session(rig.engines);
+  EXPECT_EQ(runToEnd(rig, session, QStringLiteral("k")).size(), 3);
+  EXPECT_FALSE(rig.engine(QStringLiteral("broken"))->inSearch);
+  const QString loadError = rig.engine(QStringLiteral("broken"))->LoadError();
+  ASSERT_FALSE(loadError.isEmpty());
+  EXPECT_EQ(session.failureText(), QStringLiteral("Hata veren motorlar: Bozuk (%1)").arg(loadError));
+}
+
 TEST(SearchFailureText, NamesTheFailedEnginesAndSaysWhenAllFailed) {
   auto figures = [](const char* caption, const char* error) {
     EngineFigures f;

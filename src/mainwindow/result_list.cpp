@@ -11,6 +11,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/lists_tags.h"
 #include "search/result_filter_model.h"
 
@@ -79,6 +81,18 @@ ResultList::ResultList(QWidget* parent) : QWidget(parent) {
     if (on == model_->merged()) return;
     model_->setMerged(on);
     emit mergedToggled(on);
+  });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    // Merged rows name several engines: the column grows to show them, up to a third
+    // of the list.
+    if (!model_->merged()) return;
+    int widest = 0;
+    const QFontMetrics metrics = view_->fontMetrics();
+    for (int r = 0; r < std::min(model_->rowCount(), 500); ++r)
+      widest = std::max(widest, metrics.horizontalAdvance(model_->row(r).engine));
+    const int wanted = std::min(widest + 12, view_->viewport()->width() / 3);
+    if (wanted > view_->header()->sectionSize(ResultEngineColumn))
+      view_->header()->resizeSection(ResultEngineColumn, wanted);
   });
   fitColumns();
   showSortIndicator();

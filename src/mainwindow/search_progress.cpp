@@ -56,7 +56,7 @@ frmSearch::frmSearch(QWidget* parent)
   list_->setFocusPolicy(Qt::NoFocus);
   place.place(list_, {0, 0, kWidth - 75, 2655});
   list_->setColumnWidth(0, s.toPixelsX(1500));
-  list_->setColumnWidth(1, s.toPixelsX(2200));
+  list_->setColumnWidth(1, s.toPixelsX(1900));
   for (int c = 2; c < 6; ++c)
     list_->setColumnWidth(c, list_->fontMetrics().horizontalAdvance(list_->headerItem()->text(c)) + 16);
   list_->header()->setStretchLastSection(true);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QNetworkProxyFactory>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -40,6 +41,18 @@ bool grab(const QString& file) {
   return rc == 0;
 }
 
+class ProxiesByHost : public QNetworkProxyFactory {
+ public:
+  explicit ProxiesByHost(quint16 port) : port_(port) {}
+  QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
+    const quint16 port = query.url().host() == QLatin1String("www.netbul.com") ? 1 : port_;
+    return {QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port)};
+  }
+
+ private:
+  quint16 port_;
+};
+
 void waitForTheEnd(turnavi::mainwindow::frmMain& window) {
   QElapsedTimer waited;
   waited.start();
@@ -60,11 +73,9 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "test server: %s\n", qPrintable(server.errorString()));
     return 1;
   }
-  // Google answers late (the progress window shows it working); netbul's server fails.
+  // Google answers late (the progress window shows it working).
   server.setRequestHook([&server](const turnavi::devserver::DevRequest& req)
                             -> std::optional<turnavi::devserver::DevResponse> {
-    if (req.host == QLatin1String("www.netbul.com"))
-      return turnavi::devserver::DevResponse::html(503, "<html><body>Servis yok</body></html>");
     if (req.host != QLatin1String("www.google.com")) return std::nullopt;
     turnavi::devserver::DevResponse r = server.route(req);
     r.delayMs = 2000;
@@ -81,8 +92,9 @@ int main(int argc, char* argv[]) {
   o.searchEnginesText = turnavi::BuiltInSearchEnginesText();
   turnavi::mainwindow::frmMain window(store, std::move(o));
   window.Form_Load();
-  window.channels().Manager()->setProxy(
-      QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), server.port()));
+  // Every host through the test server, but netbul's through a closed port: it fails,
+  // and the line under the list says so.
+  window.channels().Manager()->setProxyFactory(new ProxiesByHost(server.port()));
   window.setBannerUrl(QStringLiteral("http://127.0.0.1:%1/test/banner.asp").arg(server.port()));
   const QRect screen = window.screen()->availableGeometry();
   window.setGeometry(screen.adjusted(20, 40, -20, -20));

@@ -9,6 +9,7 @@ mode=$1 build=$2 version=$3 gui=$4
 cmake_cmd=${TURNAVI_CMAKE:-cmake}
 cpack_cmd=${TURNAVI_CPACK:-cpack}
 id=org.turnavi.Turnavi
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 scratch=$(mktemp -d)
 server_pid=""
 cleanup() {
@@ -63,6 +64,13 @@ check_tree() {
     grep -q "^Exec=turnavi\( \|$\)" "$p/share/applications/$id.desktop" || fail "Exec does not run turnavi"
     grep -q "<release version=\"$version\"" "$p/share/metainfo/$id.metainfo.xml" ||
       fail "the metainfo has no release $version"
+    # Every screenshot named in the metadata is a picture of the project's own.
+    local shot shots
+    shots=$(sed -n 's|.*<image>.*/\([^/<]*\)</image>.*|\1|p' "$p/share/metainfo/$id.metainfo.xml")
+    [ -n "$shots" ] || fail "the metainfo names no screenshot"
+    for shot in $shots; do
+      [ -f "$source_dir/docs/screenshots/$shot" ] || fail "screenshot $shot is not in docs/screenshots/"
+    done
     local n
     for n in 16 22 24 32 48 64 128 256; do
       f=$p/share/icons/hicolor/${n}x${n}/apps/$id.png

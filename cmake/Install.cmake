@@ -5,6 +5,7 @@
 #   share/icons/hicolor/*/apps/       program icon, 16 to 256 and scalable
 #   share/metainfo/<id>.metainfo.xml  AppStream metadata
 #   share/man/man1/                   manual pages
+#   share/doc/turnavi/changelog.gz    change log
 # The programs find share/turnavi relative to their own folder (install_dirs.h).
 include(GNUInstallDirs)
 
@@ -51,8 +52,14 @@ function(turnavi_install_rules)
       DEPENDS ${_gen}/${_man}.1)
     list(APPEND _man_outputs ${_gen}/${_man}.1.gz)
   endforeach()
-  add_custom_target(turnavi_manpages ALL DEPENDS ${_man_outputs})
+  # The package's change log, where Debian keeps a native package's (share/doc/turnavi).
+  configure_file(${_pkg}/deb/changelog.in ${_gen}/changelog @ONLY)
+  add_custom_command(OUTPUT ${_gen}/changelog.gz
+    COMMAND gzip -9 -n -c ${_gen}/changelog > ${_gen}/changelog.gz
+    DEPENDS ${_gen}/changelog)
+  add_custom_target(turnavi_install_files ALL DEPENDS ${_man_outputs} ${_gen}/changelog.gz)
   install(FILES ${_man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${_gen}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
   if(NOT TURNAVI_GUI)
     return()

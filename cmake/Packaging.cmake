@@ -8,12 +8,12 @@ set(CPACK_PACKAGE_VENDOR "${TURNAVI_DEVELOPER_NAME}")
 set(CPACK_PACKAGE_CONTACT "${TURNAVI_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Turkish-language meta-search and newspapers companion")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Turnavi sends one query to many web search engines at once and merges their hits\n"
-    "into one sortable list that can be opened or exported as text or CSV. Its\n"
-    "newspapers directory shows Turkish newspapers, their sections, columnists and\n"
-    "current articles as a tree with favourites on top and opens articles in an\n"
-    "embedded browser. Search engines are data: XML documents whose engines carry\n"
-    "small scripts run by Turnavi's own interpreter.\n"
+    "Turnavi sends one query to many web search engines at once and merges their\n"
+    "hits into one sortable list that can be opened or exported as text or CSV.\n"
+    "Its newspapers directory shows Turkish newspapers, their sections, columnists\n"
+    "and current articles as a tree with favourites on top and opens articles in\n"
+    "an embedded browser. Search engines are data: XML documents whose engines\n"
+    "carry small scripts run by Turnavi's own interpreter.\n"
     "\n"
     "The package also holds turnavi-cli, the same pipelines on the command line, and\n"
     "turnavi-devserver, the local test server of the development mode.")

@@ -185,7 +185,8 @@ QString formatRows(const QVector<ResultRow>& rows, const QString& format, const 
                       {QStringLiteral("url"), r.url},
                       {QStringLiteral("engine"), r.engine},
                       {QStringLiteral("description"), r.description}};
-      if (r.engineCount > 1) row.insert(QStringLiteral("engines"), r.engineCount);
+      // How many engines found the hit (above 1 only with --merge).
+      row.insert(QStringLiteral("engineCount"), r.engineCount);
       array.append(row);
     }
     QJsonArray engines;

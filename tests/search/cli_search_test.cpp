@@ -126,6 +126,7 @@ TEST_F(CliSearchTest, CsvAndJsonCarryTheSameRows) {
   EXPECT_TRUE(excite[QStringLiteral("error")].isNull());
   EXPECT_EQ(rows[1].toObject()[QStringLiteral("text")].toString(), QStringLiteral("02  Kitap Kurdu Dergisi"));
   EXPECT_EQ(rows[1].toObject()[QStringLiteral("engine")].toString(), QStringLiteral("Excite"));
+  EXPECT_EQ(rows[1].toObject()[QStringLiteral("engineCount")].toInt(), 1);
   EXPECT_EQ(rows[1].toObject()[QStringLiteral("url")].toString(), QStringLiteral("http://www.kitapkurdu.gen.tr"));
 }
 

@@ -23,9 +23,9 @@ TEST_P(TerminationSignalsTest, ArrivesOnTheEventLoopAndThePreviousHandlerReturns
   struct sigaction before = {};
   ASSERT_EQ(::sigaction(GetParam(), &mine, &before), 0);
   {
-    TerminationSignals signals;
+    TerminationSignals catcher;
     std::vector<int> got;
-    QObject::connect(&signals, &TerminationSignals::received, [&](int n) { got.push_back(n); });
+    QObject::connect(&catcher, &TerminationSignals::received, [&](int n) { got.push_back(n); });
     ASSERT_EQ(::raise(GetParam()), 0);  // the process goes on
     EXPECT_TRUE(got.empty());           // not inside the handler
     QElapsedTimer t;

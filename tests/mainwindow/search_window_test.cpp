@@ -84,7 +84,8 @@ TEST_F(SearchWindowTest, ListFillsDuringTheSearchAndIsRebuiltSortedAtTheEnd) {
   EXPECT_EQ(progress->listEngineProgress()->topLevelItemCount(), 2);
   EXPECT_EQ(progress->rowTexts(QStringLiteral("dmoz")).value(0), QStringLiteral("Dmoz"));
   const QRect screen = progress->screen()->geometry();
-  EXPECT_EQ(progress->frameGeometry().bottomRight(), screen.bottomRight());
+  // Under a window manager the frame settles a moment after the window appears.
+  QTRY_COMPARE_WITH_TIMEOUT(progress->frameGeometry().bottomRight(), screen.bottomRight(), 2000);
   EXPECT_FALSE(m().ListSearchResult()->sortState().on);
 
   // dmoz answers first: its rows arrive while google's page is held back.

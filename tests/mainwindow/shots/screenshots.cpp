@@ -31,6 +31,7 @@
 #include "mainwindow/license_dialog.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/options_dialog.h"
+#include "mainwindow/result_list.h"
 #include "mainwindow/search_progress.h"
 #include "mainwindow/splash.h"
 #include "mainwindow/translations.h"

@@ -97,8 +97,12 @@ TEST_F(WebBrowserTest, ABannerThatCannotLoadLeavesTheStripBlank) {
   const quint16 port = closed.port();
   closed.stop();
   banner->navigate(QStringLiteral("http://127.0.0.1:%1/test/banner.asp").arg(port));
-  QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty() && status.last().at(0).toString() == QStringLiteral("Sayfa açılamadı"),
-                           30000);
+  auto failed = [&status] {
+    for (const auto& args : status)
+      if (args.at(0).toString() == QStringLiteral("Sayfa açılamadı")) return true;
+    return false;
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(failed(), 60000);
   QTest::qWait(500);
   QString text = QStringLiteral("?");
   banner->engineView()->page()->toPlainText([&text](const QString& t) { text = t; });

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "mainwindow/main_window.h"
@@ -92,39 +91,7 @@ void frmSearch::moveToCorner() {
   // The whole screen, as the window's corner is computed without the task bar.
   const QRect g = scr->geometry();
   const QRect f = frameGeometry();
-  cornerRequest_ = QPoint(g.right() + 1 - f.width(), g.bottom() + 1 - f.height());
-  move(cornerRequest_);
-  if (isVisible() && !cornerPending_) {
-    // A window manager may still frame the window, or place its frame a pixel off the
-    // place asked for: the corner is checked again as the window settles.
-    cornerPending_ = true;
-    cornerTries_ = 0;
-    QTimer::singleShot(2000, this, [this] { cornerPending_ = false; });
-  }
-}
-
-void frmSearch::settleCorner() {
-  if (!cornerPending_ || frameGeometry().size() == size() || !screen()) return;
-  const QRect g = screen()->geometry();
-  const QRect f = frameGeometry();
-  const QPoint want(g.right() + 1 - f.width(), g.bottom() + 1 - f.height());
-  if (f.topLeft() == want || ++cornerTries_ > 3) {
-    cornerPending_ = false;
-    return;
-  }
-  // Ask for the place that lands the frame in the corner.
-  cornerRequest_ += want - f.topLeft();
-  move(cornerRequest_);
-}
-
-void frmSearch::moveEvent(QMoveEvent* event) {
-  QWidget::moveEvent(event);
-  settleCorner();
-}
-
-void frmSearch::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  settleCorner();
+  move(g.right() + 1 - f.width(), g.bottom() + 1 - f.height());
 }
 
 void frmSearch::closeEvent(QCloseEvent* event) {

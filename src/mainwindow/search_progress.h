@@ -41,16 +41,8 @@ class frmSearch : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // Under a window manager the frame is known only after the window was framed: the
-  // corner is taken again then (once).
-  void settleCorner();
-  bool cornerPending_ = false;
-  int cornerTries_ = 0;
-  QPoint cornerRequest_;
   QTreeWidget* list_ = nullptr;
   QPushButton* cmdCancel_ = nullptr;
   bool closing_ = false;

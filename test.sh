@@ -23,5 +23,7 @@ export QTEST_FUNCTION_TIMEOUT=120000
 export QT_QPA_PLATFORM=xcb
 cd build/test
 # -noreset: the X server otherwise resets whenever its last client leaves, and a test
-# process that connects during the reset fails to start.
-xvfb-run -a -s "-screen 0 1366x768x24 -noreset" ctest --output-on-failure -j "$(nproc)" "$@"
+# process that connects during the reset fails to start. openbox frames the windows,
+# so geometry and focus behave as on a user's desktop.
+xvfb-run -a -s "-screen 0 1366x768x24 -noreset" ../../tools/with-openbox.sh \
+  ctest --output-on-failure -j "$(nproc)" "$@"

@@ -1,19 +1,29 @@
 #!/usr/bin/env bash
-# Start-up time of the program: from process start to the main window on screen, in
-# development mode with a stored user id (no terms dialog, no splash wait). Runs the
-# program several times on a virtual X server, watches for the main window with
-# xwininfo and prints each time and the median. Target: under one second.
-#   bench/startup.sh [runs]   (default 7; builds build/dev's turnavi first)
+# Start-up time of the program, measured from outside the process: from exec to the
+# main window mapped and viewable under a window manager (openbox), in development
+# mode with a stored user id (no terms dialog, no splash wait). Runs the program
+# several times on a virtual X server, watches for the main window with xwininfo and
+# prints each time and the median. Release build. Target: 300 ms or less.
+#   bench/startup.sh [runs] [program]   (default 7 runs of build/release's turnavi,
+#                                        built first when no program is given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${TURNAVI_BENCH_IN_X:-}" ]; then
-  tools/dev-build.sh turnavi >/dev/null
+  if [ -z "${2:-}" ]; then
+    exec 9>/tmp/turnavi-build.lock
+    flock 9
+    if [ ! -f build/release/build.ninja ]; then
+      cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTURNAVI_BENCH=ON >/dev/null
+    fi
+    cmake --build build/release -j 2 --target turnavi >/dev/null
+    flock -u 9
+  fi
   export TURNAVI_BENCH_IN_X=1
-  exec xvfb-run -a -s "-screen 0 1366x768x24 -noreset" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1366x768x24 -noreset" tools/with-openbox.sh "$0" "$@"
 fi
 
 runs=${1:-7}
-program=build/dev/bin/turnavi
+program=${2:-build/release/bin/turnavi}
 export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu"
 export QT_QPA_PLATFORM=xcb
 # A settings folder of its own, with a stored user id.
@@ -51,4 +61,4 @@ for i in $(seq 1 "$runs"); do
   sleep 1
 done
 median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-echo "median: ${median} ms (target: under 1000 ms)"
+echo "median: ${median} ms (target: 300 ms or less)"

@@ -4,11 +4,11 @@
 TURNAVI_RUNTIME_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-webengine-dev qt6-image-formats-plugins
-  libgl-dev libpugixml-dev
+  libgl-dev libpugixml-dev qt6-translations-l10n
 )
 TURNAVI_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xfonts-base fonts-dejavu-core
-  clang libclang-rt-14-dev imagemagick
+  clang libclang-rt-14-dev imagemagick openbox wmctrl xdotool x11-utils
   desktop-file-utils appstream dpkg-dev file groff-base
 )
 

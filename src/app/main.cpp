@@ -5,8 +5,10 @@
 #include "app/info_options.h"
 #include "core/program_data.h"
 #include "core/settings_store.h"
+#include "core/termination_signals.h"
 #include "mainwindow/gazeteler_tab.h"
 #include "mainwindow/startup.h"
+#include "mainwindow/translations.h"
 #include "transfer/open_with_shell.h"
 #include "tray/tray_startup.h"
 #include "turnavi/install_dirs.h"
@@ -18,6 +20,8 @@ int main(int argc, char* argv[]) {
   // The menu entry's name (share/applications/<id>.desktop), for the desktop to match
   // the window to its entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(TURNAVI_APP_ID));
+  // Qt's own dialogs and buttons in Turkish; without the translations they stay English.
+  turnavi::mainwindow::installTurkishTranslations();
 
   turnavi::SettingsStore store;
   turnavi::mainwindow::StartupOptions options;
@@ -38,6 +42,12 @@ int main(int argc, char* argv[]) {
   turnavi::transfer::SetShellOpener(
       [](const QString& target) { QDesktopServices::openUrl(turnavi::transfer::ShellTargetUrl(target)); });
   turnavi::mainwindow::Startup startup(store, options, hooks);
+  // SIGTERM and SIGINT end the program as closing its window does (settings saved,
+  // the web engine shut down in order). The terms dialog runs its own loop before
+  // start-up returns, so the signals are caught from the start.
+  turnavi::TerminationSignals terminationSignals;
+  QObject::connect(&terminationSignals, &turnavi::TerminationSignals::received, &startup,
+                   [&startup] { startup.terminate(); });
 
   switch (startup.run(QCoreApplication::arguments())) {
     case turnavi::mainwindow::Startup::Result::Declined: return 0;

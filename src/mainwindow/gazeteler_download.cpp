@@ -21,16 +21,21 @@ frmGazetelerDownload::frmGazetelerDownload(const QString& clipPath, QWidget* par
 
   animation_ = new QLabel(this);
   animation_->setObjectName(QStringLiteral("Animation1"));
-  animation_->setGeometry(scale.toPixels({600, 360, 375, 495}));
-  animation_->setScaledContents(true);
-  // The clip is opened, not started: its first frame stands in the dialog.
+  QRect clipRect = scale.toPixels({600, 360, 375, 495});
+  // The clip is opened, not started: its first frame stands in the dialog, whole and
+  // at its own size (the design size is only the least room it gets).
   if (QFileInfo::exists(clipPath)) {
     auto* movie = new QMovie(clipPath, QByteArray(), animation_);
     if (movie->isValid()) {
       movie->jumpToFrame(0);
       animation_->setMovie(movie);
+      clipRect.setSize(clipRect.size().expandedTo(movie->currentImage().size()));
     }
   }
+  animation_->setGeometry(clipRect);
+  // A clip wider than the dialog widens the dialog, with the same margin on the right.
+  if (clipRect.right() + clipRect.left() > width())
+    setFixedWidth(clipRect.right() + 1 + clipRect.left());
 
   lblState_ = new QLabel(this);
   lblState_->setObjectName(QStringLiteral("lblState"));

@@ -224,7 +224,7 @@ void GazetelerTreeView::handleMouseUp(Qt::MouseButton button, const QPoint& glob
 
 void GazetelerTreeView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
-    // The right button never moves the selection: the menu is the selected node's.
+    selectNodeUnder(event->position().toPoint());
     event->accept();
     return;
   }
@@ -233,8 +233,17 @@ void GazetelerTreeView::mousePressEvent(QMouseEvent* event) {
   QTreeView::mousePressEvent(event);
 }
 
+void GazetelerTreeView::selectNodeUnder(const QPoint& viewportPos) {
+  // The right button acts on what it is over: the node under the mouse becomes the
+  // selected one before its menu opens (over empty space the selection stays).
+  const QModelIndex index = indexAt(viewportPos);
+  if (index.isValid() && selectionModel() != nullptr)
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
 void GazetelerTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
+    selectNodeUnder(event->position().toPoint());
     event->accept();
     return;
   }

@@ -39,10 +39,12 @@ frmLisans::frmLisans(QWidget* parent)
 
   accept_ = new QPushButton(QStringLiteral("Sözleşmeyi okudum ve kabul ediyorum"), this);
   accept_->setObjectName(QStringLiteral("cmdKabul"));
-  place.place(accept_, {1755, 3600, 3255, 375});
+  // The design sizes are the least room the buttons get: with the machine's fonts
+  // they grow, about their centres, to show their whole captions.
+  place.place(accept_, grownToContent(s, accept_, {1755, 3600, 3255, 375}, true));
   decline_ = new QPushButton(QStringLiteral("Kabul etmiyorum"), this);
   decline_->setObjectName(QStringLiteral("cmdRed"));
-  place.place(decline_, {2475, 4080, 1815, 375});
+  place.place(decline_, grownToContent(s, decline_, {2475, 4080, 1815, 375}, true));
   connect(accept_, &QPushButton::clicked, this, [this] {
     decided_ = true;
     accept();

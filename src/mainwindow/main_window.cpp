@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -32,6 +33,7 @@
 #include "core/user_identity.h"
 #include "mainwindow/artwork.h"
 #include "mainwindow/banner.h"
+#include "mainwindow/link_window.h"
 #include "mainwindow/busy_animation.h"
 #include "mainwindow/options_dialog.h"
 #include "mainwindow/pane.h"
@@ -80,6 +82,43 @@ const QStringList kExportFilters{
     QStringLiteral("HTML dosyası (*.htm *.html)"),
     QStringLiteral("Tab ile ayrılmış (*.txt)"),
     QStringLiteral("Excel Virgül ile ayrılmış (*.csv)"),
+};
+
+// The tab strip of the left pane. A narrow pane shortens the captions ("Ar…") instead
+// of scrolling a tab out of reach behind arrows: every tab stays on the strip at every
+// width, and the whole captions come back when the pane is wide again.
+class FittingTabBar : public QTabBar {
+ public:
+  explicit FittingTabBar(QTabWidget* tabs) : QTabBar(tabs), tabs_(tabs) {
+    setObjectName(QStringLiteral("TabsBar"));
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideRight);
+    tabs->installEventFilter(this);
+  }
+
+ protected:
+  QSize tabSizeHint(int index) const override {
+    QSize size = QTabBar::tabSizeHint(index);
+    if (count() > 0) {
+      // An equal share of the tab widget's width at most (its frame's corners aside).
+      const int share = std::max(1, (tabs_->width() - 4) / count());
+      size.setWidth(std::min(size.width(), share));
+    }
+    return size;
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The shares follow the tab widget's width: lay the tabs out again.
+    if (watched == tabs_ && event->type() == QEvent::Resize) setElideMode(elideMode());
+    return QTabBar::eventFilter(watched, event);
+  }
+
+ private:
+  QTabWidget* tabs_;
+};
+
+class FittingTabWidget : public QTabWidget {
+ public:
+  explicit FittingTabWidget(QWidget* parent) : QTabWidget(parent) { setTabBar(new FittingTabBar(this)); }
 };
 
 }  // namespace
@@ -200,7 +239,7 @@ void frmMain::buildPanes() {
 }
 
 void frmMain::buildLeftPane() {
-  tabs_ = new QTabWidget(paneSolMenu_);
+  tabs_ = new FittingTabWidget(paneSolMenu_);
   tabs_->setObjectName(QStringLiteral("Tabs"));
   tabs_->addTab(new QWidget, QStringLiteral("Arama"));
   tabs_->addTab(new QWidget, QStringLiteral("Gazeteler"));
@@ -226,7 +265,7 @@ void frmMain::buildLeftPane() {
   cmdGetBaslik_ = new QPushButton(QStringLiteral("Baslıkları Al"), paneSolMenu_);
   cmdGetBaslik_->setObjectName(QStringLiteral("cmdGetBaslik"));
   cmdGetBaslik_->hide();
-  place_.place(cmdGetBaslik_, kCmdGetBaslik);
+  place_.place(cmdGetBaslik_, grownToContent(place_.scale(), cmdGetBaslik_, kCmdGetBaslik));
   connect(cmdGetBaslik_, &QPushButton::clicked, this, [this] {
     if (getBaslikHandler_) getBaslikHandler_();
   });
@@ -432,13 +471,21 @@ void frmMain::LoadSettings() {
   const TwipsScale& s = place_.scale();
   const QRect screenPx = screen() ? screen()->geometry() : QRect(0, 0, 800, 600);
   const WindowSettings v = loadWindowSettings(store_, s.toTwipsX(screenPx.width()), s.toTwipsY(screenPx.height()));
-  // The stored measures are the outer ones; before the window is shown they are the
-  // client's too.
+  // The stored measures are the outer ones (frame included). Before the window is
+  // shown the window manager's frame is not known: the window opens with the outer
+  // size as its inner one and, once the frame is there, takes the inner size that
+  // gives the stored outer one back (settleRestoredGeometry).
+  restoredOuter_ = QRect(s.toPixelsX(v.left), s.toPixelsY(v.top), std::max(1, s.toPixelsX(v.width)),
+                         std::max(1, s.toPixelsY(v.height)));
   const QRect frame = frameGeometry();
-  const int extraW = frame.width() - width();
-  const int extraH = frame.height() - height();
-  move(s.toPixelsX(v.left), s.toPixelsY(v.top));
-  resize(std::max(1, s.toPixelsX(v.width) - extraW), std::max(1, s.toPixelsY(v.height) - extraH));
+  move(restoredOuter_.topLeft());
+  resize(std::max(1, restoredOuter_.width() - (frame.width() - width())),
+         std::max(1, restoredOuter_.height() - (frame.height() - height())));
+  restorePending_ = !isVisible();
+  // Link windows open at the size the last one had.
+  const double linkW = store_.read(QStringLiteral("DeskTop"), QStringLiteral("LinkWidth")).toDouble();
+  const double linkH = store_.read(QStringLiteral("DeskTop"), QStringLiteral("LinkHeight")).toDouble();
+  if (linkW > 0 && linkH > 0) LinkWindow::setRememberedSize(QSize(s.toPixelsX(linkW), s.toPixelsY(linkH)));
   place_.setLeft(imgSplitter_, v.barLeft);
   for (int i = 0; i < 3; ++i) list_->setColumnWidth(i, s.toPixelsX(v.columns[static_cast<size_t>(i)]));
   if (search_) search_->loadSettings();
@@ -461,6 +508,9 @@ void frmMain::SaveSettings() {
   v.barLeft = place_.rect(imgSplitter_).left;
   for (int i = 0; i < 3; ++i) v.columns[static_cast<size_t>(i)] = s.toTwipsX(list_->columnWidth(i));
   saveWindowSettings(store_, v, isMinimized(), checkedEngineNames());
+  const QSize link = LinkWindow::rememberedSize();
+  store_.write(QStringLiteral("DeskTop"), QStringLiteral("LinkWidth"), QString::number(s.toTwipsX(link.width())));
+  store_.write(QStringLiteral("DeskTop"), QStringLiteral("LinkHeight"), QString::number(s.toTwipsY(link.height())));
   emit settingsSaved();
 }
 
@@ -549,7 +599,32 @@ void frmMain::handleResize() {
 
 void frmMain::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  settleRestoredGeometry();
   handleResize();
+}
+
+void frmMain::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  settleRestoredGeometry();
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!restorePending_) return;
+  settleRestoredGeometry();
+  // A window manager that never frames the window: nothing to settle.
+  QTimer::singleShot(3000, this, [this] { restorePending_ = false; });
+}
+
+void frmMain::settleRestoredGeometry() {
+  if (!restorePending_ || !isVisible() || isMinimized() || isMaximized()) return;
+  const QRect f = frameGeometry();
+  if (f.size() == size()) return;  // the frame is not known yet
+  restorePending_ = false;
+  const QSize inner(std::max(1, restoredOuter_.width() - (f.width() - width())),
+                    std::max(1, restoredOuter_.height() - (f.height() - height())));
+  if (inner != size()) resize(inner);
+  if (f.topLeft() != restoredOuter_.topLeft()) move(restoredOuter_.topLeft());
 }
 
 void frmMain::changeEvent(QEvent* event) {
@@ -716,7 +791,7 @@ void frmMain::ExportLinks() {
     default:
       return;
   }
-  if (!error.isEmpty()) prompts_->message(this, error);
+  if (!error.isEmpty()) prompts_->error(this, error);
 }
 
 // --- Menu --------------------------------------------------------------------------
@@ -788,7 +863,11 @@ void frmMain::menuClick(int itemNumber) {
 }
 
 void frmMain::mnuTest_Click() {
-  if (const auto error = SetAutoStart(true)) prompts_->message(this, error->description);
+  if (const auto error = SetAutoStart(true)) {
+    prompts_->error(this, error->description);
+    return;
+  }
+  prompts_->message(this, kAutoStartDone);
 }
 
 void frmMain::showAbout() { showAboutBox(this); }

@@ -63,6 +63,10 @@ class frmSearch;
 
 class frmMain;
 
+// The Test menu's answer when the program was registered to start with the session.
+inline const QString kAutoStartDone =
+    QStringLiteral("Turnavi, oturum açıldığında kendiliğinden başlayacak şekilde kaydedildi.");
+
 struct MainWindowHooks {
   // Load step 5: bind the newspapers directory client to InetPool(0).
   std::function<void(frmMain&)> bindDirectoryClient;
@@ -217,6 +221,8 @@ class frmMain : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -229,6 +235,7 @@ class frmMain : public QWidget {
   void connectPaneFitting();
   void layoutCurrentArrangement();
   void layoutSearchPanel();
+  void settleRestoredGeometry();
   void Tabs_BeforeClick(const QString& oldKey);
   void Tabs_Click();
   void mnuTest_Click();
@@ -300,6 +307,9 @@ class frmMain : public QWidget {
   QString versionTag_;
   QString bannerUrl_;
   QString directoryUrl_;
+  // The outer geometry LoadSettings read, until the frame is known after showing.
+  QRect restoredOuter_;
+  bool restorePending_ = false;
   bool loaded_ = false;
   bool unloaded_ = false;
   bool exiting_ = false;

@@ -15,6 +15,10 @@ class SystemPrompts final : public UserPrompts {
     QMessageBox::information(parent, QApplication::applicationName(), text, QMessageBox::Ok);
   }
 
+  void error(QWidget* parent, const QString& text) override {
+    QMessageBox::critical(parent, QApplication::applicationName(), text, QMessageBox::Ok);
+  }
+
   std::optional<SaveChoice> askSaveFile(QWidget* parent, const QStringList& filters, int preselected) override {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -21,6 +21,8 @@ class UserPrompts {
   virtual ~UserPrompts() = default;
   // A message box with an OK button only.
   virtual void message(QWidget* parent, const QString& text) = 0;
+  // A message box for a failure: the error icon, an OK button only.
+  virtual void error(QWidget* parent, const QString& text) = 0;
   // The save dialog over `filters` (Qt filter texts) with `preselected` (1-based)
   // chosen; nothing when the user cancelled.
   virtual std::optional<SaveChoice> askSaveFile(QWidget* parent, const QStringList& filters, int preselected) = 0;

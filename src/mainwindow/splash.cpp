@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 #include "mainwindow/artwork.h"
 #include "mainwindow/twips.h"
 #include "turnavi/version.h"
@@ -56,14 +58,36 @@ frmSplash::frmSplash(bool aboutBox, QWidget* parent)
   QFont rf(QStringLiteral("Arial"));
   rf.setPointSizeF(8.25);
   rights->setFont(rf);
-  place.place(rights, {360, 4200, 6855, 195});
-  // The notice's one line must stay readable where the font is taller than 195 twips.
-  rights->setMinimumHeight(rights->sizeHint().height());
+  // The notice is one line where the font lets it be; with wider fonts it wraps, and
+  // it always shows whole (the design rectangle is the least room it gets).
+  QRect rightsRect = s.toPixels({360, 4200, 6855, 195});
+  const int widest = width() - 2 * rightsRect.left();
+  if (rights->sizeHint().width() > widest) {
+    rights->setWordWrap(true);
+    rightsRect.setWidth(widest);
+    rightsRect.setHeight(std::max(rightsRect.height(), rights->heightForWidth(widest)));
+  } else {
+    rightsRect.setWidth(std::max(rightsRect.width(), rights->sizeHint().width()));
+    rightsRect.setHeight(std::max(rightsRect.height(), rights->sizeHint().height()));
+  }
+  rights->setGeometry(rightsRect);
+  int bottom = rightsRect.bottom() + 1;
 
   cmdTamam_ = new QPushButton(QStringLiteral("Tamam"), this);
   cmdTamam_->setObjectName(QStringLiteral("cmdTamam"));
-  place.place(cmdTamam_, {3120, 3960, 1455, 375});
   cmdTamam_->setVisible(aboutBox);
+  if (aboutBox) {
+    // The About box's button goes under the notice, centred, and the box grows to
+    // hold it: it must not cover the notice or the version.
+    QRect button = s.toPixels(grownToContent(s, cmdTamam_, {3120, 3960, 1455, 375}));
+    button.moveTop(bottom + s.toPixelsY(120));
+    button.moveLeft((width() - button.width()) / 2);
+    cmdTamam_->setGeometry(button);
+    bottom = button.bottom() + 1;
+  }
+  // Room under the last control as under the notice in the design.
+  const int wantHeight = bottom + s.toPixelsY(120);
+  if (wantHeight > height()) setFixedHeight(wantHeight);
   connect(cmdTamam_, &QPushButton::clicked, this, &QDialog::close);
   // Key preview: the window sees every key before its controls do.
   cmdTamam_->installEventFilter(this);

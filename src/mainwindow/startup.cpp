@@ -2,8 +2,11 @@
 #include "mainwindow/startup.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QPushButton>
 #include <QApplication>
 #include <QTimer>
+#include <QWindow>
 
 #include <exception>
 
@@ -42,7 +45,7 @@ Startup::~Startup() {
 void Startup::fail(const QString& description) {
   const QString message = QStringLiteral("HATA ") + description;
   UserPrompts& prompts = options_.prompts ? *options_.prompts : systemPrompts();
-  prompts.message(nullptr, message);
+  prompts.error(nullptr, message);
   emit failed(message);
 }
 
@@ -62,6 +65,10 @@ Startup::Result Startup::run(const QStringList& argumentsWithProgram) {
     // 3. and 4. The splash, on screen while the main window loads.
     started_.start();
     splash_ = new frmSplash(false);
+    // The splash is never the program's last window: while it is the only one on
+    // screen (the loaded main window waits hidden), a key that closes it must not end
+    // the program.
+    splash_->setAttribute(Qt::WA_QuitOnClose, false);
     splash_->show();
     splash_->repaint();
 
@@ -104,6 +111,7 @@ Startup::Result Startup::run(const QStringList& argumentsWithProgram) {
 }
 
 void Startup::waitForSplash() {
+  if (terminated_) return;
   // A precise timer, checked again when it fires: a coarse one may come early.
   const qint64 left = kSplashMinimumMs - started_.elapsed() + 1;
   if (left <= 0) {
@@ -115,16 +123,87 @@ void Startup::waitForSplash() {
 
 void Startup::finish() {
   try {
-    // 9. to 11. Unload the splash, show the main window, the first banner now.
+    // 9. to 11. Unload the splash, show the main window; the first banner request
+    // (which starts the web engine) once the window is on screen.
     if (splash_) splash_->close();
     main_->show();
     splashToShownMs_ = started_.elapsed();
     shown_ = true;
-    main_->BannerTimer_Timer();
+    whenOnScreen(main_.get(), this, [this] {
+      if (!main_) return;
+      main_->BannerTimer_Timer();
+      emit bannerRequested();
+    });
     emit mainWindowShownSignal();
   } catch (const std::exception& e) {
     fail(QString::fromUtf8(e.what()));
   }
+}
+
+void Startup::terminate() {
+  // A request to end from outside (a session logging out, Ctrl+C): the way closing the
+  // main window ends the program. Before the main window exists the terms dialog is
+  // the only thing on screen: declining it ends the program with nothing stored.
+  terminated_ = true;
+  if (main_) {
+    if (splash_) splash_->close();
+    main_->close();
+    return;
+  }
+  QWidget* modal = QApplication::activeModalWidget();
+  if (auto* terms = qobject_cast<frmLisans*>(modal)) {
+    terms->declineButton()->click();
+  } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+    dialog->reject();
+  }
+}
+
+namespace {
+
+// Runs `then` once, when `window` has been exposed and painted: the first expose of
+// its native window, then one pass of the event loop so that the paint is out. A
+// window that is never exposed (a platform without a screen) gets it after a second.
+class OnScreenWatch : public QObject {
+ public:
+  OnScreenWatch(QWidget* window, QObject* context, std::function<void()> then)
+      : QObject(context), window_(window), then_(std::move(then)) {
+    QWindow* handle = window->windowHandle();
+    if (handle != nullptr && handle->isExposed()) {
+      fireSoon();
+      return;
+    }
+    if (handle != nullptr) handle->installEventFilter(this);
+    QTimer::singleShot(1000, this, &OnScreenWatch::fireSoon);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose) {
+      auto* handle = qobject_cast<QWindow*>(watched);
+      if (handle != nullptr && handle->isExposed()) fireSoon();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void fireSoon() {
+    if (armed_) return;
+    armed_ = true;
+    QTimer::singleShot(0, this, [this] {
+      if (then_) then_();
+      deleteLater();
+    });
+  }
+
+  QPointer<QWidget> window_;
+  std::function<void()> then_;
+  bool armed_ = false;
+};
+
+}  // namespace
+
+void whenOnScreen(QWidget* window, QObject* context, std::function<void()> then) {
+  new OnScreenWatch(window, context, std::move(then));
 }
 
 }  // namespace turnavi::mainwindow

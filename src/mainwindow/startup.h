@@ -22,6 +22,10 @@ namespace turnavi::mainwindow {
 
 class frmSplash;
 
+// Calls `then` once `window` is on screen (exposed and painted), or after a second
+// where the platform never exposes it; nothing when `context` is gone by then.
+void whenOnScreen(QWidget* window, QObject* context, std::function<void()> then);
+
 // The whole argument text (the arguments after the program's name joined by blanks).
 QString argumentText(const QStringList& argumentsWithProgram);
 // Development mode: the argument text is exactly "development".
@@ -66,6 +70,9 @@ class Startup : public QObject {
   ~Startup() override;
 
   Result run(const QStringList& argumentsWithProgram);
+  // Ends the program as closing the main window does (settings saved); before the
+  // main window exists, declines the terms dialog.
+  void terminate();
 
   bool developmentMode() const { return developmentMode_; }
   frmMain* mainWindow() const { return main_.get(); }
@@ -76,6 +83,8 @@ class Startup : public QObject {
 
  signals:
   void mainWindowShownSignal();
+  // The first banner request went out (the window was on screen by then).
+  void bannerRequested();
   // A step failed after run() returned (the end of the splash wait).
   void failed(const QString& message);
 
@@ -92,6 +101,7 @@ class Startup : public QObject {
   QPointer<frmSplash> splash_;
   std::unique_ptr<frmMain> main_;
   bool shown_ = false;
+  bool terminated_ = false;
   qint64 splashToShownMs_ = -1;
 };
 

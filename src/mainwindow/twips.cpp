@@ -31,6 +31,22 @@ QRect TwipsScale::toPixels(const TwRect& r) const {
           std::max(0, toPixelsY(r.height))};
 }
 
+TwRect grownToContent(const TwipsScale& scale, const QWidget* w, TwRect r, bool keepCentre) {
+  if (w == nullptr) return r;
+  const QSize hint = w->sizeHint().expandedTo(w->minimumSizeHint());
+  const double wantW = scale.toTwipsX(hint.width());
+  const double wantH = scale.toTwipsY(hint.height());
+  if (wantW > r.width) {
+    if (keepCentre) r.left -= (wantW - r.width) / 2;
+    r.width = wantW;
+  }
+  if (wantH > r.height) {
+    if (keepCentre) r.top -= (wantH - r.height) / 2;
+    r.height = wantH;
+  }
+  return r;
+}
+
 void Placement::place(QWidget* w, const TwRect& r) {
   if (!w) return;
   rects_.insert(w, r);

@@ -28,6 +28,11 @@ struct TwipsScale {
   QRect toPixels(const TwRect& r) const;
 };
 
+// A control's design rectangle taken as its minimum: grown to the control's own size
+// hint (its whole text in the machine's fonts). A grown control keeps its centre when
+// `keepCentre`, else its left and top edges.
+TwRect grownToContent(const TwipsScale& scale, const QWidget* w, TwRect r, bool keepCentre = false);
+
 // Places controls by twips rectangles relative to their parent. Placing a MyPane also
 // runs its resize logic (its size events) with the twips size.
 class Placement {

@@ -4,32 +4,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include "mainwindow/artwork.h"
+#include "mainwindow/link_window.h"
 
 namespace turnavi::mainwindow {
-
-namespace {
-
-// A top-level browser window for a named target; its title follows the page.
-QWidget* makeTargetWindow(const QString& target) {
-  auto* window = new QWidget(nullptr, Qt::Window);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setObjectName(QStringLiteral("browserWindow"));
-  window->setProperty("targetName", target);
-  window->setWindowIcon(artwork::programIcon());
-  auto* layout = new QVBoxLayout(window);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* view = new QWebEngineView(window);
-  layout->addWidget(view);
-  QObject::connect(view, &QWebEngineView::titleChanged, window,
-                   [window](const QString& title) { window->setWindowTitle(title); });
-  window->resize(900, 640);
-  return window;
-}
-
-}  // namespace
 
 TargetWindows& WebBrowser::targets() {
   static TargetWindows t;
@@ -38,24 +18,37 @@ TargetWindows& WebBrowser::targets() {
 
 WebBrowser::WebBrowser(const QString& name, QWidget* parent) : Browser(parent) {
   setObjectName(name);
-  view_ = new QWebEngineView(parent);
+  view_ = new QWidget(parent);
   view_->setObjectName(name);
-  connect(view_->page(), &QWebEnginePage::linkHovered, this,
-          [this](const QString& url) { emit statusTextChange(url); });
-  connect(view_, &QWebEngineView::loadStarted, this, [this] {
-    emit statusTextChange(QStringLiteral("Sayfa açılıyor ") + view_->url().toString());
-  });
-  connect(view_, &QWebEngineView::loadProgress, this, [this](int percent) {
-    if (percent < 100) emit statusTextChange(QStringLiteral("Yükleniyor... %%1").arg(percent));
-  });
-  connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
-    emit statusTextChange(ok ? QStringLiteral("Bitti") : QStringLiteral("Sayfa açılamadı"));
-  });
+  auto* layout = new QVBoxLayout(view_);
+  layout->setContentsMargins(0, 0, 0, 0);
 }
 
 WebBrowser::~WebBrowser() = default;
 
 QWidget* WebBrowser::view() { return view_; }
+
+QWebEngineView* WebBrowser::ensureEngineView() {
+  if (engineView_ != nullptr) return engineView_;
+  engineView_ = new QWebEngineView(view_);
+  engineView_->setObjectName(objectName() + QStringLiteral("View"));
+  view_->layout()->addWidget(engineView_);
+  if (blankOnError_) engineView_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+  connect(engineView_->page(), &QWebEnginePage::linkHovered, this,
+          [this](const QString& url) { emit statusTextChange(url); });
+  connect(engineView_, &QWebEngineView::loadStarted, this, [this] {
+    emit statusTextChange(QStringLiteral("Sayfa açılıyor ") + engineView_->url().toString());
+  });
+  connect(engineView_, &QWebEngineView::loadProgress, this, [this](int percent) {
+    if (percent < 100) emit statusTextChange(QStringLiteral("Yükleniyor... %%1").arg(percent));
+  });
+  connect(engineView_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    emit statusTextChange(ok ? QStringLiteral("Bitti") : QStringLiteral("Sayfa açılamadı"));
+    // Whatever the failed load left in the view goes: the strip stays blank.
+    if (!ok && blankOnError_) engineView_->setHtml(QString());
+  });
+  return engineView_;
+}
 
 void WebBrowser::navigate(const QString& url, const QString& target) {
   const QUrl u = QUrl::fromUserInput(url);
@@ -63,16 +56,20 @@ void WebBrowser::navigate(const QString& url, const QString& target) {
   // window appears for it.
   if (!u.isValid() || u.isEmpty()) return;
   if (target.isEmpty()) {
-    view_->load(u);
+    ensureEngineView()->load(u);
     return;
   }
-  QWidget* window = targets().windowFor(target, [&target] { return makeTargetWindow(target); });
-  if (auto* v = window->findChild<QWebEngineView*>()) v->load(u);
+  QWidget* window = targets().windowFor(target, [&target] { return new LinkWindow(target); });
+  if (auto* link = qobject_cast<LinkWindow*>(window)) link->load(u);
   window->show();
   window->raise();
   window->activateWindow();
 }
 
-Browser* makeWebBrowser(const QString& name, QWidget* parent) { return new WebBrowser(name, parent); }
+Browser* makeWebBrowser(const QString& name, QWidget* parent) {
+  auto* browser = new WebBrowser(name, parent);
+  browser->setBlankOnError(name == QLatin1String("BannerBrowser"));
+  return browser;
+}
 
 }  // namespace turnavi::mainwindow

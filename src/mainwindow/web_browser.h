@@ -1,5 +1,9 @@
-// The browser on the web engine: an embedded view, plus top-level browser windows for
+// The browser on the web engine: an embedded view, plus top-level link windows for
 // named targets ("Turnavi" reused, "_blank" new each time).
+//
+// The web engine starts with the first page a browser loads, not when the browser is
+// made: the window is put together and shown without waiting for it. Until then the
+// view is an empty holder that the window places like any control.
 #pragma once
 
 #include "mainwindow/browser.h"
@@ -17,14 +21,24 @@ class WebBrowser : public Browser {
   QWidget* view() override;
   void navigate(const QString& url, const QString& target = QString()) override;
 
+  // A page that cannot be loaded leaves the view blank instead of showing the web
+  // engine's error page (the banner strip).
+  void setBlankOnError(bool blank) { blankOnError_ = blank; }
+  // The web engine's view inside view(); null until the first page was asked for.
+  QWebEngineView* engineView() const { return engineView_; }
+
   // The target windows of every web browser of the program.
   static TargetWindows& targets();
 
  private:
-  QWebEngineView* view_ = nullptr;
+  QWebEngineView* ensureEngineView();
+
+  QWidget* view_ = nullptr;
+  QWebEngineView* engineView_ = nullptr;
+  bool blankOnError_ = false;
 };
 
-// The factory the program uses.
+// The factory the program uses; the banner browser blanks failed pages.
 Browser* makeWebBrowser(const QString& name, QWidget* parent);
 
 }  // namespace turnavi::mainwindow

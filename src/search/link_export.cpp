@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/file_problem.h"
+
 namespace turnavi {
 namespace {
 
@@ -40,17 +42,17 @@ QString SaveLinksAsText(const QString& fileName, const QString& ayirac, const QV
 
   QFile file(fileName);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    return QStringLiteral("\"%1\" dosyası oluşturulamadı: %2").arg(fileName, file.errorString());
+    return QStringLiteral("\"%1\" dosyası oluşturulamadı: %2").arg(fileName, fileProblemText(fileName, file.error()));
   }
   const QByteArray bytes = text.toUtf8();
   if (file.write(bytes) != bytes.size() || !file.flush()) {
-    const QString reason = file.errorString();
+    const QString reason = fileProblemText(fileName, file.error());
     file.close();
     return QStringLiteral("\"%1\" dosyasına yazılamadı: %2").arg(fileName, reason);
   }
   file.close();
   if (file.error() != QFileDevice::NoError) {
-    return QStringLiteral("\"%1\" dosyasına yazılamadı: %2").arg(fileName, file.errorString());
+    return QStringLiteral("\"%1\" dosyasına yazılamadı: %2").arg(fileName, fileProblemText(fileName, file.error()));
   }
   return QString();
 }

@@ -304,7 +304,7 @@ TEST_F(GazetelerTabTest, EasyMenuModeHidesTheLeftPaneAfterOpeningAnArticle) {
   EXPECT_EQ(w->window->CurrentPane(), w->window->paneBrowser());
 }
 
-TEST_F(GazetelerTabTest, RightClickShowsTheMenuOfTheSelectedNode) {
+TEST_F(GazetelerTabTest, RightClickSelectsTheNodeUnderTheMouseAndShowsItsMenu) {
   w->store.write(settings::kFavoriteAuthors, QStringLiteral("y1"));
   w->store.write(settings::kFavoriteSources, QStringLiteral("5"));
   openNewspapersTab();
@@ -325,11 +325,13 @@ TEST_F(GazetelerTabTest, RightClickShowsTheMenuOfTheSelectedNode) {
   };
   for (const auto& c : cases) {
     ASSERT_NE(c.node, nullptr) << c.name;
-    select(c.node);
-    // Released over another node: the menu is still the selected node's.
-    const TreeNode* elsewhere = node(QStringLiteral("P2"));
+    // Another node is selected; the right click over this one selects it first, so
+    // the menu acts on the node under the mouse.
+    select(c.node);  // its parents expanded
+    select(node(QStringLiteral("P2")));
+    tree()->scrollTo(dir().model()->indexOf(c.node));
     QTest::mouseClick(tree()->viewport(), Qt::RightButton, {},
-                      tree()->visualRect(dir().model()->indexOf(elsewhere)).center());
+                      tree()->visualRect(dir().model()->indexOf(c.node)).center());
     EXPECT_EQ(tree()->selectedNode(), c.node) << c.name;
     if (c.menu) {
       EXPECT_EQ(tree()->lastPopup(), c.menu) << c.name;

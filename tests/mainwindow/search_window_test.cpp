@@ -3,6 +3,8 @@
 // the end; the progress window in the screen's corner; its three ways to close.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -90,7 +92,11 @@ TEST_F(SearchWindowTest, ListFillsDuringTheSearchAndIsRebuiltSortedAtTheEnd) {
   EXPECT_EQ(progress->listEngineProgress()->topLevelItemCount(), 2);
   EXPECT_EQ(progress->rowTexts(QStringLiteral("dmoz")).value(0), QStringLiteral("Dmoz"));
   const QRect screen = progress->screen()->geometry();
-  EXPECT_EQ(progress->frameGeometry().bottomRight(), screen.bottomRight());
+  // Within a pixel: a window manager keeps the frame on the screen and Qt's idea of
+  // the frame's extent may differ from the manager's by its border's last pixel.
+  const QPoint offCorner = progress->frameGeometry().bottomRight() - screen.bottomRight();
+  EXPECT_LE(std::abs(offCorner.x()), 1) << offCorner.x();
+  EXPECT_LE(std::abs(offCorner.y()), 1) << offCorner.y();
   EXPECT_FALSE(m().ListSearchResult()->sortState().on);
 
   // dmoz answers first: its rows arrive while google's page is held back.

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "core/deployment.h"
 #include "core/settings_keys.h"
@@ -90,8 +91,8 @@ TEST(Startup, DevelopmentModeShowsTheWindowAtOnce) {
   EXPECT_EQ(traysAttached, 1);
   EXPECT_TRUE(s.mainWindow()->mnuTest()->isVisible());
   EXPECT_EQ(s.mainWindow()->DirectoryUrl(), endpointsFor(true).directoryUrl);
-  // The first banner request as the window is shown.
-  ASSERT_EQ(rig.navigations.size(), 1u);
+  // The first banner request once the window is on screen.
+  QTRY_COMPARE_WITH_TIMEOUT(rig.navigations.size(), 1u, 5000);
   EXPECT_EQ(rig.navigations[0].browser, QStringLiteral("BannerBrowser"));
   EXPECT_TRUE(rig.navigations[0].url.startsWith(endpointsFor(true).bannerUrl + QStringLiteral("?rs=")));
   EXPECT_TRUE(rig.navigations[0].url.contains(QStringLiteral("&u=20240101120000123&ver=")));
@@ -118,7 +119,7 @@ TEST(Startup, ProductionKeepsTheSplashFourSecondsEvenWhenDismissed) {
   EXPECT_GT(s.splashToShownMs(), kSplashMinimumMs);
   EXPECT_FALSE(s.mainWindow()->mnuTest()->isVisible());
   EXPECT_EQ(s.mainWindow()->BannerUrl(), endpointsFor(false).bannerUrl);
-  EXPECT_EQ(rig.navigations.size(), 1u);
+  QTRY_COMPARE_WITH_TIMEOUT(rig.navigations.size(), 1u, 5000);
 }
 
 TEST(Startup, FirstRunAsksForTheTerms) {
@@ -170,7 +171,112 @@ TEST(Startup, AnErrorShowsTheBoxAndEndsStartup) {
   EXPECT_EQ(s.run({"turnavi", "development"}), Startup::Result::Failed);
   ASSERT_EQ(rig.prompts.messages.size(), 1u);
   EXPECT_EQ(rig.prompts.messages[0], QStringLiteral("HATA Kanal bağlanamadı"));
+  EXPECT_EQ(rig.prompts.errors, rig.prompts.messages);  // with the error icon
   EXPECT_FALSE(s.mainWindowShown());
+}
+
+// --- On the real event loop --------------------------------------------------------
+// These run QApplication::exec() from the start-up to the main window shown and closed,
+// with Qt's quit-on-last-window-closed in force as in the program.
+
+// Runs the application's event loop until it is quit, or `limitMs` passes (then the
+// loop is ended with 99).
+int runEventLoop(int limitMs) {
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+  limit.start(limitMs);
+  return QApplication::exec();
+}
+
+TEST(StartupOnTheEventLoop, AKeyOnTheSplashDoesNotEndTheProgram) {
+  StartupRig rig(true);
+  rig.options.quitOnExit = true;
+  Startup s(rig.store, rig.options);
+  ASSERT_EQ(s.run({"turnavi"}), Startup::Result::Running);
+  ASSERT_NE(s.splash(), nullptr);
+  // Space about a second in, while the splash is the only window on screen.
+  QTimer::singleShot(1000, s.splash(), [&s] { QTest::keyClick(s.splash(), Qt::Key_Space); });
+  bool shownInLoop = false;
+  QObject::connect(&s, &Startup::mainWindowShownSignal, [&] {
+    shownInLoop = true;
+    QTimer::singleShot(200, s.mainWindow(), [&s] { s.mainWindow()->close(); });
+  });
+  EXPECT_EQ(runEventLoop(15000), 0);
+  EXPECT_TRUE(shownInLoop);
+  EXPECT_GE(s.splashToShownMs(), kSplashMinimumMs);
+}
+
+// Records, for each navigation, whether the main window was on screen at the time.
+struct ExposureAtNavigation : testing::RecordingBrowser {
+  ExposureAtNavigation(const QString& name, QWidget* parent, std::vector<testing::Navigation>* log,
+                       std::vector<bool>* exposed)
+      : RecordingBrowser(name, parent, log), exposed_(exposed), pane_(parent) {}
+  void navigate(const QString& url, const QString& target) override {
+    QWindow* handle = pane_->window()->windowHandle();
+    exposed_->push_back(handle != nullptr && handle->isExposed() && pane_->window()->isVisible());
+    RecordingBrowser::navigate(url, target);
+  }
+  std::vector<bool>* exposed_;
+  QWidget* pane_;
+};
+
+TEST(StartupOnTheEventLoop, TheWindowIsOnScreenBeforeTheBannerAndClosingSavesAndQuits) {
+  StartupRig rig(true);
+  rig.options.quitOnExit = true;
+  std::vector<bool> exposed;
+  rig.options.browserFactory = [&](const QString& n, QWidget* p) -> Browser* {
+    return new ExposureAtNavigation(n, p, &rig.navigations, &exposed);
+  };
+  Startup s(rig.store, rig.options);
+  ASSERT_EQ(s.run({"turnavi", "development"}), Startup::Result::Running);
+  // Nothing of the web engine before the window has been on screen.
+  EXPECT_TRUE(rig.navigations.empty());
+  QObject::connect(&s, &Startup::bannerRequested, [&] {
+    QTimer::singleShot(100, s.mainWindow(), [&s] { s.mainWindow()->close(); });
+  });
+  EXPECT_EQ(runEventLoop(15000), 0);
+  ASSERT_EQ(rig.navigations.size(), 1u);
+  EXPECT_EQ(rig.navigations[0].browser, QStringLiteral("BannerBrowser"));
+  EXPECT_EQ(exposed, std::vector<bool>{true});
+  EXPECT_FALSE(rig.settings.open().read(QStringLiteral("DeskTop"), QStringLiteral("MainWidth")).isEmpty());
+}
+
+TEST(StartupOnTheEventLoop, TerminateEndsAsClosingTheWindowDoes) {
+  struct Case {
+    const char* name;
+    QStringList args;
+    int afterMs;  // development: once shown; production: during the splash's wait
+  };
+  const Case cases[] = {
+      {"development, window shown", {"turnavi", "development"}, 300},
+      {"production, splash waiting", {"turnavi"}, 500},
+  };
+  for (const Case& c : cases) {
+    StartupRig rig(true);
+    rig.options.quitOnExit = true;
+    Startup s(rig.store, rig.options);
+    ASSERT_EQ(s.run(c.args), Startup::Result::Running) << c.name;
+    QTimer::singleShot(c.afterMs, &s, [&s] { s.terminate(); });
+    EXPECT_EQ(runEventLoop(15000), 0) << c.name;
+    EXPECT_FALSE(rig.settings.open().read(QStringLiteral("DeskTop"), QStringLiteral("MainWidth")).isEmpty())
+        << c.name;
+    // The splash's wait does not bring the window back.
+    QTest::qWait(c.args.size() == 1 ? kSplashMinimumMs : 100);
+    EXPECT_FALSE(s.mainWindow()->isVisible()) << c.name;
+    EXPECT_EQ(s.splash(), nullptr) << c.name;
+  }
+}
+
+TEST(StartupOnTheEventLoop, TerminateDuringTheTermsDeclinesThem) {
+  StartupRig rig(false);
+  QTimer::singleShot(300, [] {
+    ASSERT_NE(qobject_cast<frmLisans*>(QApplication::activeModalWidget()), nullptr);
+  });
+  Startup s(rig.store, rig.options);
+  QTimer::singleShot(400, &s, [&s] { s.terminate(); });
+  EXPECT_EQ(s.run({"turnavi", "development"}), Startup::Result::Declined);
+  EXPECT_TRUE(rig.settings.open().read(settings::kUserId).isEmpty());
 }
 
 }  // namespace

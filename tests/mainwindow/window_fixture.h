@@ -44,6 +44,11 @@ class RecordingBrowser : public Browser {
 class RecordingPrompts : public UserPrompts {
  public:
   void message(QWidget*, const QString& text) override { messages.push_back(text); }
+  // Failures are recorded with the messages (in order) and, apart, as errors.
+  void error(QWidget*, const QString& text) override {
+    messages.push_back(text);
+    errors.push_back(text);
+  }
   std::optional<SaveChoice> askSaveFile(QWidget*, const QStringList& f, int preselected) override {
     filters = f;
     preselectedType = preselected;
@@ -53,6 +58,7 @@ class RecordingPrompts : public UserPrompts {
     return a;
   }
   std::vector<QString> messages;
+  std::vector<QString> errors;
   std::deque<std::optional<SaveChoice>> answers;
   QStringList filters;
   int preselectedType = 0;

@@ -67,12 +67,20 @@ TEST(LinkExport, NoCheckedRowGivesAnEmptyFileThatReplacesTheOldOne) {
   EXPECT_EQ(readBytes(path), QByteArray());
 }
 
-TEST(LinkExport, FileThatCannotBeCreatedGivesAnErrorNamingIt) {
+TEST(LinkExport, FileThatCannotBeCreatedGivesATurkishErrorNamingIt) {
   QTemporaryDir dir;
-  for (const QString& path : {dir.filePath(QStringLiteral("no/such/folder/links.txt")), dir.path()}) {
-    const QString error = SaveLinksAsText(path, QStringLiteral("\t"), {row("01  A", "U", "D")}, ExportAllRows);
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+  const struct {
+    QString path;
+    QString reason;
+  } cases[] = {
+      {dir.filePath(QStringLiteral("no/such/folder/links.txt")), QStringLiteral("klasör bulunamadı")},
+      {dir.path(), QStringLiteral("bu adda bir klasör var")},
+  };
+  for (const auto& c : cases) {
+    const QString error = SaveLinksAsText(c.path, QStringLiteral("\t"), {row("01  A", "U", "D")}, ExportAllRows);
+    EXPECT_TRUE(error.contains(c.path)) << error.toStdString();
+    // No English text of the platform appended to the Turkish message.
+    EXPECT_TRUE(error.endsWith(QStringLiteral(": ") + c.reason)) << error.toStdString();
   }
 }
 

@@ -1,5 +1,5 @@
 // The development-mode Test menu registers the program to start with the session and
-// shows a failed registration in a message box.
+// says so, or shows a failed registration in an error box.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -29,7 +29,7 @@ struct ConfigDirsGuard {
 
 }  // namespace
 
-TEST(TestMenu, RegistersTheProgramOrShowsTheError) {
+TEST(TestMenu, RegistersTheProgramAndSaysSoOrShowsTheError) {
   QTemporaryDir tmp;
   ASSERT_TRUE(tmp.isValid());
   mainwindow::testing::WindowUnderTest w(mainwindow::testing::quietEngineDocument(), true);
@@ -39,7 +39,8 @@ TEST(TestMenu, RegistersTheProgramOrShowsTheError) {
   {
     const ConfigDirsGuard guard(tmp.path().toUtf8() + "/xdg");
     w.window->mnuTest()->trigger();
-    EXPECT_TRUE(w.prompts.messages.empty());
+    EXPECT_EQ(w.prompts.messages, std::vector<QString>{mainwindow::kAutoStartDone});
+    EXPECT_TRUE(w.prompts.errors.empty());
     EXPECT_TRUE(QFile::exists(tmp.path() + QStringLiteral("/xdg/autostart/turnavi.desktop")));
   }
 
@@ -48,8 +49,10 @@ TEST(TestMenu, RegistersTheProgramOrShowsTheError) {
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   const ConfigDirsGuard guard(tmp.path().toUtf8() + "/file/xdg");
+  w.prompts.messages.clear();
   w.window->mnuTest()->trigger();
   ASSERT_EQ(w.prompts.messages.size(), 1u);
+  EXPECT_EQ(w.prompts.errors, w.prompts.messages);
   EXPECT_EQ(w.prompts.messages[0], QStringLiteral("Failed to set registry value Key: '") + tmp.path() +
                                        QStringLiteral("/file/xdg',Section: 'autostart',Key: 'turnavi.desktop' "
                                                       "to value: '") +

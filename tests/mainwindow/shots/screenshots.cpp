@@ -1,10 +1,14 @@
-// Drives the real main window through a search against the in-process test server and
-// grabs the X screen: the splash, the progress window during the search, the main
-// window after it, and easy-menu mode with the left pane shown. Run by tools/screenshots.sh under a virtual X
-// server; writes PNG files into the folder given as the first argument.
+// Drives the real program's windows against the in-process test server and grabs the
+// X screen after each step: the terms dialog, the splash, the main window empty, the
+// progress window during a search, the main window after it, the result list sorted,
+// the newspapers download dialog, the newspapers tab with its tree and with an opened
+// article, the options dialog, the About box, a link window, easy-menu mode and a
+// narrow window. Run by tools/screenshots.sh under a virtual X server with a window
+// manager; writes PNG files into the folder given as the first argument.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -12,15 +16,25 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 
 #include <cstdio>
 
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "dev_server.h"
+#include "directory/gazeteler_directory.h"
+#include "mainwindow/gazeteler_download.h"
+#include "mainwindow/gazeteler_tab.h"
+#include "mainwindow/gazeteler_tree.h"
+#include "mainwindow/license_dialog.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/options_dialog.h"
+#include "mainwindow/result_list.h"
 #include "mainwindow/search_progress.h"
 #include "mainwindow/splash.h"
+#include "mainwindow/translations.h"
 #include "search/engine_loader.h"
 #include "search/search_engines.h"
 #include "transfer/transfer_channels.h"
@@ -28,10 +42,15 @@
 namespace {
 
 bool grab(const QString& file) {
-  QTest::qWait(400);  // let every window paint
+  QTest::qWait(500);  // let every window paint
   const int rc = QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
   std::printf("%s %s\n", rc == 0 ? "wrote" : "FAILED", qPrintable(file));
   return rc == 0;
+}
+
+void waitShown(QWidget* w) {
+  QTest::qWaitForWindowExposed(w);
+  QTest::qWait(300);  // the window manager's frame
 }
 
 }  // namespace
@@ -39,28 +58,42 @@ bool grab(const QString& file) {
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Turnavi"));
+  turnavi::mainwindow::installTurkishTranslations();
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
   QDir().mkpath(out);
   bool ok = true;
 
+  // The test server where development mode expects it (the newspapers' article links
+  // name it), or on any free port.
   turnavi::devserver::DevServer server(QStringLiteral(TURNAVI_SOURCE_DIR "/data"));
-  if (!server.start()) {
+  if (!server.start(8080) && !server.start()) {
     std::fprintf(stderr, "test server: %s\n", qPrintable(server.errorString()));
     return 1;
   }
-  // Google answers late, so the progress window shows one engine still working.
+  const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+  // Google answers late, so the progress window shows one engine still working; the
+  // directory late enough to see its download dialog.
   server.setRequestHook([&server](const turnavi::devserver::DevRequest& req)
                             -> std::optional<turnavi::devserver::DevResponse> {
-    if (req.host != QLatin1String("www.google.com")) return std::nullopt;
+    const bool google = req.host == QLatin1String("www.google.com");
+    const bool directory = req.target.contains("gazeteler.shtml");
+    if (!google && !directory) return std::nullopt;
     turnavi::devserver::DevResponse r = server.route(req);
-    r.delayMs = 2500;
+    r.delayMs = google ? 2500 : 1500;
     return r;
   });
 
   {
+    turnavi::mainwindow::frmLisans terms;
+    terms.show();
+    waitShown(&terms);
+    ok &= grab(out + QStringLiteral("/terms.png"));
+    terms.acceptButton()->click();
+  }
+  {
     auto* splash = new turnavi::mainwindow::frmSplash;
     splash->show();
-    QTest::qWaitForWindowExposed(splash);
+    waitShown(splash);
     ok &= grab(out + QStringLiteral("/splash.png"));
     splash->close();
   }
@@ -74,14 +107,17 @@ int main(int argc, char* argv[]) {
   o.programFolder = QStringLiteral(TURNAVI_SOURCE_DIR "/data/clips");
   o.searchEnginesText = turnavi::BuiltInSearchEnginesText();
   turnavi::mainwindow::frmMain window(store, std::move(o));
+  auto* tab = new turnavi::mainwindow::GazetelerTab(window, QStringLiteral(TURNAVI_SOURCE_DIR "/data/clips"));
   window.Form_Load();
   window.channels().Manager()->setProxy(
       QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), server.port()));
-  window.setBannerUrl(QStringLiteral("http://127.0.0.1:%1/test/banner.asp").arg(server.port()));
+  window.setBannerUrl(base + QStringLiteral("/test/banner.asp"));
+  window.setDirectoryUrl(base + QStringLiteral("/test/gazeteler.shtml"));
   window.show();
-  QTest::qWaitForWindowExposed(&window);
+  waitShown(&window);
   window.BannerTimer_Timer();
-  QTest::qWait(1000);
+  QTest::qWait(1500);
+  ok &= grab(out + QStringLiteral("/main-empty.png"));
 
   window.txtAra()->setText(QStringLiteral("kitap"));
   QTest::mouseClick(window.cmdAra(), Qt::LeftButton);
@@ -93,9 +129,75 @@ int main(int argc, char* argv[]) {
   while (window.searchWindow() && waited.elapsed() < 30000) QTest::qWait(100);
   ok &= grab(out + QStringLiteral("/main-after-search.png"));
 
+  // The result list sorted by its second column, as a click on its header does.
+  if (auto* list = qobject_cast<QTreeView*>(window.ListSearchResult())) {
+    QHeaderView* header = list->header();
+    const int x = header->sectionViewportPosition(1) + header->sectionSize(1) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+  }
+  ok &= grab(out + QStringLiteral("/result-list-sorted.png"));
+
+  // The newspapers tab: its first selection downloads the directory (the dialog is
+  // grabbed while it stands), then the tree, then an article opened from it.
+  QObject::connect(tab, &turnavi::mainwindow::GazetelerTab::downloadDialogShown, [&](auto* dialog) {
+    QTimer::singleShot(700, dialog, [&] { ok &= grab(out + QStringLiteral("/download.png")); });
+  });
+  window.selectTab(QStringLiteral("gazeteler"));
+  ok &= grab(out + QStringLiteral("/newspapers-tree.png"));
+  {
+    turnavi::mainwindow::GazetelerTreeView* tree = tab->tvGazeteler();
+    auto* model = tab->directory().model();
+    // The first article of the first newspaper group: expand down to it and click it.
+    QModelIndex index = model->index(0, 0);
+    for (int row = 0; row < model->rowCount(); ++row) {
+      const QModelIndex group = model->index(row, 0);
+      if (model->rowCount(group) == 0) continue;
+      index = group;
+      while (model->rowCount(index) > 0) {
+        tree->expand(index);
+        index = model->index(0, 0, index);
+      }
+      break;
+    }
+    tree->scrollTo(index);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+    QTest::qWait(2000);
+    ok &= grab(out + QStringLiteral("/newspapers-article.png"));
+  }
+
+  {
+    turnavi::mainwindow::frmOptions options(store, &window);
+    options.show();
+    waitShown(&options);
+    ok &= grab(out + QStringLiteral("/options.png"));
+    options.close();
+  }
+  {
+    turnavi::mainwindow::frmSplash about(true, &window);
+    about.setAttribute(Qt::WA_DeleteOnClose, false);
+    about.show();
+    waitShown(&about);
+    ok &= grab(out + QStringLiteral("/about.png"));
+    about.close();
+  }
+
+  // A link window, as "Linki yeni pencerede aç" opens one.
+  window.OpenUrlinBrowser(base + QStringLiteral("/test/makale1.html"), true);
+  QTest::qWait(2000);
+  ok &= grab(out + QStringLiteral("/link-window.png"));
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("browserWindow")) w->close();
+
   // Easy-menu mode with the left pane shown over the content by the hover strip.
+  window.selectTab(QStringLiteral("arama"));
   window.picDugme2_Click();
   window.frameEasyMenu_MouseMove();
   ok &= grab(out + QStringLiteral("/easy-menu.png"));
+  window.picDugme_Click();
+
+  // The narrowest window the layout allows: both tabs still on the strip.
+  window.resize(10, window.height());
+  QTest::qWait(300);
+  ok &= grab(out + QStringLiteral("/narrow.png"));
   return ok ? 0 : 1;
 }

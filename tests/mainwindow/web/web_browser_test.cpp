@@ -5,11 +5,16 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "dev_server.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/link_window.h"
 #include "mainwindow/web_browser.h"
+#include "transfer/open_with_shell.h"
 #include "window_fixture.h"
 
 namespace turnavi::mainwindow {
@@ -65,14 +70,93 @@ TEST_F(WebBrowserTest, MainWindowShowsTheBannerAndFollowsTheStatus) {
   window.resize(900, 600);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // The web engine starts with the first page, not with the window.
+  EXPECT_EQ(window.BannerBrowser()->view()->findChild<QWebEngineView*>(), nullptr);
+  EXPECT_EQ(window.WebBrowser()->view()->findChild<QWebEngineView*>(), nullptr);
   window.BannerTimer_Timer();
-  auto* banner = qobject_cast<QWebEngineView*>(window.BannerBrowser()->view());
+  auto* banner = window.BannerBrowser()->view()->findChild<QWebEngineView*>();
   ASSERT_NE(banner, nullptr);
   QTRY_VERIFY_WITH_TIMEOUT(banner->url().query().contains(QStringLiteral("module=a")), 30000);
   // Only the article browser's status reaches the caption.
   window.ShowPane(window.paneBrowser());
   window.WebBrowser()->navigate(url(QStringLiteral("/test/banner.asp?module=x")));
   QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QStringLiteral("Turnavi  Bitti"), 30000);
+}
+
+TEST_F(WebBrowserTest, ABannerThatCannotLoadLeavesTheStripBlank) {
+  QWidget pane;
+  pane.resize(400, 100);
+  auto* banner = qobject_cast<WebBrowser*>(makeWebBrowser(QStringLiteral("BannerBrowser"), &pane));
+  ASSERT_NE(banner, nullptr);
+  banner->view()->resize(400, 100);
+  pane.show();
+  QSignalSpy status(banner, &Browser::statusTextChange);
+  // A loopback port where nothing listens.
+  devserver::DevServer closed{QStringLiteral(TURNAVI_SOURCE_DIR "/data")};
+  ASSERT_TRUE(closed.start());
+  const quint16 port = closed.port();
+  closed.stop();
+  banner->navigate(QStringLiteral("http://127.0.0.1:%1/test/banner.asp").arg(port));
+  auto failed = [&status] {
+    for (const auto& args : status)
+      if (args.at(0).toString() == QStringLiteral("Sayfa açılamadı")) return true;
+    return false;
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(failed(), 60000);
+  QTest::qWait(500);
+  QString text = QStringLiteral("?");
+  banner->engineView()->page()->toPlainText([&text](const QString& t) { text = t; });
+  QTRY_VERIFY_WITH_TIMEOUT(text != QStringLiteral("?"), 10000);
+  EXPECT_TRUE(text.trimmed().isEmpty()) << text.toStdString();
+  delete banner;
+}
+
+// Records what the link window hands to the desktop's browser.
+QStringList g_shellOpened;
+void recordShellOpen(const QString& target) { g_shellOpened.append(target); }
+
+TEST_F(WebBrowserTest, LinkWindowsAreBrowserWindows) {
+  QWidget pane;
+  WebBrowser browser(QStringLiteral("WebBrowser"), &pane);
+  const QSize before = LinkWindow::rememberedSize();
+  LinkWindow::setRememberedSize(QSize(700, 480));
+  browser.navigate(url(QStringLiteral("/test/banner.asp?module=1")), QStringLiteral("_blank"));
+  LinkWindow* window = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* l = qobject_cast<LinkWindow*>(w); l && l->isVisible()) window = l;
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  EXPECT_EQ(window->size(), QSize(700, 480));  // the remembered size
+  QTRY_VERIFY_WITH_TIMEOUT(window->view()->url().toString().endsWith(QStringLiteral("module=1")), 30000);
+  EXPECT_FALSE(window->backButton()->isEnabled());
+
+  // The address box goes where it is told; back and forward walk the history.
+  window->address()->setText(url(QStringLiteral("/test/banner.asp?module=2")));
+  QTest::keyClick(window->address(), Qt::Key_Return);
+  QTRY_VERIFY_WITH_TIMEOUT(window->view()->url().toString().endsWith(QStringLiteral("module=2")), 30000);
+  QTRY_VERIFY_WITH_TIMEOUT(window->backButton()->isEnabled(), 10000);
+  window->backButton()->click();
+  QTRY_VERIFY_WITH_TIMEOUT(window->view()->url().toString().endsWith(QStringLiteral("module=1")), 30000);
+  EXPECT_EQ(window->address()->text(), window->view()->url().toString());
+  QTRY_VERIFY_WITH_TIMEOUT(window->forwardButton()->isEnabled(), 10000);
+  window->forwardButton()->click();
+  QTRY_VERIFY_WITH_TIMEOUT(window->view()->url().toString().endsWith(QStringLiteral("module=2")), 30000);
+  QSignalSpy loads(window->view(), &QWebEngineView::loadFinished);
+  window->reloadButton()->click();
+  QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 30000);
+
+  // The desktop's browser gets the page shown.
+  g_shellOpened.clear();
+  transfer::SetShellOpener(&recordShellOpen);
+  window->desktopBrowserButton()->click();
+  transfer::SetShellOpener(nullptr);
+  EXPECT_EQ(g_shellOpened, QStringList{window->view()->url().toString()});
+
+  // The size the user gives it is the one the next window opens at.
+  window->resize(820, 530);
+  QTRY_COMPARE_WITH_TIMEOUT(LinkWindow::rememberedSize(), QSize(820, 530), 5000);
+  window->close();
+  LinkWindow::setRememberedSize(before);
 }
 
 }  // namespace

@@ -1,0 +1,109 @@
+// The link window; see link_window.h.
+#include "mainwindow/link_window.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineHistory>
+#include <QWebEngineView>
+
+#include "mainwindow/artwork.h"
+#include "transfer/open_with_shell.h"
+
+namespace turnavi::mainwindow {
+
+namespace {
+
+QSize& sizeSlot() {
+  static QSize size = LinkWindow::kDefaultSize;
+  return size;
+}
+
+}  // namespace
+
+QSize LinkWindow::rememberedSize() { return sizeSlot(); }
+
+void LinkWindow::setRememberedSize(const QSize& size) {
+  if (size.width() >= 200 && size.height() >= 150) sizeSlot() = size;
+}
+
+LinkWindow::LinkWindow(const QString& targetName) : QWidget(nullptr, Qt::Window) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(QStringLiteral("browserWindow"));
+  setProperty("targetName", targetName);
+  setWindowIcon(artwork::programIcon());
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* bar = new QHBoxLayout;
+  bar->setContentsMargins(4, 4, 4, 4);
+  auto makeButton = [this, bar](const char* name, QStyle::StandardPixmap icon, const QString& tip) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setIcon(style()->standardIcon(icon));
+    b->setToolTip(tip);
+    b->setAutoRaise(true);
+    bar->addWidget(b);
+    return b;
+  };
+  back_ = makeButton("cmdGeri", QStyle::SP_ArrowBack, QStringLiteral("Geri"));
+  forward_ = makeButton("cmdIleri", QStyle::SP_ArrowForward, QStringLiteral("İleri"));
+  reload_ = makeButton("cmdYenile", QStyle::SP_BrowserReload, QStringLiteral("Yenile"));
+  address_ = new QLineEdit(this);
+  address_->setObjectName(QStringLiteral("txtAdres"));
+  bar->addWidget(address_, 1);
+  external_ = new QToolButton(this);
+  external_->setObjectName(QStringLiteral("cmdTarayicidaAc"));
+  external_->setText(QStringLiteral("Tarayıcıda aç"));
+  external_->setToolTip(QStringLiteral("Bu sayfayı masaüstünün tarayıcısında aç"));
+  bar->addWidget(external_);
+  layout->addLayout(bar);
+
+  view_ = new QWebEngineView(this);
+  layout->addWidget(view_, 1);
+
+  connect(back_, &QToolButton::clicked, view_, &QWebEngineView::back);
+  connect(forward_, &QToolButton::clicked, view_, &QWebEngineView::forward);
+  connect(reload_, &QToolButton::clicked, view_, &QWebEngineView::reload);
+  connect(address_, &QLineEdit::returnPressed, this, &LinkWindow::goToAddress);
+  connect(external_, &QToolButton::clicked, this, [this] {
+    const QUrl u = view_->url();
+    if (u.isValid() && !u.isEmpty()) transfer::OpenWithShell(u.toString());
+  });
+  connect(view_, &QWebEngineView::titleChanged, this, [this](const QString& title) { setWindowTitle(title); });
+  connect(view_, &QWebEngineView::urlChanged, this, [this](const QUrl& u) {
+    address_->setText(u.toString());
+    updateButtons();
+  });
+  connect(view_, &QWebEngineView::loadFinished, this, [this] { updateButtons(); });
+  updateButtons();
+  resize(rememberedSize());
+}
+
+void LinkWindow::load(const QUrl& url) {
+  address_->setText(url.toString());
+  view_->load(url);
+}
+
+void LinkWindow::goToAddress() {
+  const QUrl u = QUrl::fromUserInput(address_->text().trimmed());
+  if (u.isValid() && !u.isEmpty()) view_->load(u);
+}
+
+void LinkWindow::updateButtons() {
+  back_->setEnabled(view_->history()->canGoBack());
+  forward_->setEnabled(view_->history()->canGoForward());
+}
+
+void LinkWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The size the user gives a shown window is the one the next window opens at.
+  if (isVisible() && !isMinimized() && !isMaximized() && !isFullScreen()) setRememberedSize(event->size());
+}
+
+}  // namespace turnavi::mainwindow

@@ -1,0 +1,72 @@
+// The program ended from outside, as a desktop session logging out (SIGTERM) or Ctrl+C
+// in a terminal (SIGINT) ends it: the way closing its window does, with the settings
+// saved and exit status 0, and without an abort from the web engine.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+// The main window of the process on screen (its caption before any page status names
+// the site); other processes' windows do not count.
+bool mainWindowViewable(qint64 pid) {
+  QProcess search;
+  search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                           QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"),
+                                           QStringLiteral("Turnavi   www")});
+  return search.waitForFinished(5000) && search.exitCode() == 0;
+}
+
+class Termination : public ::testing::TestWithParam<int> {};
+
+TEST_P(Termination, EndsLikeClosingTheWindow) {
+  QTemporaryDir config;
+  ASSERT_TRUE(config.isValid());
+  ASSERT_TRUE(QDir(config.path()).mkpath(QStringLiteral("Turnavi")));
+  const QString conf = config.filePath(QStringLiteral("Turnavi/Turnavi.conf"));
+  {
+    QFile f(conf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[User]\nUserid=20261213101500042\n");
+  }
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+  env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox --disable-gpu"));
+  // The web engine's library and AddressSanitizer: see the web tests.
+  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("new_delete_type_mismatch=0:detect_leaks=0"));
+  program.setProcessEnvironment(env);
+  program.setProcessChannelMode(QProcess::MergedChannels);
+  program.start(QStringLiteral(TURNAVI_PROGRAM), {QStringLiteral("development")});
+  ASSERT_TRUE(program.waitForStarted(10000));
+
+  QElapsedTimer waited;
+  waited.start();
+  while (!mainWindowViewable(program.processId()) && waited.elapsed() < 60000 && program.state() == QProcess::Running)
+    QThread::msleep(50);
+  ASSERT_EQ(program.state(), QProcess::Running) << program.readAll().toStdString();
+  ASSERT_TRUE(mainWindowViewable(program.processId())) << "the main window did not appear";
+  QThread::msleep(1500);  // the web engine is starting or up by now
+
+  ::kill(static_cast<pid_t>(program.processId()), GetParam());
+  ASSERT_TRUE(program.waitForFinished(60000));
+  const QString output = QString::fromLocal8Bit(program.readAll());
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
+  EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+  const QSettings saved(conf, QSettings::IniFormat);
+  EXPECT_TRUE(saved.contains(QStringLiteral("DeskTop/MainWidth"))) << "the settings were not saved";
+  EXPECT_EQ(saved.value(QStringLiteral("User/Userid")).toString(), QStringLiteral("20261213101500042"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Termination, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
+
+}  // namespace

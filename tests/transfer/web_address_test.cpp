@@ -37,7 +37,9 @@ TEST(CheckWebAddress, OpensOnlyWebAddresses) {
     SCOPED_TRACE(c.address);
     const WebAddress a = CheckWebAddress(QString::fromUtf8(c.address));
     EXPECT_EQ(a.verdict, c.verdict);
-    if (c.verdict == WebAddress::Allowed) EXPECT_EQ(a.url, QUrl(QString::fromUtf8(c.opened)));
+    if (c.verdict == WebAddress::Allowed) {
+      EXPECT_EQ(a.url, QUrl(QString::fromUtf8(c.opened)));
+    }
   }
 }
 

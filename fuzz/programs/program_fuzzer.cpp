@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
                     status, path.c_str());
       }
     }
-    if (runs % 1000 == 0) {
+    if (runs % 100 == 0) {
       std::printf("%lld programs, %lld crash, %lld differ, %lld leak, %lld do not compile, %lld timed out\n", runs,
                   crashes, differs, leaks, compile, timedOut);
       std::fflush(stdout);

@@ -205,6 +205,17 @@ void Value::copyFrom(const Value& o) {
   }
 }
 
+void Value::replaceHeavy(Value&& o) noexcept {
+  Value old(std::move(*this));  // released when this returns, after the new value is in place
+  type_ = o.type_;
+  u_ = o.u_;
+  o.type_ = Type::Empty;
+}
+
+void Value::clearHeavy() noexcept {
+  Value old(std::move(*this));  // leaves *this Empty before the old value is released
+}
+
 void Value::releaseHeavy() noexcept {
   switch (type_) {
     case Type::String:

@@ -119,16 +119,13 @@ class Value {
   // Class_Terminate, which then sees the variable as already assigned.
   Value& operator=(Value&& o) noexcept {
     if (this != &o) {
-      if (type_ < Type::String) {
-        type_ = o.type_;
-        u_ = o.u_;
-        o.type_ = Type::Empty;
-      } else {
-        Value old(std::move(*this));
-        type_ = o.type_;
-        u_ = o.u_;
-        o.type_ = Type::Empty;
+      if (type_ >= Type::String) [[unlikely]] {
+        replaceHeavy(std::move(o));
+        return *this;
       }
+      type_ = o.type_;
+      u_ = o.u_;
+      o.type_ = Type::Empty;
     }
     return *this;
   }
@@ -196,16 +193,20 @@ class Value {
   // Empties the value. The variable is already Empty when releasing what it held runs
   // a Class_Terminate; what that assigns to the variable stays.
   void clear() noexcept {
-    if (type_ >= Type::String) {
-      Value old(std::move(*this));  // leaves *this Empty
-    } else {
-      type_ = Type::Empty;
+    if (type_ >= Type::String) [[unlikely]] {
+      clearHeavy();
+      return;
     }
+    type_ = Type::Empty;
   }
 
  private:
   void copyFrom(const Value& o);
   void releaseHeavy() noexcept;
+  // The slow paths of assignment and clear() for a value that holds a string, an object
+  // or an array, kept out of line so the common case stays small enough to inline.
+  void replaceHeavy(Value&& o) noexcept;
+  void clearHeavy() noexcept;
 
   Type type_;
   union U {

@@ -3,12 +3,13 @@
 
 TURNAVI_RUNTIME_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-webengine-dev qt6-httpserver-dev qt6-image-formats-plugins
-  libgl-dev libpugixml-dev libcpp-httplib-dev
+  qt6-base-dev qt6-webengine-dev qt6-image-formats-plugins
+  libgl-dev libpugixml-dev
 )
 TURNAVI_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xfonts-base fonts-dejavu-core
   clang libclang-rt-14-dev imagemagick
+  desktop-file-utils appstream dpkg-dev file groff-base
 )
 
 turnavi_install_packages() {

@@ -2,19 +2,28 @@
 #include <QApplication>
 #include <QDesktopServices>
 
+#include "app/info_options.h"
+#include "core/program_data.h"
 #include "core/settings_store.h"
 #include "mainwindow/gazeteler_tab.h"
 #include "mainwindow/startup.h"
 #include "transfer/open_with_shell.h"
 #include "tray/tray_startup.h"
+#include "turnavi/install_dirs.h"
 
 int main(int argc, char* argv[]) {
+  if (const int status = turnavi::app::AnswerInfoOption(argc, argv); status >= 0) return status;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Turnavi"));
+  // The menu entry's name (share/applications/<id>.desktop), for the desktop to match
+  // the window to its entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(TURNAVI_APP_ID));
 
   turnavi::SettingsStore store;
   turnavi::mainwindow::StartupOptions options;
-  options.programFolder = QCoreApplication::applicationDirPath();
+  // The clips (and development mode's SearchEngines.xml): <prefix>/share/turnavi when
+  // installed, beside the executable in a build folder.
+  options.programFolder = turnavi::ProgramDataFolder();
   // The tray companion and the directory client plug in here (StartupHooks).
   turnavi::mainwindow::StartupHooks hooks;
   // Development mode: the tray companion, made at step 5 and handed the main window.

@@ -3,10 +3,13 @@
 // the window shows it once the search has ended.
 //
 //   turnavi-cli search [--engines a,b] [--max N] [--mode AND|OR] [--format tsv|csv|json]
-//                      [--engines-file FILE] [--timeout S] QUERY...
+//                      [--merge] [--engines-file FILE] [--timeout S] QUERY...
 //
-// stdout: the rows, sorted ascending on the row text. stderr: one line per engine taking
-// part, in collection order: name, TAB, status text, TAB, hit count.
+// stdout: the rows, sorted ascending on the row text (with --merge, one row per address,
+// its engine field naming every engine that found it). With --format json: an object
+// with "rows" and "engines" (each engine's figures). stderr: one line per engine taking
+// part, in collection order: name, TAB, status text, TAB, hit count, TAB, total time in
+// milliseconds.
 // Exit codes: 0 the search ended (no engine working any more), 2 bad usage or an unknown
 // engine, 3 the time-out ended the search, 130 interrupted (Ctrl-C); in the last two
 // cases every channel is cancelled and the rows that arrived are still printed.
@@ -20,10 +23,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <csignal>
+#include <algorithm>
 #include <cstdio>
 
 #include "cli/commands.h"
 #include "search/engine_loader.h"
+#include "search/result_model.h"
 #include "search/search_engines.h"
 #include "search/search_session.h"
 #include "transfer/transfer_channels.h"
@@ -42,12 +47,16 @@ const char* const kSearchUsage =
     "  --max N              hits per engine (default 10)\n"
     "  --mode AND|OR        every word or any word (default AND)\n"
     "  --format tsv|csv|json\n"
-    "                       output form (default tsv: text, URL, engine, description)\n"
+    "                       output form (default tsv: text, URL, engine, description);\n"
+    "                       json also carries each engine's figures\n"
+    "  --merge              one row per address: hits several engines found are merged,\n"
+    "                       the engine field names them all, joined by \", \"\n"
     "  --engines-file FILE  engine definitions to use instead of the built-in ones\n"
     "  --timeout S          give up after S seconds (default 60)\n"
     "  -h, --help           show this text\n"
     "\n"
     "Exit status: 0 done, 2 bad usage, 3 timed out, 130 interrupted.\n"
+    "stderr: one line per engine: name, status, hits, total milliseconds (TAB-separated).\n"
     "The engines are reached through the proxy named by http_proxy, when set.\n";
 
 struct Options {
@@ -59,6 +68,7 @@ struct Options {
   double timeoutSeconds = 60;
   QStringList query;
   bool help = false;
+  bool merge = false;
 };
 
 void printErr(const QString& line) {
@@ -99,6 +109,11 @@ QString parseOptions(const QStringList& args, Options& o) {
     }
     if (name == QLatin1String("--help")) {
       o.help = true;
+      continue;
+    }
+    if (name == QLatin1String("--merge")) {
+      if (inlineValue) return QStringLiteral("option '--merge' takes no value");
+      o.merge = true;
       continue;
     }
     static const QStringList withValue = {QStringLiteral("--engines"),      QStringLiteral("--max"),
@@ -159,17 +174,34 @@ QString csvField(QString s) {
   return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
-QString formatRows(const QVector<ResultRow>& rows, const QString& format) {
+QJsonValue msValue(qint64 ms) { return ms < 0 ? QJsonValue() : QJsonValue(static_cast<double>(ms)); }
+
+QString formatRows(const QVector<ResultRow>& rows, const QString& format, const QVector<EngineFigures>& figures) {
   QString out;
   if (format == QLatin1String("json")) {
     QJsonArray array;
     for (const ResultRow& r : rows) {
-      array.append(QJsonObject{{QStringLiteral("text"), r.text},
-                               {QStringLiteral("url"), r.url},
-                               {QStringLiteral("engine"), r.engine},
-                               {QStringLiteral("description"), r.description}});
+      QJsonObject row{{QStringLiteral("text"), r.text},
+                      {QStringLiteral("url"), r.url},
+                      {QStringLiteral("engine"), r.engine},
+                      {QStringLiteral("description"), r.description}};
+      // How many engines found the hit (above 1 only with --merge).
+      row.insert(QStringLiteral("engineCount"), r.engineCount);
+      array.append(row);
     }
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+    QJsonArray engines;
+    for (const EngineFigures& f : figures) {
+      engines.append(QJsonObject{{QStringLiteral("name"), f.name},
+                                 {QStringLiteral("caption"), f.caption},
+                                 {QStringLiteral("firstAnswerMs"), msValue(f.firstAnswerMs)},
+                                 {QStringLiteral("totalMs"), msValue(f.totalMs)},
+                                 {QStringLiteral("hits"), f.hits},
+                                 {QStringLiteral("pages"), f.pages},
+                                 {QStringLiteral("error"), f.error.isEmpty() ? QJsonValue() : QJsonValue(f.error)},
+                                 {QStringLiteral("cancelled"), f.cancelled}});
+    }
+    const QJsonObject doc{{QStringLiteral("rows"), array}, {QStringLiteral("engines"), engines}};
+    return QString::fromUtf8(QJsonDocument(doc).toJson(QJsonDocument::Indented));
   }
   for (const ResultRow& r : rows) {
     if (format == QLatin1String("csv")) {
@@ -228,11 +260,9 @@ int runSearch(const QStringList& args) {
   }
 
   SearchSession session(engines);
-  QVector<ResultRow> rows;
   int exitCode = 0;
   bool ended = false;
-  QObject::connect(&session, &SearchSession::finished, [&](const QVector<ResultRow>& r) {
-    rows = r;
+  QObject::connect(&session, &SearchSession::finished, [&](const QVector<ResultRow>&) {
     ended = true;
     QCoreApplication::exit(0);
   });
@@ -263,7 +293,16 @@ int runSearch(const QStringList& args) {
     handlerInstalled = ::sigaction(SIGINT, &sa, &previous) == 0;
   }
 
-  session.start(o.query.join(QLatin1Char(' ')), o.max, o.mode);
+  // The result model's sort, as the window's list starts: row text, ascending.
+  ResultModel& results = session.results();
+  results.setSort(ResultTextColumn, false);
+  results.setMerged(o.merge);
+  SearchRequest request;
+  request.text = o.query.join(QLatin1Char(' '));
+  request.hitsPerEngine = o.max;
+  request.mode = o.mode;
+  request.engines = engines.checkedNames();
+  session.start(request);
   timeout.start(static_cast<int>(o.timeoutSeconds * 1000));
   if (!ended) QCoreApplication::exec();
 
@@ -274,12 +313,15 @@ int runSearch(const QStringList& args) {
     fd = -1;
   }
 
-  sortResultRows(rows, 0, false);
-  printOut(formatRows(rows, o.format));
+  const QVector<EngineFigures> figures = session.currentFigures();
+  printOut(formatRows(results.rows(), o.format, figures));
   for (const auto& engine : engines.engines()) {
     if (!engine->inSearch) continue;
+    qint64 ms = -1;
+    for (const EngineFigures& f : figures)
+      if (f.name == engine->Name) ms = f.totalMs;
     printErr(engine->Name + QLatin1Char('\t') + engine->StateText + QLatin1Char('\t') +
-             QString::number(engine->ResultCount));
+             QString::number(engine->ResultCount) + QLatin1Char('\t') + QString::number(std::max<qint64>(ms, 0)));
   }
   return exitCode;
 }

@@ -51,6 +51,8 @@ inline constexpr NumberKey kBarLeft{u"DeskTop", u"Barleft", DefaultBasis::MainWi
 inline constexpr NumberKey kColumn1{u"Results", u"column1", DefaultBasis::Fixed, 3000};
 inline constexpr NumberKey kColumn2{u"Results", u"column2", DefaultBasis::Fixed, 3000};
 inline constexpr NumberKey kColumn3{u"Results", u"column3", DefaultBasis::Fixed, 1500};
+// The result list's merged view: "1" on, anything else off.
+inline constexpr TextKey kMergedView{u"Results", u"Merged", u"0"};
 
 // Proxy values of the options dialog: "On" or "Off", host and port as typed. They are
 // stored and shown but no channel uses them.

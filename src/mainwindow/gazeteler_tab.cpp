@@ -1,10 +1,10 @@
 #include "mainwindow/gazeteler_tab.h"
 
-#include <QCoreApplication>
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 
+#include "core/program_data.h"
 #include "directory/cgazeteler.h"
 #include "directory/gazeteler_directory.h"
 #include "mainwindow/browser.h"
@@ -20,7 +20,7 @@ namespace turnavi::mainwindow {
 GazetelerTab::GazetelerTab(frmMain& window, const QString& programFolder)
     : QObject(&window),
       window_(window),
-      clipPath_((programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder) +
+      clipPath_((programFolder.isEmpty() ? ProgramDataFolder() : programFolder) +
                 QStringLiteral("/filecopy.gif")),
       directory_(std::make_unique<directory::GazetelerDirectory>(window.settings())),
       client_(std::make_unique<directory::CGazeteler>(*directory_)) {

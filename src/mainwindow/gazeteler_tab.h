@@ -39,7 +39,7 @@ class GazetelerTab : public QObject {
   Q_OBJECT
  public:
   // programFolder: where the download clip "filecopy.gif" is (empty: the program's
-  // own folder).
+  // data folder, ProgramDataFolder()).
   explicit GazetelerTab(frmMain& window, const QString& programFolder = QString());
   ~GazetelerTab() override;
 

@@ -434,6 +434,7 @@ void frmMain::LoadSettings() {
   resize(std::max(1, s.toPixelsX(v.width) - extraW), std::max(1, s.toPixelsY(v.height) - extraH));
   place_.setLeft(imgSplitter_, v.barLeft);
   for (int i = 0; i < 3; ++i) list_->setColumnWidth(i, s.toPixelsX(v.columns[static_cast<size_t>(i)]));
+  if (search_) search_->loadSettings();
 
   const SessionValues session = loadSessionValues(store_);
   userId_ = session.userId;
@@ -665,7 +666,19 @@ void frmMain::Tabs_Click() {
 
 QRadioButton* frmMain::optAND(int i) const { return (i >= 0 && i < 3) ? optAND_[i] : nullptr; }
 
-void frmMain::cmdAra_Click() { search_->run(); }
+SearchRequest frmMain::searchRequest() const {
+  SearchRequest request;
+  request.text = txtAra_->text();
+  request.hitsPerEngine = comboResultNum_->currentText().toInt();
+  int selected = 0;
+  for (int i = 0; i < 3; ++i)
+    if (optAND_[i]->isChecked()) selected = i;
+  request.mode = searchModeForOption(selected);
+  request.engines = engines_->checkedNames();
+  return request;
+}
+
+void frmMain::cmdAra_Click() { search_->run(searchRequest()); }
 
 frmSearch* frmMain::searchWindow() const { return search_ ? search_->window() : nullptr; }
 
@@ -679,16 +692,19 @@ void frmMain::openSelectedResult(bool newWindow) {
 void frmMain::ExportLinks() {
   const auto choice = prompts_->askSaveFile(this, kExportFilters, 2);
   if (!choice || choice->fileName.isEmpty()) return;
+  // A name typed without an extension gets the chosen type's.
+  const QString fileName = exportFileName(choice->fileName, choice->type);
   QString error;
+  // The rows the list shows (the filter applies), in its order.
   switch (choice->type) {
     case 1:
       prompts_->message(this, QStringLiteral("Henüz HTML olarak kayıt yapılamıyor. Özür dileriz"));
       return;
     case 2:
-      error = SaveLinksAsText(choice->fileName, QStringLiteral("\t"), list_->rows(), exportScope_);
+      error = SaveLinksAsText(fileName, QStringLiteral("\t"), list_->rows(), exportScope_);
       break;
     case 3:
-      error = SaveLinksAsText(choice->fileName, QStringLiteral(","), list_->rows(), exportScope_);
+      error = SaveLinksAsText(fileName, QStringLiteral(","), list_->rows(), exportScope_);
       break;
     default:
       return;
@@ -751,6 +767,9 @@ void frmMain::menuClick(int itemNumber) {
     case MenuCommand::SaveChecked:
       exportScope_ = turnavi::ExportCheckedRows;
       ExportLinks();
+      break;
+    case MenuCommand::EngineStatus:
+      search_->showEngineStatus();
       break;
     case MenuCommand::Exit:
       SaveSettings();

@@ -27,6 +27,7 @@
 #include "mainwindow/menu_model.h"
 #include "mainwindow/twips.h"
 #include "search/result_row.h"
+#include "search/search_session.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -151,6 +152,9 @@ class frmMain : public QWidget {
   SearchEngineModel& engines() { return *engines_; }
   transfer::TransferChannels& channels() { return *channels_; }
   void cmdAra_Click();
+  // What the search panel asks for: the typed text, hits per engine, mode and the
+  // ticked engines.
+  SearchRequest searchRequest() const;
   frmSearch* searchWindow() const;
   SearchController& search() { return *search_; }
 

@@ -46,6 +46,8 @@ void buildMainMenu(MenuModel& m, const QString& portalCaption) {
   m.add(QStringLiteral("&Webde Kavrel"), QStringLiteral("mnuwebdekavrel"), help);
   m.add(QStringLiteral("-"), QString(), help);
   m.add(portalCaption, QStringLiteral("mnuportalcom"), help);
+  // Added last so the items above keep their numbers; shown under "Araçlar".
+  m.add(QStringLiteral("&Motor durumu"), QStringLiteral("mnuMotorDurumu"), tools);
 }
 
 MenuCommand commandForKey(const QString& key) {
@@ -62,6 +64,7 @@ MenuCommand commandForKey(const QString& key) {
       {"mnuportalcom", MenuCommand::Portal},
       {"mnutumlinklerikaydet", MenuCommand::SaveAllLinks},
       {"mnusecilmisliklerikaydet", MenuCommand::SaveChecked},
+      {"mnuMotorDurumu", MenuCommand::EngineStatus},
       {"mnuExit", MenuCommand::Exit},
   };
   for (const Entry& e : kTable)

@@ -60,6 +60,7 @@ enum class MenuCommand {
   Portal,        // mnuportalcom
   SaveAllLinks,  // mnutumlinklerikaydet
   SaveChecked,   // mnusecilmisliklerikaydet
+  EngineStatus,  // mnuMotorDurumu
   Exit,          // mnuExit
 };
 MenuCommand commandForKey(const QString& key);

@@ -1,151 +1,200 @@
 // The result list; see result_list.h.
 #include "mainwindow/result_list.h"
 
-#include <QCollator>
+#include <QCheckBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
-
-#include "core/lists_tags.h"
+#include <QTreeView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "core/lists_tags.h"
+#include "search/result_filter_model.h"
+
 namespace turnavi::mainwindow {
 
-namespace {
-constexpr int kTagRole = Qt::UserRole + 1;
-}
-
-void SortState::headerClicked(int clicked) {
-  on = true;
-  if (clicked == column)
-    descending = !descending;
-  else
-    column = clicked;
-}
-
-ResultList::ResultList(QWidget* parent) : QTreeWidget(parent) {
+ResultList::ResultList(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ListSearchResult"));
-  setColumnCount(3);
-  setHeaderLabels({QStringLiteral("Başlık"), QStringLiteral("Adres"), QStringLiteral("Motor")});
-  setRootIsDecorated(false);
-  setUniformRowHeights(true);
-  setAllColumnsShowFocus(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setSortingEnabled(false);  // the list sorts itself on header clicks
-  header()->setSectionsClickable(true);
-  header()->setStretchLastSection(false);
-  connect(header(), &QHeaderView::sectionClicked, this, &ResultList::headerClicked);
+  model_ = new ResultModel(this);
+  proxy_ = new ResultFilterModel(this);
+  proxy_->setSourceModel(model_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+
+  auto* top = new QHBoxLayout;
+  top->setContentsMargins(0, 0, 0, 0);
+  filter_ = new QLineEdit(this);
+  filter_->setObjectName(QStringLiteral("txtSuz"));
+  filter_->setPlaceholderText(QStringLiteral("Sonuçları süz: başlıkta, adreste ya da açıklamada geçen kelimeler"));
+  filter_->setClearButtonEnabled(true);
+  filter_->installEventFilter(this);
+  merge_ = new QCheckBox(QStringLiteral("Aynı adresleri birleştir"), this);
+  merge_->setObjectName(QStringLiteral("chkBirlestir"));
+  merge_->setToolTip(QStringLiteral("Birden çok motorun bulduğu adresi tek satırda göster"));
+  top->addWidget(filter_, 1);
+  top->addWidget(merge_);
+  layout->addLayout(top);
+
+  view_ = new QTreeView(this);
+  view_->setObjectName(QStringLiteral("ListSearchResultView"));
+  view_->setModel(proxy_);
+  view_->setRootIsDecorated(false);
+  view_->setUniformRowHeights(true);
+  view_->setAllColumnsShowFocus(true);
+  view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->setSortingEnabled(false);  // the model sorts itself on header clicks
+  view_->header()->setSectionsClickable(true);
+  view_->header()->setStretchLastSection(false);
+  view_->installEventFilter(this);
+  view_->viewport()->installEventFilter(this);
+  layout->addWidget(view_, 1);
+  setFocusProxy(view_);
+
+  failures_ = new QLabel(this);
+  failures_->setObjectName(QStringLiteral("lblHatalar"));
+  failures_->setWordWrap(true);
+  failures_->setTextFormat(Qt::PlainText);
+  QPalette red = failures_->palette();
+  red.setColor(QPalette::WindowText, QColor(0xa0, 0x10, 0x10));
+  failures_->setPalette(red);
+  failures_->hide();
+  layout->addWidget(failures_);
+
+  countWidth_ = fontMetrics().horizontalAdvance(QStringLiteral("Motor sayısı")) + 24;
+  connect(view_->header(), &QHeaderView::sectionClicked, this, [this](int c) { headerClicked(c); });
+  connect(model_, &ResultModel::sortStateChanged, this, &ResultList::showSortIndicator);
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    fitColumns();
+    showSortIndicator();
+  });
+  connect(filter_, &QLineEdit::textChanged, proxy_, &ResultFilterModel::setFilterWords);
+  connect(merge_, &QCheckBox::toggled, this, [this](bool on) {
+    if (on == model_->merged()) return;
+    model_->setMerged(on);
+    emit mergedToggled(on);
+  });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    // Merged rows name several engines: the column grows to show them, up to a third
+    // of the list.
+    if (!model_->merged()) return;
+    int widest = 0;
+    const QFontMetrics metrics = view_->fontMetrics();
+    for (int r = 0; r < std::min(model_->rowCount(), 500); ++r)
+      widest = std::max(widest, metrics.horizontalAdvance(model_->row(r).engine));
+    const int wanted = std::min(widest + 12, view_->viewport()->width() / 3);
+    if (wanted > view_->header()->sectionSize(ResultEngineColumn))
+      view_->header()->resizeSection(ResultEngineColumn, wanted);
+  });
+  fitColumns();
   showSortIndicator();
 }
 
-QTreeWidgetItem* ResultList::makeItem(const ResultRow& row) {
-  auto* item = new QTreeWidgetItem({row.text, row.url, row.engine});
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-  item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
-  for (int c = 0; c < 3; ++c) item->setToolTip(c, row.description);
-  item->setData(0, kTagRole, row.tag);
-  return item;
+ResultList::~ResultList() = default;
+
+QHeaderView* ResultList::header() const { return view_->header(); }
+QWidget* ResultList::viewport() const { return view_->viewport(); }
+
+void ResultList::fitColumns() {
+  QHeaderView* h = view_->header();
+  // The title column takes what the other columns leave of the list's width.
+  h->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int c = 1; c < model_->columnCount(); ++c) h->setSectionResizeMode(c, QHeaderView::Interactive);
+  if (model_->columnCount() > ResultEngineCountColumn && h->sectionSize(ResultEngineCountColumn) < countWidth_)
+    h->resizeSection(ResultEngineCountColumn, countWidth_);
 }
 
-ResultRow ResultList::rowOf(const QTreeWidgetItem* item) {
-  ResultRow r;
-  r.text = item->text(0);
-  r.url = item->text(1);
-  r.engine = item->text(2);
-  r.description = item->toolTip(0);
-  r.tag = item->data(0, kTagRole).toString();
-  r.checked = item->checkState(0) == Qt::Checked;
-  return r;
+int ResultList::columnWidth(int column) const { return view_->header()->sectionSize(column); }
+
+void ResultList::setColumnWidth(int column, int width) {
+  if (column == 0) return;  // the title column stretches
+  view_->header()->resizeSection(column, width);
 }
 
-void ResultList::addRow(const ResultRow& row) {
-  addTopLevelItem(makeItem(row));
-  if (sort_.on) applySort();
-}
+void ResultList::addRow(const ResultRow& row) { model_->appendRow(row); }
 
-void ResultList::addRows(const QVector<ResultRow>& rows) {
-  QList<QTreeWidgetItem*> items;
-  items.reserve(rows.size());
-  for (const ResultRow& r : rows) items.append(makeItem(r));
-  addTopLevelItems(items);
-  if (sort_.on) applySort();
-}
+void ResultList::addRows(const QVector<ResultRow>& rows) { model_->setRows(model_->hits() + rows); }
 
-void ResultList::clearRows() { clear(); }
+void ResultList::clearRows() { model_->clear(); }
 
-QVector<ResultRow> ResultList::rows() const {
-  QVector<ResultRow> out;
-  out.reserve(topLevelItemCount());
-  for (int i = 0; i < topLevelItemCount(); ++i) out.append(rowOf(topLevelItem(i)));
-  return out;
-}
+QVector<ResultRow> ResultList::rows() const { return proxy_->rows(); }
+
+int ResultList::rowCount() const { return proxy_->rowCount(); }
 
 std::optional<ResultRow> ResultList::selectedRow() const {
-  const QList<QTreeWidgetItem*> sel = selectedItems();
+  const QModelIndexList sel = view_->selectionModel()->selectedRows();
   if (sel.isEmpty()) return std::nullopt;
-  return rowOf(sel.constFirst());
+  return model_->row(proxy_->mapToSource(sel.constFirst()).row());
 }
 
-void ResultList::setSortingOn(bool on) {
-  sort_.on = on;
-  showSortIndicator();
+QRect ResultList::visualRect(int row) const { return view_->visualRect(proxy_->index(row, 0)); }
+
+void ResultList::setChecked(int row, bool checked) {
+  model_->setChecked(proxy_->mapToSource(proxy_->index(row, 0)).row(), checked);
 }
 
-void ResultList::setSort(int column, bool descending) {
-  sort_ = SortState{true, column, descending};
-  applySort();
+void ResultList::setMerged(bool merged) {
+  model_->setMerged(merged);
+  merge_->setChecked(merged);
 }
 
-void ResultList::applySort() {
-  showSortIndicator();
-  if (!sort_.on || topLevelItemCount() < 2) return;
-  // The same order as sortResultRows: Turkish collation, case-insensitive, stable.
-  QList<QTreeWidgetItem*> items;
-  items.reserve(topLevelItemCount());
-  while (topLevelItemCount() > 0) items.append(takeTopLevelItem(0));
-  QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-  const int column = sort_.column;
-  const bool descending = sort_.descending;
-  std::stable_sort(items.begin(), items.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-    const int c = collator.compare(a->text(column), b->text(column));
-    return descending ? c > 0 : c < 0;
-  });
-  addTopLevelItems(items);
-}
-
-void ResultList::headerClicked(int column) {
-  sort_.headerClicked(column);
-  applySort();
+void ResultList::setFailureText(const QString& text) {
+  failures_->setText(text);
+  failures_->setToolTip(text);
+  failures_->setVisible(!text.isEmpty());
 }
 
 void ResultList::showSortIndicator() {
-  header()->setSortIndicatorShown(sort_.on);
-  header()->setSortIndicator(sort_.column, sort_.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  const SortState& s = model_->sortState();
+  view_->header()->setSortIndicatorShown(s.on);
+  view_->header()->setSortIndicator(s.column, s.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
-void ResultList::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    const auto row = selectedRow();
-    emit openRequested(row ? row->url : QString());
-    return;
+bool ResultList::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == filter_ && event->type() == QEvent::KeyPress) {
+    if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !filter_->text().isEmpty()) {
+      filter_->clear();
+      return true;
+    }
+    return false;
   }
-  QTreeWidget::keyPressEvent(event);
-}
-
-void ResultList::mouseDoubleClickEvent(QMouseEvent* event) {
-  QTreeWidget::mouseDoubleClickEvent(event);
-  const auto row = selectedRow();
-  emit openRequested(row ? row->url : QString());
-}
-
-void ResultList::mouseReleaseEvent(QMouseEvent* event) {
-  QTreeWidget::mouseReleaseEvent(event);
-  if (event->button() != Qt::RightButton) return;
-  const auto row = selectedRow();
-  if (row && GetTagValue(row->tag, QStringLiteral("type")) == QLatin1String("LI"))
-    emit contextMenuRequested(event->globalPosition().toPoint());
+  if (watched == view_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      const auto row = selectedRow();
+      emit openRequested(row ? row->url : QString());
+      return true;
+    }
+    return false;
+  }
+  if (watched == view_->viewport()) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      // The row double-clicked is the one opened (its first press has normally
+      // selected it already).
+      const QModelIndex under = view_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+      if (under.isValid()) view_->setCurrentIndex(under);
+      const auto row = selectedRow();
+      emit openRequested(row ? row->url : QString());
+      return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+      const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+      const auto row = selectedRow();
+      if (row && GetTagValue(row->tag, QStringLiteral("type")) == QLatin1String("LI"))
+        emit contextMenuRequested(global);
+      return false;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace turnavi::mainwindow

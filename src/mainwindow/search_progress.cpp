@@ -10,9 +10,16 @@
 #include <QScreen>
 #include <QTreeWidget>
 
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/settings_keys.h"
+#include "core/settings_store.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/result_list.h"
 #include "mainwindow/twips.h"
+#include "search/result_model.h"
 #include "search/search_engines.h"
 
 namespace turnavi::mainwindow {
@@ -34,31 +41,36 @@ frmSearch::frmSearch(QWidget* parent)
   setAttribute(Qt::WA_DeleteOnClose);
   const TwipsScale s = TwipsScale::fromScreen(screen());
   Placement place(s);
-  setFixedSize(s.toPixelsX(5370), s.toPixelsY(3495));
+  // Wider than the three status columns need: the engines' figures follow them.
+  constexpr double kWidth = 9570;
+  setFixedSize(s.toPixelsX(kWidth), s.toPixelsY(3495));
 
   list_ = new QTreeWidget(this);
   list_->setObjectName(QStringLiteral("listEngineProgress"));
-  list_->setColumnCount(3);
-  list_->setHeaderLabels({QStringLiteral("Arama Motoru"), QStringLiteral("Durum"), QStringLiteral("Link Sayısı")});
+  list_->setColumnCount(7);
+  list_->setHeaderLabels({QStringLiteral("Arama Motoru"), QStringLiteral("Durum"), QStringLiteral("Link Sayısı"),
+                          QStringLiteral("İlk yanıt (ms)"), QStringLiteral("Süre (ms)"), QStringLiteral("Sayfa"),
+                          QStringLiteral("Hata")});
   list_->setRootIsDecorated(false);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
   list_->setFocusPolicy(Qt::NoFocus);
-  place.place(list_, {0, 0, 5295, 2655});
-  // The three columns fit the list's width without a scroll bar.
+  place.place(list_, {0, 0, kWidth - 75, 2655});
   list_->setColumnWidth(0, s.toPixelsX(1500));
-  list_->setColumnWidth(1, s.toPixelsX(2200));
+  list_->setColumnWidth(1, s.toPixelsX(1900));
+  for (int c = 2; c < 6; ++c)
+    list_->setColumnWidth(c, list_->fontMetrics().horizontalAdvance(list_->headerItem()->text(c)) + 16);
   list_->header()->setStretchLastSection(true);
 
   cmdCancel_ = new QPushButton(QStringLiteral("İptal"), this);
   cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-  place.place(cmdCancel_, {2168, 3000, 1215, 375});
+  place.place(cmdCancel_, {(kWidth - 1215) / 2, 3000, 1215, 375});
   connect(cmdCancel_, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void frmSearch::loadRows(const QVector<ProgressRow>& rows) {
   list_->clear();
   for (const ProgressRow& r : rows) {
-    auto* item = new QTreeWidgetItem({r.caption, QString(), QString()});
+    auto* item = new QTreeWidgetItem({r.caption, QString(), QString(), QString(), QString(), QString(), QString()});
     item->setData(0, Qt::UserRole, r.key);
     list_->addTopLevelItem(item);
   }
@@ -72,6 +84,11 @@ void frmSearch::updateRows(const QVector<ProgressRow>& rows) {
       item->setText(1, r.status);
       item->setText(2, r.count);
       item->setToolTip(1, r.status);
+      item->setText(3, r.firstAnswerMs);
+      item->setText(4, r.totalMs);
+      item->setText(5, r.pages);
+      item->setText(6, r.error);
+      item->setToolTip(6, r.error);
       break;
     }
   }
@@ -80,7 +97,11 @@ void frmSearch::updateRows(const QVector<ProgressRow>& rows) {
 QStringList frmSearch::rowTexts(const QString& key) const {
   for (int i = 0; i < list_->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* item = list_->topLevelItem(i);
-    if (item->data(0, Qt::UserRole).toString() == key) return {item->text(0), item->text(1), item->text(2)};
+    if (item->data(0, Qt::UserRole).toString() == key) {
+      QStringList texts;
+      for (int c = 0; c < item->columnCount(); ++c) texts << item->text(c);
+      return texts;
+    }
   }
   return {};
 }
@@ -102,13 +123,55 @@ void frmSearch::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-SearchController::SearchController(frmMain& window) : QObject(&window), main_(window), session_(window.engines()) {
-  connect(&session_, &SearchSession::resultListCleared, this, [this] {
-    main_.ListSearchResult()->clearRows();
-    main_.ListSearchResult()->setSortingOn(false);
+QVector<QStringList> engineStatusRows(const QVector<EngineFigures>& figures) {
+  const auto ms = [](qint64 v) { return v < 0 ? QStringLiteral("-") : QString::number(v); };
+  QVector<QStringList> out;
+  for (const EngineFigures& f : figures) {
+    out.push_back({f.caption, QString::number(f.searches), ms(f.meanFirstAnswerMs()), ms(f.totalMs),
+                   QString::number(f.hits), QString::number(f.pages), QString::number(f.failures), f.error});
+  }
+  return out;
+}
+
+frmEngineStatus::frmEngineStatus(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmEngineStatus"));
+  setWindowTitle(QStringLiteral("Motor durumu"));
+  auto* layout = new QVBoxLayout(this);
+  auto* note = new QLabel(QStringLiteral("Bu oturumdaki aramalarda her motorun yaptıkları:"), this);
+  layout->addWidget(note);
+  table_ = new QTreeWidget(this);
+  table_->setObjectName(QStringLiteral("listEngineStatus"));
+  table_->setHeaderLabels({QStringLiteral("Arama Motoru"), QStringLiteral("Arama"), QStringLiteral("İlk yanıt (ort. ms)"),
+                           QStringLiteral("Toplam süre (ms)"), QStringLiteral("Link"), QStringLiteral("Sayfa"),
+                           QStringLiteral("Hata sayısı"), QStringLiteral("Son hata")});
+  table_->setRootIsDecorated(false);
+  table_->setSelectionMode(QAbstractItemView::NoSelection);
+  table_->header()->setStretchLastSection(true);
+  layout->addWidget(table_, 1);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  if (QPushButton* close = buttons->button(QDialogButtonBox::Close)) close->setText(QStringLiteral("Kapat"));
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+  resize(760, 320);
+}
+
+void frmEngineStatus::setFigures(const QVector<EngineFigures>& figures) {
+  table_->clear();
+  for (const QStringList& texts : engineStatusRows(figures)) {
+    auto* item = new QTreeWidgetItem(texts);
+    for (int c = 1; c < 7; ++c) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    item->setToolTip(7, texts.value(7));
+    table_->addTopLevelItem(item);
+  }
+  for (int c = 0; c < 7; ++c) table_->resizeColumnToContents(c);
+}
+
+SearchController::SearchController(frmMain& window)
+    : QObject(&window), main_(window), session_(window.engines(), window.ListSearchResult()->model()) {
+  ResultList* list = main_.ListSearchResult();
+  connect(list, &ResultList::mergedToggled, this, [this](bool on) {
+    main_.settings().write(turnavi::settings::kMergedView, on ? QStringLiteral("1") : QStringLiteral("0"));
   });
-  connect(&session_, &SearchSession::resultRowAdded, this,
-          [this](const ResultRow& row) { main_.ListSearchResult()->addRow(row); });
   connect(&session_, &SearchSession::progressOpened, this, &SearchController::onProgressOpened);
   connect(&session_, &SearchSession::progressUpdated, this, [this](const QVector<ProgressRow>& rows) {
     if (window_) window_->updateRows(rows);
@@ -116,15 +179,16 @@ SearchController::SearchController(frmMain& window) : QObject(&window), main_(wi
   connect(&session_, &SearchSession::finished, this, &SearchController::onFinished);
 }
 
-void SearchController::run() {
+void SearchController::loadSettings() {
+  main_.ListSearchResult()->setMerged(main_.settings().read(turnavi::settings::kMergedView) == QLatin1String("1"));
+}
+
+void SearchController::run(const SearchRequest& request) {
   main_.cmdAra()->setEnabled(false);
+  main_.ListSearchResult()->setFailureText(QString());
   // A search started again while one runs ends once: one busy period for both.
   if (!session_.isRunning()) main_.AnimStart();
-  int selected = 0;
-  for (int i = 0; i < 3; ++i)
-    if (main_.optAND(i)->isChecked()) selected = i;
-  const int hits = main_.ComboResultNum()->currentText().toInt();
-  session_.start(main_.txtAra()->text(), hits, searchModeForOption(selected));
+  session_.start(request);
 }
 
 void SearchController::onProgressOpened(const QVector<ProgressRow>& rows) {
@@ -138,14 +202,24 @@ void SearchController::onProgressOpened(const QVector<ProgressRow>& rows) {
   window_->moveToCorner();
 }
 
-void SearchController::onFinished(const QVector<ResultRow>& rows) {
-  ResultList* list = main_.ListSearchResult();
-  list->clearRows();
-  list->setSortingOn(true);
-  list->addRows(rows);
+void SearchController::onFinished(const QVector<ResultRow>& /*rows*/) {
+  // The session has rebuilt and sorted the model the list shows.
+  main_.ListSearchResult()->setFailureText(session_.failureText());
   main_.cmdAra()->setEnabled(true);
   main_.AnimStop();
   if (window_) window_->close();
+  if (status_) status_->setFigures(session_.sessionFigures());
+}
+
+void SearchController::showEngineStatus() {
+  if (!status_) {
+    status_ = new frmEngineStatus(&main_);
+    status_->setAttribute(Qt::WA_DeleteOnClose);
+    status_->setWindowIcon(main_.windowIcon());
+  }
+  status_->setFigures(session_.sessionFigures());
+  status_->show();
+  status_->raise();
 }
 
 }  // namespace turnavi::mainwindow

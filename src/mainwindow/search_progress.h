@@ -1,9 +1,11 @@
 // The search as the window shows it: frmSearch, the progress window in the screen's
-// bottom right corner with one row per engine, and SearchController, which drives the
-// widget-free SearchSession from the search button and applies what it reports to the
-// search button, the busy animation, the result list and the progress window.
+// bottom right corner with one row per engine, frmEngineStatus, the session's table of
+// what each engine did, and SearchController, which drives the widget-free
+// SearchSession with the request the search panel makes and applies what it reports to
+// the search button, the busy animation, the result list and the progress window.
 #pragma once
 
+#include <QDialog>
 #include <QPointer>
 #include <QVector>
 #include <QWidget>
@@ -22,7 +24,7 @@ class frmSearch : public QWidget {
  public:
   explicit frmSearch(QWidget* parent = nullptr);
 
-  // Load: one row per engine (key = engine name, columns "durum" and "link" empty).
+  // Load: one row per engine (key = engine name, the other columns empty).
   void loadRows(const QVector<ProgressRow>& rows);
   // The tick: the rows of the engines taking part, looked up by key; an engine without
   // a row is skipped.
@@ -32,7 +34,8 @@ class frmSearch : public QWidget {
 
   QTreeWidget* listEngineProgress() const { return list_; }
   QPushButton* cmdCancel() const { return cmdCancel_; }
-  // The row texts of engine `key` (caption, status, count); empty when there is none.
+  // The row texts of engine `key` (caption, status, count, first answer, total time,
+  // pages, error); empty when there is none.
   QStringList rowTexts(const QString& key) const;
 
  signals:
@@ -48,15 +51,37 @@ class frmSearch : public QWidget {
   bool closing_ = false;
 };
 
+// "Motor durumu": what each engine did over the session's searches.
+class frmEngineStatus : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmEngineStatus(QWidget* parent = nullptr);
+  void setFigures(const QVector<EngineFigures>& figures);
+  QTreeWidget* table() const { return table_; }
+
+ private:
+  QTreeWidget* table_ = nullptr;
+};
+
+// The table's rows as text, one list per engine: caption, searches, mean time to the
+// first page (ms), total time (ms), hits, pages, failures, last error.
+QVector<QStringList> engineStatusRows(const QVector<EngineFigures>& figures);
+
 class SearchController : public QObject {
   Q_OBJECT
  public:
   explicit SearchController(frmMain& window);
 
-  // The search command (the search button, Enter in the query box).
-  void run();
+  // The search command (the search button, Enter in the query box) with what the
+  // search panel asks for.
+  void run(const SearchRequest& request);
   SearchSession& session() { return session_; }
   frmSearch* window() const { return window_; }
+  // Applies the stored view of the result list (merged or not); LoadSettings runs it.
+  void loadSettings();
+  // Opens (or raises) the "Motor durumu" dialog.
+  void showEngineStatus();
+  frmEngineStatus* engineStatusWindow() const { return status_; }
 
  private:
   void onProgressOpened(const QVector<ProgressRow>& rows);
@@ -65,6 +90,7 @@ class SearchController : public QObject {
   frmMain& main_;
   SearchSession session_;
   QPointer<frmSearch> window_;
+  QPointer<frmEngineStatus> status_;
 };
 
 // "AND", "OR" or "ORDER" from the selected option (0, 1, 2).

@@ -1,12 +1,12 @@
 // Engine definitions: parsing the document and building the engines.
 #include "search/engine_loader.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include <pugixml.hpp>
 
+#include "core/program_data.h"
 #include "core/text_files.h"
 #include "search/search_engines.h"
 #include "transfer/transfer_channels.h"
@@ -63,7 +63,7 @@ QString BuiltInSearchEnginesText() {
 QString SearchEnginesFileText(const QString& path) { return EscapeTurkishChars(ReadWholeFile(path)); }
 
 QString DevelopmentSearchEnginesPath() {
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("SearchEngines.xml"));
+  return QDir(ProgramDataFolder()).filePath(QStringLiteral("SearchEngines.xml"));
 }
 
 QString SearchEnginesDocumentText(bool developmentMode) {

@@ -1,6 +1,7 @@
 // Loading the engine definition document: the ten shipped engines are built into the
 // program (the resource ":/turnavi/SearchEngines.xml"); development mode reads
-// "SearchEngines.xml" beside the executable instead, so that engines can be changed
+// "SearchEngines.xml" from the program's data folder instead (beside the executable in
+// a build, <prefix>/share/turnavi when installed), so that engines can be changed
 // without rebuilding.
 //
 // Document shape: any number of <SearchEngine name="..." caption="..."> elements,
@@ -52,7 +53,9 @@ QString BuiltInSearchEnginesText();
 // The document as development mode reads it: the file read whole and passed through
 // EscapeTurkishChars. A missing file gives the empty text.
 QString SearchEnginesFileText(const QString& path);
-// The path development mode reads: "SearchEngines.xml" in the executable's folder.
+// The path development mode reads: "SearchEngines.xml" in the program's data folder
+// (ProgramDataFolder: <prefix>/share/turnavi when installed, the executable's folder in
+// a build).
 QString DevelopmentSearchEnginesPath();
 // The document text of the run mode.
 QString SearchEnginesDocumentText(bool developmentMode);

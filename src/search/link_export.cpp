@@ -2,6 +2,7 @@
 #include "search/link_export.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace turnavi {
 namespace {
@@ -18,13 +19,19 @@ QString trimBlanks(const QString& s) {
 }  // namespace
 
 QString SaveLinksAsText(const QString& fileName, const QString& ayirac, const QVector<ResultRow>& rows, int scope) {
-  QString text;
-  const QString quote = QStringLiteral("\"");
+  const bool csv = ayirac == QLatin1String(",");
+  // The byte-order mark: spreadsheet programs read the file as UTF-8 only with it.
+  QString text = csv ? QString(QChar(0xFEFF)) : QString();
+  const auto quoted = [](const QString& field) {
+    QString f = field;
+    f.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + f + QLatin1Char('"');
+  };
   for (const ResultRow& row : rows) {
     if (!(scope == ExportAllRows || (scope == ExportCheckedRows && row.checked))) continue;
-    if (ayirac == QLatin1String(",")) {
-      text += quote + trimBlanks(row.text) + quote + QLatin1Char(',') + quote + trimBlanks(row.url) + quote +
-              QLatin1Char(',') + quote + row.description + quote;
+    if (csv) {
+      text += quoted(trimBlanks(row.text)) + QLatin1Char(',') + quoted(trimBlanks(row.url)) + QLatin1Char(',') +
+              quoted(row.description);
     } else {
       text += trimBlanks(row.text) + ayirac + trimBlanks(row.url) + ayirac + row.description;
     }
@@ -46,6 +53,16 @@ QString SaveLinksAsText(const QString& fileName, const QString& ayirac, const QV
     return QStringLiteral("\"%1\" dosyasına yazılamadı: %2").arg(fileName, file.errorString());
   }
   return QString();
+}
+
+QString exportFileName(const QString& typed, int type) {
+  if (typed.isEmpty() || !QFileInfo(typed).suffix().isEmpty()) return typed;
+  switch (type) {
+    case ExportHtml: return typed + QStringLiteral(".htm");
+    case ExportTabSeparated: return typed + QStringLiteral(".txt");
+    case ExportCommaSeparated: return typed + QStringLiteral(".csv");
+    default: return typed;
+  }
 }
 
 }  // namespace turnavi

@@ -16,14 +16,6 @@ using script::Value;
 
 namespace {
 
-int orderNumber(const Value& v) {
-  try {
-    return v.isEmpty() || v.isNull() ? 0 : script::toLong(v);
-  } catch (const script::ScriptError&) {
-    return 0;
-  }
-}
-
 QString lineSuffix(const script::ScriptStatus& status) {
   return status.line > 0 ? QStringLiteral(" (satır %1)").arg(status.line) : QString();
 }
@@ -196,11 +188,14 @@ void CSearchEngine::AddResult(const Value& Order, const QString& Title, const QS
   // The row is only built for someone who shows it.
   static const QMetaMethod added = QMetaMethod::fromSignal(&CSearchEngine::resultAdded);
   const bool shown = isSignalConnected(added);
-  const QString orderText = shown ? scriptArgumentText(Order) : QString();
   ++ResultCount;
   HasResult = true;
-  SearchResults.Add(0, orderNumber(Order), Title, Description, URL, Caption);
-  if (shown) emit resultAdded(makeResultRow(orderText, Title, Description, URL, Caption));
+  // The order is kept as the script's value, so the rebuilt row shows what the row on
+  // arrival showed. An object is read for its text here, while the script runs, so a
+  // failure to read it is the script's error.
+  const Value order = Order.isObject() || Order.isArray() ? Value::fromString(scriptArgumentText(Order)) : Order;
+  const CSearchResult* record = SearchResults.Add(Value::fromLong(0), order, Title, Description, URL, Caption);
+  if (shown && record) emit resultAdded(makeResultRow(*record));
 }
 
 void CSearchEngine::Done() {
@@ -210,6 +205,7 @@ void CSearchEngine::Done() {
 }
 
 void CSearchEngine::DataReady(const QString& data) {
+  emit pageArrived();
   SetProperty(QStringLiteral("PAGE"), Value::fromString(data));
   if (!usable_) return;
   runScript(QStringLiteral("DataReady"));

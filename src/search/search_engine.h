@@ -113,6 +113,8 @@ class CSearchEngine : public QObject, public transfer::HTTPInterface {
   void resultAdded(const turnavi::ResultRow& row);
   // Working or StateText changed.
   void statusChanged();
+  // A page the script asked for has arrived (before the script reads it).
+  void pageArrived();
 
  private:
   void runScript(const QString& procedure);

@@ -3,7 +3,7 @@
 
 namespace turnavi {
 
-CSearchResult* CSearchResults::Add(int Rank, int Order, const QString& Caption, const QString& Description,
+CSearchResult* CSearchResults::Add(const script::Value& Rank, const script::Value& Order, const QString& Caption, const QString& Description,
                                    const QString& URL, const QString& Engine, const QString& sKey) {
   if (!sKey.isEmpty() && Item(sKey) != nullptr) return nullptr;
   auto record = std::make_unique<CSearchResult>();

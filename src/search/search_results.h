@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "script/value.h"
+
 namespace turnavi {
 
 // One hit, as AddResult records it.
@@ -16,8 +18,11 @@ struct CSearchResult {
   QString URL;          // the hit's address
   QString Description;  // may be empty
   QString Caption;      // the hit's title
-  int Order = 0;        // running number of the hit in its engine's search
-  int Rank = 0;         // always 0
+  // The hit's running number in its engine's search and its rank, kept as the values
+  // the script gave (a number, a text such as "x7", 2.5 ...), so the rebuilt row shows
+  // the order as the row shown on arrival did.
+  script::Value Order;
+  script::Value Rank;
 };
 
 // A collection of records in insertion order, each with an optional text key (exact,
@@ -27,8 +32,13 @@ class CSearchResults {
  public:
   // Appends a new record. With a non-empty key that is already present nothing is
   // added and the result is null; otherwise the result is the new record.
-  CSearchResult* Add(int Rank, int Order, const QString& Caption, const QString& Description, const QString& URL,
+  CSearchResult* Add(const script::Value& Rank, const script::Value& Order, const QString& Caption, const QString& Description, const QString& URL,
                      const QString& Engine, const QString& sKey = QString());
+  // The same with whole-number order and rank.
+  CSearchResult* Add(int Rank, int Order, const QString& Caption, const QString& Description, const QString& URL,
+                     const QString& Engine, const QString& sKey = QString()) {
+    return Add(script::Value::fromLong(Rank), script::Value::fromLong(Order), Caption, Description, URL, Engine, sKey);
+  }
 
   // The record at 1-based `index`, or null outside 1 .. Count().
   const CSearchResult* Item(int index) const;

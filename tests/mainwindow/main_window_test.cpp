@@ -53,7 +53,7 @@ TEST(MainWindowLoad, RunsTheLoadSteps) {
   EXPECT_FALSE(m.mnuTest()->isVisible());
   EXPECT_FALSE(m.mnuOptions()->isVisible());
   EXPECT_FALSE(m.mnuOptions()->isEnabled());
-  EXPECT_EQ(m.menu().count(), 15);
+  EXPECT_EQ(m.menu().count(), 16);  // the fixed menu and "Motor durumu"
   EXPECT_EQ(m.ToolbarAnimation()->count(), 0);
   EXPECT_TRUE(m.ToolbarAnimation()->clipLoaded());
   EXPECT_FALSE(m.ToolbarAnimation()->isPlaying());

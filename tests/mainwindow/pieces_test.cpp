@@ -71,6 +71,7 @@ TEST(MainMenu, ItemsInOrderWithKeysAndParents) {
       {"&Webde Kavrel", "mnuwebdekavrel", 7},
       {"-", "", 7},
       {"www.portal.example", "mnuportalcom", 7},
+      {"&Motor durumu", "mnuMotorDurumu", 3},  // added last, shown under "Araçlar"
   };
   ASSERT_EQ(m.count(), static_cast<int>(std::size(expected)));
   for (int i = 0; i < m.count(); ++i) {
@@ -93,6 +94,7 @@ TEST(MainMenu, CommandsByExactKey) {
   EXPECT_EQ(commandForKey(QStringLiteral("mnutumlinklerikaydet")), MenuCommand::SaveAllLinks);
   EXPECT_EQ(commandForKey(QStringLiteral("mnusecilmisliklerikaydet")), MenuCommand::SaveChecked);
   EXPECT_EQ(commandForKey(QStringLiteral("mnuhakkimizda")), MenuCommand::About);
+  EXPECT_EQ(commandForKey(QStringLiteral("mnuMotorDurumu")), MenuCommand::EngineStatus);
   // Top-level items, separators, a key in another case: nothing.
   for (const char* key : {"mnuFileTOP", "mnuToolsTOP", "mnuHelpTOP", "mnuLinklerikaydet", "", "mnuexit"})
     EXPECT_EQ(commandForKey(QString::fromLatin1(key)), MenuCommand::None) << key;

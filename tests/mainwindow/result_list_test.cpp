@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeView>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -68,14 +70,52 @@ TEST(ResultList, HeaderClicksSortAsTheListSays) {
 TEST(ResultList, RowsCarryTooltipTagAndCheckMark) {
   ResultList list;
   list.addRow(row("07  Ana sayfa", "U", "E", "D"));
-  QTreeWidgetItem* item = list.topLevelItem(0);
-  EXPECT_EQ(item->toolTip(0), QStringLiteral("D"));
-  EXPECT_EQ(item->toolTip(1), QStringLiteral("D"));
-  EXPECT_TRUE(item->flags() & Qt::ItemIsUserCheckable);
-  EXPECT_EQ(item->checkState(0), Qt::Unchecked);
-  item->setCheckState(0, Qt::Checked);
+  const QAbstractItemModel* m = list.view()->model();
+  EXPECT_EQ(m->data(m->index(0, 0), Qt::ToolTipRole).toString(), QStringLiteral("D"));
+  EXPECT_EQ(m->data(m->index(0, 1), Qt::ToolTipRole).toString(), QStringLiteral("D"));
+  EXPECT_TRUE(m->flags(m->index(0, 0)) & Qt::ItemIsUserCheckable);
+  EXPECT_EQ(m->data(m->index(0, 0), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  list.setChecked(0, true);
   EXPECT_TRUE(list.rows().at(0).checked);
   EXPECT_EQ(list.rows().at(0).tag, QStringLiteral("type|LI"));
+}
+
+TEST(ResultList, TheTitleColumnTakesTheWidthTheOthersLeave) {
+  ResultList list;
+  list.resize(700, 300);
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  list.setColumnWidth(1, 200);
+  list.setColumnWidth(2, 80);
+  for (int width : {700, 420, 900}) {
+    SCOPED_TRACE(width);
+    list.resize(width, 300);
+    QTest::qWait(20);
+    const QHeaderView* h = list.header();
+    // No empty band right of the last column.
+    EXPECT_EQ(h->sectionViewportPosition(2) + h->sectionSize(2), list.viewport()->width());
+    EXPECT_EQ(list.columnWidth(1), 200);
+  }
+}
+
+TEST(ResultList, FilterBoxNarrowsAsTheUserTypesAndEscapeClearsIt) {
+  ResultList list;
+  list.resize(600, 300);
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  list.setSortingOn(false);
+  list.addRows({row("01  İzmir haberleri", "http://a.example/", "A"), row("02  Ilık su", "http://b.example/", "A"),
+                row("03  Başka", "http://c.example/", "A", "izmir dışı")});
+  // Typed letter by letter (the test keyboard knows no Turkish letters).
+  for (QChar c : QStringLiteral("İZMİR")) list.filterBox()->insert(QString(c));
+  EXPECT_EQ(column(list, 0), (QStringList{"01  İzmir haberleri", "03  Başka"}));
+  // A row arriving while the filter is set is filtered too.
+  list.addRow(row("04  Ankara", "http://d.example/", "A"));
+  list.addRow(row("05  İzmir körfezi", "http://e.example/", "A"));
+  EXPECT_EQ(column(list, 0), (QStringList{"01  İzmir haberleri", "03  Başka", "05  İzmir körfezi"}));
+  QTest::keyClick(list.filterBox(), Qt::Key_Escape);
+  EXPECT_TRUE(list.filterBox()->text().isEmpty());
+  EXPECT_EQ(list.rowCount(), 5);
 }
 
 TEST(ResultList, OpenAndMenuOnTheSelectedRow) {
@@ -90,15 +130,15 @@ TEST(ResultList, OpenAndMenuOnTheSelectedRow) {
   w.navigations.clear();
 
   // Nothing selected: Enter still asks for the empty address; a right click shows no menu.
-  list->setFocus();
-  QTest::keyClick(list, Qt::Key_Return);
+  list->view()->setFocus();
+  QTest::keyClick(list->view(), Qt::Key_Return);
   ASSERT_EQ(w.navigations.size(), 1u);
   EXPECT_EQ(w.navigations[0], (Navigation{"WebBrowser", "", "Turnavi"}));
   QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(5, list->viewport()->height() - 5));
   EXPECT_EQ(menu.count(), 0);
 
   // A double click on a row opens it in the named window.
-  const QRect r1 = list->visualItemRect(list->topLevelItem(1));
+  const QRect r1 = list->visualRect(1);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r1.center());
   ASSERT_EQ(w.navigations.size(), 2u);
   EXPECT_EQ(w.navigations[1], (Navigation{"WebBrowser", "http://2.example/", "Turnavi"}));
@@ -124,7 +164,7 @@ TEST(ResultListExport, BothScopesAndTheThreeTypes) {
   w.load();
   ResultList* list = w.window->ListSearchResult();
   list->addRows({row("07  Ana sayfa", "U", "E", "D"), row("08  \"Alıntı\"", "V", "E", "say \"hi\"")});
-  list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+  list->setChecked(1, true);
   QTemporaryDir dir;
   const QString tsv = dir.filePath(QStringLiteral("all.txt"));
   const QString csv = dir.filePath(QStringLiteral("checked.csv"));
@@ -141,10 +181,10 @@ TEST(ResultListExport, BothScopesAndTheThreeTypes) {
   w.prompts.answers.push_back(SaveChoice{csv, 3});
   w.window->menuClick(checked);
   EXPECT_EQ(w.window->ExportScope(), 2);
-  EXPECT_EQ(readAll(csv), QByteArray("\"08  \"Alıntı\"\",\"V\",\"say \"hi\"\"\r\n"));
+  EXPECT_EQ(readAll(csv), QByteArray("\xEF\xBB\xBF\"08  \"\"Alıntı\"\"\",\"V\",\"say \"\"hi\"\"\"\r\n"));
 
   // No check mark at all: an empty file.
-  list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+  list->setChecked(1, false);
   w.prompts.answers.push_back(SaveChoice{none, 2});
   w.window->menuClick(checked);
   EXPECT_EQ(readAll(none), QByteArray());
@@ -159,7 +199,19 @@ TEST(ResultListExport, BothScopesAndTheThreeTypes) {
   w.prompts.answers.push_back(std::nullopt);
   w.window->menuClick(all);
   EXPECT_EQ(w.prompts.messages.size(), 1u);
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);  // nothing written by the two above
+
+  // The filter applies to both scopes: only the rows shown are written. A name typed
+  // without an extension gets the chosen type's.
+  list->filterBox()->setText(QStringLiteral("ana"));
+  w.prompts.answers.push_back(SaveChoice{dir.filePath(QStringLiteral("shown")), 2});
+  w.window->menuClick(all);
+  EXPECT_EQ(readAll(dir.filePath(QStringLiteral("shown.txt"))), QByteArray("07  Ana sayfa\tU\tD\r\n"));
+  list->setChecked(0, true);
+  w.prompts.answers.push_back(SaveChoice{dir.filePath(QStringLiteral("shown")), 3});
+  w.window->menuClick(checked);
+  EXPECT_EQ(readAll(dir.filePath(QStringLiteral("shown.csv"))), QByteArray("\xEF\xBB\xBF\"07  Ana sayfa\",\"U\",\"D\"\r\n"));
+  list->filterBox()->clear();
 
   // A file that cannot be written: a message, and the program goes on.
   w.prompts.answers.push_back(SaveChoice{dir.filePath(QStringLiteral("no/such/folder/x.txt")), 2});

@@ -3,7 +3,11 @@
 // the end; the progress window in the screen's corner; its three ways to close.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -12,6 +16,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "core/settings_keys.h"
+#include "core/settings_store.h"
 #include "mainwindow/busy_animation.h"
 #include "mainwindow/result_list.h"
 #include "mainwindow/search_progress.h"
@@ -88,7 +94,7 @@ TEST_F(SearchWindowTest, ListFillsDuringTheSearchAndIsRebuiltSortedAtTheEnd) {
   EXPECT_FALSE(m().ListSearchResult()->sortState().on);
 
   // dmoz answers first: its rows arrive while google's page is held back.
-  QTRY_VERIFY_WITH_TIMEOUT(m().ListSearchResult()->topLevelItemCount() >= 10, 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(m().ListSearchResult()->rowCount() >= 10, 10000);
   ASSERT_NE(m().searchWindow(), nullptr);
   const QVector<ResultRow> during = m().ListSearchResult()->rows();
   for (const ResultRow& r : during) EXPECT_EQ(r.engine, QStringLiteral("Dmoz"));
@@ -119,7 +125,7 @@ TEST_F(SearchWindowTest, CancelAndTheCloseBoxEndTheSearch) {
     frmSearch* progress = m().searchWindow();
     ASSERT_NE(progress, nullptr);
     ASSERT_TRUE(m().ToolbarAnimation()->isPlaying());
-    QTRY_VERIFY_WITH_TIMEOUT(m().ListSearchResult()->topLevelItemCount() == 10, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m().ListSearchResult()->rowCount() == 10, 10000);
     if (useCancelButton)
       QTest::mouseClick(progress->cmdCancel(), Qt::LeftButton);
     else
@@ -129,7 +135,7 @@ TEST_F(SearchWindowTest, CancelAndTheCloseBoxEndTheSearch) {
     EXPECT_FALSE(m().ToolbarAnimation()->isPlaying());
     EXPECT_EQ(m().ToolbarAnimation()->count(), 0);
     // What arrived is rebuilt sorted; google's channel was cancelled.
-    EXPECT_EQ(m().ListSearchResult()->topLevelItemCount(), 10);
+    EXPECT_EQ(m().ListSearchResult()->rowCount(), 10);
     EXPECT_TRUE(m().ListSearchResult()->sortState().on);
     EXPECT_FALSE(m().engines().engines().Item(QStringLiteral("google"))->Channel()->StillExecuting());
   }
@@ -159,9 +165,102 @@ TEST_F(SearchWindowTest, NoEngineTickedOpensAnEmptyWindowThatClosesAtOnce) {
   ASSERT_NE(m().searchWindow(), nullptr);
   EXPECT_EQ(m().searchWindow()->listEngineProgress()->topLevelItemCount(), 0);
   QTRY_VERIFY_WITH_TIMEOUT(m().searchWindow() == nullptr, 3000);
-  EXPECT_EQ(m().ListSearchResult()->topLevelItemCount(), 0);
+  EXPECT_EQ(m().ListSearchResult()->rowCount(), 0);
   EXPECT_TRUE(m().cmdAra()->isEnabled());
   EXPECT_EQ(m().ToolbarAnimation()->count(), 0);
+}
+
+TEST_F(SearchWindowTest, FailedEnginesAreToldUnderTheListUntilTheNextSearch) {
+  // google's pages fail; dmoz answers.
+  server_.setRequestHook([](const devserver::DevRequest& req) -> std::optional<devserver::DevResponse> {
+    if (req.host == QLatin1String("www.google.com")) return devserver::DevResponse::html(500, "<html></html>");
+    return std::nullopt;
+  });
+  w_.window->engines().engines().Item(QStringLiteral("google"))->Channel();
+  typeAndSearch(QStringLiteral("kitap"));
+  QTRY_VERIFY_WITH_TIMEOUT(m().searchWindow() == nullptr, 20000);
+  const QString told = m().ListSearchResult()->failureLabel()->text();
+  // google's script sees the error page as a page; whatever it made of it, dmoz did not fail.
+  EXPECT_FALSE(told.contains(QStringLiteral("Dmoz"))) << told.toStdString();
+
+  // Every engine failing: the line says so.
+  w_.window->channels().Manager()->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 1));
+  typeAndSearch(QStringLiteral("kitap"));
+  QTRY_VERIFY_WITH_TIMEOUT(m().searchWindow() == nullptr, 20000);
+  QLabel* line = m().ListSearchResult()->failureLabel();
+  EXPECT_TRUE(line->isVisible());
+  EXPECT_TRUE(line->text().startsWith(QStringLiteral("Hiçbir arama motoru sonuç veremedi: "))) << line->text().toStdString();
+  EXPECT_TRUE(line->text().contains(QStringLiteral("Google (")));
+  EXPECT_TRUE(line->text().contains(QStringLiteral("Dmoz (")));
+  EXPECT_EQ(m().ListSearchResult()->rowCount(), 0);
+
+  // The next search clears it as it starts.
+  w_.window->channels().Manager()->setProxy(
+      QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), server_.port()));
+  server_.setRequestHook({});
+  typeAndSearch(QStringLiteral("kitap"));
+  EXPECT_FALSE(line->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(m().searchWindow() == nullptr, 20000);
+  EXPECT_FALSE(line->isVisible());
+}
+
+TEST_F(SearchWindowTest, FiguresInTheProgressWindowAndTheEngineStatusDialog) {
+  delayGoogle(4000);
+  typeAndSearch(QStringLiteral("kitap"));
+  QPointer<frmSearch> progress = m().searchWindow();
+  ASSERT_NE(progress, nullptr);
+  QTreeWidget* list = progress->listEngineProgress();
+  ASSERT_EQ(list->columnCount(), 7);
+  EXPECT_EQ(list->headerItem()->text(2), QStringLiteral("Link Sayısı"));
+  EXPECT_EQ(list->headerItem()->text(3), QStringLiteral("İlk yanıt (ms)"));
+  // dmoz's figures once it has ended, while google is held back: first answer, total
+  // time, pages; no error.
+  QTRY_VERIFY_WITH_TIMEOUT(!progress || progress->rowTexts(QStringLiteral("dmoz")).value(1) == QStringLiteral("Bitti"),
+                           5000);
+  ASSERT_TRUE(progress);
+  progress->updateRows(m().search().session().progressRows());
+  const QStringList dmoz = progress->rowTexts(QStringLiteral("dmoz"));
+  EXPECT_FALSE(dmoz.value(3).isEmpty());
+  EXPECT_FALSE(dmoz.value(4).isEmpty());
+  EXPECT_GE(dmoz.value(5).toInt(), 1);
+  EXPECT_TRUE(dmoz.value(6).isEmpty());
+  QTRY_VERIFY_WITH_TIMEOUT(m().searchWindow() == nullptr, 20000);
+
+  // Araçlar → Motor durumu: the session's table.
+  m().menuClick(m().menu().indexOfKey(QStringLiteral("mnuMotorDurumu")));
+  frmEngineStatus* status = m().search().engineStatusWindow();
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->windowTitle(), QStringLiteral("Motor durumu"));
+  ASSERT_EQ(status->table()->topLevelItemCount(), 2);
+  const QTreeWidgetItem* first = status->table()->topLevelItem(0);
+  EXPECT_EQ(first->text(0), QStringLiteral("Dmoz"));
+  EXPECT_EQ(first->text(1), QStringLiteral("1"));   // searches
+  EXPECT_EQ(first->text(4), QStringLiteral("10"));  // hits
+  // A second search adds to the session's sums; the open dialog follows.
+  server_.setRequestHook({});
+  typeAndSearch(QStringLiteral("roman"));
+  QTRY_VERIFY_WITH_TIMEOUT(m().searchWindow() == nullptr, 20000);
+  EXPECT_EQ(status->table()->topLevelItem(0)->text(1), QStringLiteral("2"));
+  status->close();
+}
+
+TEST_F(SearchWindowTest, TheMergedViewIsRememberedInTheSettings) {
+  ResultList* list = m().ListSearchResult();
+  EXPECT_FALSE(list->merged());
+  list->mergeBox()->click();
+  EXPECT_TRUE(list->merged());
+  EXPECT_EQ(w_.store.read(settings::kMergedView), QStringLiteral("1"));
+  typeAndSearch(QStringLiteral("kitap"));
+  QTRY_VERIFY_WITH_TIMEOUT(m().searchWindow() == nullptr, 20000);
+  EXPECT_EQ(list->header()->count(), 4);
+  for (const ResultRow& r : list->rows()) EXPECT_EQ(r.engineCount, r.engine.split(QStringLiteral(", ")).size());
+
+  // A window loaded with these settings starts merged.
+  testing::WindowUnderTest again(BuiltInSearchEnginesText());
+  again.store.write(settings::kMergedView, QStringLiteral("1"));
+  again.load();
+  EXPECT_TRUE(again.window->ListSearchResult()->merged());
+  EXPECT_TRUE(again.window->ListSearchResult()->mergeBox()->isChecked());
 }
 
 TEST(SearchMode, FromTheSelectedOption) {

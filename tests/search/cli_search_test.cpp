@@ -10,6 +10,9 @@
 
 #include <csignal>
 
+#include <QSet>
+
+#include "search/result_row.h"
 #include "search_test_support.h"
 
 namespace turnavi {
@@ -60,8 +63,39 @@ TEST_F(CliSearchTest, PrintsTheSortedResultListAndOneStatusLinePerEngine) {
   EXPECT_EQ(lines[1], QStringLiteral("01  Şiir Kitaplığı\thttp://www.siirler.net\tDmoz\t"
                                      "Türk şairlerinden seçme şiirler ve şiir kitapları."));
   EXPECT_TRUE(lines[19].startsWith(QStringLiteral("10  ")));
-  // Collection order (dmoz before google), whatever the order of --engines.
-  EXPECT_EQ(r.errLines, (QStringList{QStringLiteral("dmoz\tBitti\t10"), QStringLiteral("google\tBitti\t10")}));
+  // Collection order (dmoz before google), whatever the order of --engines; the fourth
+  // column is the engine's total time in milliseconds.
+  ASSERT_EQ(r.errLines.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const QStringList fields = r.errLines[i].split(QLatin1Char('\t'));
+    ASSERT_EQ(fields.size(), 4) << r.errLines[i].toStdString();
+    EXPECT_EQ(fields.mid(0, 3).join(QLatin1Char('\t')), i == 0 ? QStringLiteral("dmoz\tBitti\t10")
+                                                               : QStringLiteral("google\tBitti\t10"));
+    bool number = false;
+    EXPECT_GE(fields[3].toLongLong(&number), 0);
+    EXPECT_TRUE(number) << fields[3].toStdString();
+  }
+}
+
+TEST_F(CliSearchTest, MergePrintsOneRowPerAddressNamingItsEngines) {
+  // Two engines that answer with the same addresses (the server's one page for both).
+  const CliRun plain = run({QStringLiteral("--engines"), QStringLiteral("google,excite"), QStringLiteral("kitap")});
+  const CliRun merged = run({QStringLiteral("--merge"), QStringLiteral("--engines"), QStringLiteral("google,excite"),
+                             QStringLiteral("kitap")});
+  EXPECT_EQ(merged.exitCode, 0);
+  const QStringList plainLines = plain.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QStringList lines = merged.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  // One line per distinct normalised address.
+  QSet<QString> addresses;
+  for (const QString& l : plainLines) addresses.insert(normalizedResultUrl(l.section(QLatin1Char('\t'), 1, 1)));
+  EXPECT_EQ(lines.size(), addresses.size());
+  for (const QString& l : lines) {
+    const QString engines = l.section(QLatin1Char('\t'), 2, 2);
+    EXPECT_TRUE(engines == QLatin1String("Google") || engines == QLatin1String("Excite") ||
+                engines == QLatin1String("Excite, Google") || engines == QLatin1String("Google, Excite"))
+        << l.toStdString();
+  }
+  EXPECT_EQ(merged.errLines.size(), 2);
 }
 
 TEST_F(CliSearchTest, CsvAndJsonCarryTheSameRows) {
@@ -78,10 +112,21 @@ TEST_F(CliSearchTest, CsvAndJsonCarryTheSameRows) {
   const CliRun json = run({QStringLiteral("--format=json"), QStringLiteral("--engines=excite"),
                            QStringLiteral("--max=2"), QStringLiteral("kitap")});
   EXPECT_EQ(json.exitCode, 0);
-  const QJsonArray rows = QJsonDocument::fromJson(json.out.toUtf8()).array();
+  const QJsonObject doc = QJsonDocument::fromJson(json.out.toUtf8()).object();
+  const QJsonArray rows = doc[QStringLiteral("rows")].toArray();
   ASSERT_EQ(rows.size(), 2);
+  // Each engine's figures ride along.
+  const QJsonArray engines = doc[QStringLiteral("engines")].toArray();
+  ASSERT_EQ(engines.size(), 1);
+  const QJsonObject excite = engines[0].toObject();
+  EXPECT_EQ(excite[QStringLiteral("name")].toString(), QStringLiteral("excite"));
+  EXPECT_EQ(excite[QStringLiteral("hits")].toInt(), 2);
+  EXPECT_GE(excite[QStringLiteral("pages")].toInt(), 1);
+  EXPECT_GE(excite[QStringLiteral("totalMs")].toDouble(), excite[QStringLiteral("firstAnswerMs")].toDouble());
+  EXPECT_TRUE(excite[QStringLiteral("error")].isNull());
   EXPECT_EQ(rows[1].toObject()[QStringLiteral("text")].toString(), QStringLiteral("02  Kitap Kurdu Dergisi"));
   EXPECT_EQ(rows[1].toObject()[QStringLiteral("engine")].toString(), QStringLiteral("Excite"));
+  EXPECT_EQ(rows[1].toObject()[QStringLiteral("engineCount")].toInt(), 1);
   EXPECT_EQ(rows[1].toObject()[QStringLiteral("url")].toString(), QStringLiteral("http://www.kitapkurdu.gen.tr"));
 }
 
@@ -131,9 +176,9 @@ TEST_F(CliSearchTest, TimeOutAndInterruptPrintWhatArrived) {
   EXPECT_EQ(timedOut.exitCode, 3);
   EXPECT_EQ(timedOut.out.count(QLatin1Char('\n')), 18);  // google's 10 and netbul's first 8
   ASSERT_EQ(timedOut.errLines.size(), 2);
-  EXPECT_EQ(timedOut.errLines[0], QStringLiteral("google\tBitti\t10"));
+  EXPECT_TRUE(timedOut.errLines[0].startsWith(QStringLiteral("google\tBitti\t10\t")));
   EXPECT_TRUE(timedOut.errLines[1].startsWith(QStringLiteral("netbul\t"))) << timedOut.errLines[1].toStdString();
-  EXPECT_TRUE(timedOut.errLines[1].endsWith(QStringLiteral("\t8")));
+  EXPECT_EQ(timedOut.errLines[1].section(QLatin1Char('\t'), 2, 2), QStringLiteral("8"));
 
   secondPageAsked = false;
   const CliRun interrupted =

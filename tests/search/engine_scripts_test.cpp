@@ -178,12 +178,12 @@ TEST_P(ShippedEngineTest, CollectsEveryHitOfEveryPageUntilTheEmptyPage) {
     const Site& s = kSites[(c.firstSite + order) % kSiteCount];
     ++order;
     SCOPED_TRACE(order);
-    EXPECT_EQ(r.Order, order);
+    EXPECT_EQ(script::toLong(r.Order), order);
     EXPECT_EQ(r.Caption, QString::fromUtf8(s.title));
     EXPECT_EQ(r.URL, QStringLiteral("http://") + QString::fromUtf8(s.url));
     EXPECT_EQ(r.Description, c.readsDescription ? QString::fromUtf8(s.description) : QString());
     EXPECT_EQ(r.Engine, QString::fromUtf8(c.caption));
-    EXPECT_EQ(r.Rank, 0);
+    EXPECT_EQ(script::toLong(r.Rank), 0);
   }
 
   // The empty last page: the cursor rests on the first character of the last

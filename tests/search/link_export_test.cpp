@@ -37,11 +37,12 @@ TEST(LinkExport, WritesTheChosenRowsInBothForms) {
   const Case cases[] = {
       {"\t", ExportAllRows,
        "07  Ana sayfa\tU\tD\r\n01  Kitap D\xC3\xBCnyas\xC4\xB1\thttp://k.example/\t \"en iyi\" kitaplar \r\n"},
+      // Comma-separated: a byte-order mark first, quotes inside a field doubled.
       {",", ExportAllRows,
-       "\"07  Ana sayfa\",\"U\",\"D\"\r\n"
-       "\"01  Kitap D\xC3\xBCnyas\xC4\xB1\",\"http://k.example/\",\" \"en iyi\" kitaplar \"\r\n"},
+       "\xEF\xBB\xBF\"07  Ana sayfa\",\"U\",\"D\"\r\n"
+       "\"01  Kitap D\xC3\xBCnyas\xC4\xB1\",\"http://k.example/\",\" \"\"en iyi\"\" kitaplar \"\r\n"},
       {"\t", ExportCheckedRows, "07  Ana sayfa\tU\tD\r\n"},
-      {",", ExportCheckedRows, "\"07  Ana sayfa\",\"U\",\"D\"\r\n"},
+      {",", ExportCheckedRows, "\xEF\xBB\xBF\"07  Ana sayfa\",\"U\",\"D\"\r\n"},
   };
   QTemporaryDir dir;
   for (const Case& c : cases) {
@@ -61,6 +62,8 @@ TEST(LinkExport, NoCheckedRowGivesAnEmptyFileThatReplacesTheOldOne) {
     old.write("eski içerik");
   }
   EXPECT_TRUE(SaveLinksAsText(path, QStringLiteral(","), {row("01  A", "U", "D")}, ExportCheckedRows).isEmpty());
+  EXPECT_EQ(readBytes(path), QByteArray("\xEF\xBB\xBF"));  // only the byte-order mark
+  EXPECT_TRUE(SaveLinksAsText(path, QStringLiteral("\t"), {row("01  A", "U", "D")}, ExportCheckedRows).isEmpty());
   EXPECT_EQ(readBytes(path), QByteArray());
 }
 
@@ -70,6 +73,26 @@ TEST(LinkExport, FileThatCannotBeCreatedGivesAnErrorNamingIt) {
     const QString error = SaveLinksAsText(path, QStringLiteral("\t"), {row("01  A", "U", "D")}, ExportAllRows);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
+  }
+}
+
+TEST(LinkExport, ANameWithoutExtensionGetsTheChosenTypes) {
+  struct Case {
+    const char* typed;
+    int type;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"/tmp/linkler", ExportTabSeparated, "/tmp/linkler.txt"},
+      {"/tmp/linkler", ExportCommaSeparated, "/tmp/linkler.csv"},
+      {"/tmp/linkler", ExportHtml, "/tmp/linkler.htm"},
+      {"/tmp/linkler.txt", ExportCommaSeparated, "/tmp/linkler.txt"},  // a typed extension stays
+      {"/tmp/a.b/linkler", ExportTabSeparated, "/tmp/a.b/linkler.txt"},  // a dot in the folder is no extension
+      {"/tmp/liste.dat", ExportTabSeparated, "/tmp/liste.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(exportFileName(QString::fromUtf8(c.typed), c.type), QString::fromUtf8(c.written));
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include "script/value.h"
+#include "search/result_row.h"
 #include "search/search_results.h"
 #include "support/qstring_printer.h"
 
@@ -21,8 +23,8 @@ TEST(CSearchResults, AddCopiesEveryFieldAndKeepsInsertionOrder) {
   CSearchResults results;
   const CSearchResult* first = results.Add(0, 1, u8("Başlık"), u8("Açıklama"), u8("http://a/"), u8("Motor A"));
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->Rank, 0);
-  EXPECT_EQ(first->Order, 1);
+  EXPECT_EQ(script::toLong(first->Rank), 0);
+  EXPECT_EQ(script::toLong(first->Order), 1);
   EXPECT_EQ(first->Caption, u8("Başlık"));
   EXPECT_EQ(first->Description, u8("Açıklama"));
   EXPECT_EQ(first->URL, u8("http://a/"));
@@ -66,6 +68,21 @@ TEST(CSearchResults, KeysPositionsAndTheirFailures) {
   // A removed key is free again.
   EXPECT_NE(results.Add(0, 5, u8("e"), {}, {}, {}, u8("k1")), nullptr);
   EXPECT_EQ(captions(results), (QStringList{u8("c"), u8("e")}));
+}
+
+TEST(CSearchResults, OrderAndRankKeepTheScriptsValues) {
+  CSearchResults results;
+  const CSearchResult* text = results.Add(script::Value::fromLong(0), script::Value::fromString(u8("x7")), u8("t"),
+                                          {}, {}, {});
+  const CSearchResult* half = results.Add(script::Value::fromDouble(1.5), script::Value::fromDouble(2.5), u8("t"),
+                                          {}, {}, {});
+  ASSERT_TRUE(text && half);
+  EXPECT_EQ(script::toStr(text->Order), u8("x7"));
+  EXPECT_DOUBLE_EQ(script::toDouble(half->Order), 2.5);
+  EXPECT_DOUBLE_EQ(script::toDouble(half->Rank), 1.5);
+  // The rows built from them show the order as it arrived.
+  EXPECT_EQ(makeResultRow(*text).text, u8("x7  t"));
+  EXPECT_EQ(makeResultRow(*half).text, script::toStr(script::Value::fromDouble(2.5)).right(2) + u8("  t"));
 }
 
 TEST(CSearchResults, StartsEmptyAndIsReplacedWhole) {

@@ -1,6 +1,7 @@
 // The search command and its progress monitor, driven as the window drives them.
 #include <gtest/gtest.h>
 
+#include "search/result_model.h"
 #include "search/search_session.h"
 #include "search_test_support.h"
 #include "transfer/transfer_texts.h"
@@ -200,6 +201,12 @@ TEST_F(SearchSessionTest, EngineWhosePagesFailKeepsItsErrorTextAndNoTickedEngine
   EXPECT_TRUE(rows.isEmpty());
   ASSERT_GE(seen.polls, 1);
   EXPECT_EQ(session.progressRows()[0].status, transfer::TransferErrorText(transfer::ErrorCannotConnect));
+  // The only engine failed: the search says so, naming it and its reason.
+  ASSERT_EQ(session.currentFigures().size(), 1);
+  EXPECT_EQ(session.currentFigures()[0].error, transfer::TransferErrorText(transfer::ErrorCannotConnect));
+  EXPECT_EQ(session.currentFigures()[0].pages, 0);
+  EXPECT_EQ(session.failureText(), QStringLiteral("Hiçbir arama motoru sonuç veremedi: A (%1)")
+                                       .arg(transfer::TransferErrorText(transfer::ErrorCannotConnect)));
 
   rig.engines.setAllChecked(false);
   SearchSession idle(rig.engines);
@@ -208,6 +215,118 @@ TEST_F(SearchSessionTest, EngineWhosePagesFailKeepsItsErrorTextAndNoTickedEngine
   // The failed engine is not working, so the new progress window has no row at all.
   ASSERT_EQ(idleSeen.opened.size(), 1);
   EXPECT_TRUE(idleSeen.opened.first().isEmpty());
+}
+
+
+// Reports hits whose orders are whatever the script likes.
+const char* const kOddOrders = R"(
+Sub Query
+  AddResult "x7", "yedi", "", "http://7.example/"
+  AddResult 2.5, "iki buçuk", "", "http://25.example/"
+  AddResult 3.5, "üç buçuk", "", "http://35.example/"
+  AddResult 123, "yüz yirmi üç", "", "http://123.example/"
+  AddResult "", "boş", "", "http://0.example/"
+  GetPage "http://hits.example/x"
+End Sub
+Sub DataReady
+  Done
+End Sub
+)";
+
+TEST_F(SearchSessionTest, RowsOnArrivalAndAfterTheRebuildShowTheSameOrder) {
+  EngineRig rig(engineDocument({{QStringLiteral("a"), QStringLiteral("A"), QString::fromUtf8(kOddOrders)}}));
+  rig.pages = titledHits;
+  SearchSession session(rig.engines);
+  QStringList arrived;
+  QObject::connect(&session, &SearchSession::resultRowAdded, [&](const ResultRow& r) { arrived << r.text; });
+  const QVector<ResultRow> rows = runToEnd(rig, session, QStringLiteral("k"));
+  QStringList rebuilt;
+  for (const ResultRow& r : rows) rebuilt << r.text;
+  // The hits of Query come before the list is emptied; the rebuild brings them back.
+  // 2.5 and 3.5 read as CStr reads them (with the locale's decimal separator).
+  const QString half = script::toStr(script::Value::fromDouble(2.5)).right(2);
+  EXPECT_EQ(rebuilt, (QStringList{QStringLiteral("x7  yedi"), half + QStringLiteral("  iki buçuk"),
+                                  half + QStringLiteral("  üç buçuk"), QStringLiteral("23  yüz yirmi üç"),
+                                  QStringLiteral("00  boş")}));
+  const CSearchResult* first = rig.engine(QStringLiteral("a"))->SearchResults.Item(1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->Order.isString());  // the script's value, not a number made of it
+  for (const QString& text : arrived) EXPECT_TRUE(rebuilt.contains(text)) << text.toStdString();
+  // The model the session filled holds the same rows, sorted on the row text.
+  EXPECT_EQ(session.results().rowCount(), 5);
+  EXPECT_EQ(session.results().row(0).text, half + QStringLiteral("  iki buçuk"));
+}
+
+TEST_F(SearchSessionTest, TheLastEnginesEndEndsTheSearchWithoutWaitingForATick) {
+  EngineRig rig(engineDocument({{QStringLiteral("a"), QStringLiteral("A"), QString::fromUtf8(kOnePage)},
+                                {QStringLiteral("b"), QStringLiteral("B"), QString::fromUtf8(kOnePage)}}));
+  rig.pages = titledHits;
+  SearchSession session(rig.engines);
+  Recorder seen(session);
+  session.setPollInterval(3600 * 1000);  // no tick comes during this test
+  session.start(QStringLiteral("k"), 10, QStringLiteral("AND"));
+  ASSERT_TRUE(waitUntil([&] { return !seen.finished.isEmpty(); }));
+  EXPECT_EQ(seen.finished.first().size(), 6);
+  // The progress rows were refreshed once more before the end.
+  EXPECT_EQ(session.progressRows()[1].status, QStringLiteral("Bitti"));
+  EXPECT_EQ(session.progressRows()[1].count, QStringLiteral("3"));
+  EXPECT_EQ(session.progressRows()[1].pages, QStringLiteral("1"));
+}
+
+TEST_F(SearchSessionTest, FiguresPerEngineForTheSearchAndSummedOverTheSession) {
+  EngineRig rig(engineDocument({{QStringLiteral("ok"), QStringLiteral("Tamam"), QString::fromUtf8(kOnePage)}}));
+  rig.pages = titledHits;
+  SearchSession session(rig.engines);
+  int hits = 0;
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    runToEnd(rig, session, QStringLiteral("k"));
+    const QVector<EngineFigures> current = session.currentFigures();
+    ASSERT_EQ(current.size(), 1);
+    EXPECT_EQ(current[0].name, QStringLiteral("ok"));
+    // The library's cursor stays between searches, so the second search of the same
+    // page may find fewer hits; the figures count what the engine accepted.
+    EXPECT_EQ(current[0].hits, rig.engine(QStringLiteral("ok"))->ResultCount);
+    if (round == 1) EXPECT_EQ(current[0].hits, 3);
+    hits += current[0].hits;
+    EXPECT_EQ(current[0].pages, 1);
+    EXPECT_GE(current[0].firstAnswerMs, 0);
+    EXPECT_GE(current[0].totalMs, current[0].firstAnswerMs);
+    EXPECT_TRUE(current[0].error.isEmpty());
+    EXPECT_TRUE(session.failureText().isEmpty());
+    const QVector<EngineFigures> summed = session.sessionFigures();
+    ASSERT_EQ(summed.size(), 1);
+    EXPECT_EQ(summed[0].searches, round);
+    EXPECT_EQ(summed[0].hits, hits);
+    EXPECT_EQ(summed[0].pages, round);
+  }
+}
+
+TEST_F(SearchSessionTest, AnEngineWhoseScriptDidNotCompileIsNamedAsFailed) {
+  EngineRig rig(engineDocument({{QStringLiteral("ok"), QStringLiteral("Tamam"), QString::fromUtf8(kOnePage)},
+                                {QStringLiteral("broken"), QStringLiteral("Bozuk"), QStringLiteral("Sub Query(")}}));
+  rig.pages = titledHits;
+  SearchSession session(rig.engines);
+  EXPECT_EQ(runToEnd(rig, session, QStringLiteral("k")).size(), 3);
+  EXPECT_FALSE(rig.engine(QStringLiteral("broken"))->inSearch);
+  const QString loadError = rig.engine(QStringLiteral("broken"))->LoadError();
+  ASSERT_FALSE(loadError.isEmpty());
+  EXPECT_EQ(session.failureText(), QStringLiteral("Hata veren motorlar: Bozuk (%1)").arg(loadError));
+}
+
+TEST(SearchFailureText, NamesTheFailedEnginesAndSaysWhenAllFailed) {
+  auto figures = [](const char* caption, const char* error) {
+    EngineFigures f;
+    f.caption = QString::fromUtf8(caption);
+    f.error = QString::fromUtf8(error);
+    return f;
+  };
+  EXPECT_EQ(searchFailureText({figures("Google", ""), figures("Dmoz", "")}), QString());
+  EXPECT_EQ(searchFailureText({figures("Google", ""), figures("Dmoz", "Bağlanılamadı")}),
+            QStringLiteral("Hata veren motorlar: Dmoz (Bağlanılamadı)"));
+  EXPECT_EQ(searchFailureText({figures("Google", "Zaman aşımı"), figures("Dmoz", "Bağlanılamadı")}),
+            QStringLiteral("Hiçbir arama motoru sonuç veremedi: Google (Zaman aşımı); Dmoz (Bağlanılamadı)"));
+  EXPECT_EQ(searchFailureText({}), QString());
 }
 
 }  // namespace

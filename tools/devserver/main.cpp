@@ -1,8 +1,9 @@
 // turnavi-devserver: the local test server of development mode.
-//   turnavi-devserver [--port N] [--data DIR]
-// Listens on 127.0.0.1 (port 8080 unless --port), serves DIR/devserver (DIR
-// defaults to data/ beside the executable when present, else the source tree's
-// data/), logs one line per request to stdout and stops on SIGTERM or SIGINT.
+//   turnavi-devserver [--port N] [--data DIR] | --help | --version
+// Listens on 127.0.0.1 (port 8080 unless --port), serves DIR/devserver, logs one line
+// per request to stdout and stops on SIGTERM or SIGINT. DIR defaults to the installed
+// data folder (<prefix>/share/turnavi, relative to the executable), else data/ beside
+// the executable, else the source tree's data/ (a program run from its build folder).
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 #include <cstdio>
 
 #include "dev_server.h"
+#include "turnavi/install_dirs.h"
+#include "turnavi/version.h"
 
 namespace {
 
@@ -26,6 +29,9 @@ void OnSignal(int) {
 }
 
 QString DefaultDataDir() {
+  const QString installed = QDir::cleanPath(
+      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(TURNAVI_DATA_DIR_FROM_BIN)));
+  if (QFileInfo(QDir(installed).filePath(QStringLiteral("devserver"))).isDir()) return installed;
   const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
   if (QFileInfo(beside).isDir()) return beside;
   return QStringLiteral(TURNAVI_DEVSERVER_DATA);
@@ -36,10 +42,12 @@ QString DefaultDataDir() {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("turnavi-devserver"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(TURNAVI_VERSION_STRING));
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Local test server of Turnavi's development mode"));
   parser.addHelpOption();
+  parser.addVersionOption();
   const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on."),
                                       QStringLiteral("N"), QStringLiteral("8080"));
   const QCommandLineOption dataOption(QStringLiteral("data"),

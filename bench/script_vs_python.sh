@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the same workloads through our script engine (`turnavi-cli script`) and through
-# the machine's python3, with the same iteration counts, and prints the CPU seconds of
+# Debian's python3 (/usr/bin/python3, by its system path: a version manager's shim
+# first on PATH would add its own start-up), with the same iteration counts, and prints the CPU seconds of
 # each and the ratio. Both must print the same result line, which is checked too.
 #
 #   bench/script_vs_python.sh [runs]      (default 3 runs each; the best run counts)
@@ -27,7 +28,8 @@ if [ -z "$cli" ]; then
   flock -u 9
   cli=build/bench/bin/turnavi-cli
 fi
-command -v python3 >/dev/null || { echo "python3 not found" >&2; exit 2; }
+python=${TURNAVI_PYTHON:-/usr/bin/python3}
+[ -x "$python" ] || { echo "$python not found" >&2; exit 2; }
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -58,7 +60,7 @@ for w in "${workloads[@]}"; do
     status=1
     continue
   fi
-  py=$(best_cpu "$tmp/py.out" python3 "$dir/$w.py")
+  py=$(best_cpu "$tmp/py.out" "$python" "$dir/$w.py")
   check=same
   if ! cmp -s "$tmp/ours.out" "$tmp/py.out"; then
     check="DIFFERENT: ours '$(head -c 80 "$tmp/ours.out")' python '$(head -c 80 "$tmp/py.out")'"

@@ -149,6 +149,7 @@ struct Procedure {
   int frameSize = 1;
   std::vector<std::pair<int, std::vector<int32_t>>> fixedArrays;  // Dim a(3) locals: slot, bounds
   QHash<QString, int> slotMap;  // local names (lower case) -> slot, for Execute and Eval
+  bool optionExplicit = false;  // the code it came from said Option Explicit
 };
 
 struct FieldDef {

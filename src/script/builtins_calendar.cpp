@@ -1,10 +1,13 @@
-// Calendar arithmetic behind the script language's date functions.
+// The script language's one calendar (see builtins_calendar.h).
 #include "script/builtins_calendar.h"
 
+#include <QDate>
 #include <QStringList>
 
 #include <array>
 #include <cmath>
+
+#include "script/value.h"
 
 namespace turnavi::script::calendar {
 
@@ -298,6 +301,22 @@ QString weekdayName(int wd, bool abbreviate, bool turkish) {
   if (wd < 1 || wd > 7) return {};
   const QString full = QString::fromUtf16((turkish ? kDaysTr : kDaysEn)[std::size_t(wd - 1)]);
   return abbreviate ? full.left(3) : full;
+}
+
+DateStyle currentStyle() {
+  // Built once per style: formatting a date is on the path of every CStr of a Date.
+  static const DateStyle us = dateStyleForLocale(QStringLiteral("en_US"));
+  static const DateStyle turkish = dateStyleForLocale(QStringLiteral("tr_TR"));
+  return decimalSeparator() == u',' ? turkish : us;
+}
+
+std::optional<double> parseScriptDate(const QString& text) {
+  return parseDateTime(text, currentStyle(), QDate::currentDate().year());
+}
+
+std::optional<double> parseDateLiteral(const QString& text) {
+  static const DateStyle us = dateStyleForLocale(QStringLiteral("en_US"));
+  return parseDateTime(text, us, QDate::currentDate().year());
 }
 
 DateStyle dateStyleForLocale(const QString& localeName) {

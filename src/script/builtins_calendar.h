@@ -1,4 +1,5 @@
-// Calendar arithmetic behind the script language's date functions.
+// The script language's one calendar: serial <-> parts, date arithmetic, and reading
+// and writing dates as text.
 //
 // A script date is a double: whole days since 30 December 1899, plus the time of
 // day as a fraction. Before that day the sign applies to the day count only: -1.25
@@ -99,6 +100,16 @@ QString formatGeneral(double serial, const DateStyle& st);
 // locale's order, falling back to the other order when that gives no valid date.
 // currentYear fills in a missing year.
 std::optional<double> parseDateTime(const QString& text, const DateStyle& st, int currentYear);
+
+// The style of the running program: Turkish (day first, 24-hour clock) when numbers use
+// the decimal comma, US otherwise. Every reading and writing of dates as text goes
+// through this module with this style: CStr, FormatDateTime, CDate, IsDate, DateValue,
+// the lexer's #...# literals and implicit conversions.
+DateStyle currentStyle();
+// parseDateTime with the current style and this year for a missing year.
+std::optional<double> parseScriptDate(const QString& text);
+// A #...# literal: always read month first (US style), whatever the locale.
+std::optional<double> parseDateLiteral(const QString& text);
 
 QString monthName(int month, bool abbreviate, bool turkish = false);
 QString weekdayName(int weekday, bool abbreviate, bool turkish = false);  // 1 = Sunday

@@ -1,5 +1,5 @@
 // Conversion built-ins: CBool, CByte, CInt, CLng, CSng, CDbl, CCur, CStr, CDate, Hex,
-// Oct, FormatNumber and FormatPercent. The C* functions apply the Variant's own conversion rules
+// Oct, FormatNumber, FormatPercent and FormatCurrency. The C* functions apply the Variant's own conversion rules
 // (value.h) and, unlike arithmetic, never widen: CInt(32768) is error 6.
 #include <cmath>
 
@@ -85,6 +85,18 @@ Value formatWith(BuiltinContext& ctx, std::span<Value> a, double scale, const QS
 }
 
 Value bFormatNumber(BuiltinContext& ctx, std::span<Value> a) { return formatWith(ctx, a, 1, {}); }
+
+// FormatCurrency takes FormatNumber's arguments and puts the currency symbol before the
+// digits, after a minus sign or an opening parenthesis: "$1,234.50", "-$3.00", "($3.00)";
+// under the Turkish locale (decimal comma) the lira sign: "₺1.234,50".
+Value bFormatCurrency(BuiltinContext& ctx, std::span<Value> a) {
+  QString text = formatWith(ctx, a, 1, {}).asString();
+  const QChar symbol = decimalSeparator() == u',' ? QChar(0x20BA) : QChar(u'$');
+  const qsizetype at = (text.startsWith(u'-') || text.startsWith(u'(')) ? 1 : 0;
+  text.insert(at, symbol);
+  ctx.checkString(text.size());
+  return Value::fromString(std::move(text));
+}
 Value bFormatPercent(BuiltinContext& ctx, std::span<Value> a) {
   return formatWith(ctx, a, 100, QStringLiteral("%"));
 }
@@ -106,6 +118,7 @@ void registerConversionBuiltins(BuiltinTable& t) {
   t.add(QStringLiteral("Oct"), bOct, 1, 1, true);
   t.add(QStringLiteral("FormatNumber"), bFormatNumber, 1, 5, false);
   t.add(QStringLiteral("FormatPercent"), bFormatPercent, 1, 5, false);
+  t.add(QStringLiteral("FormatCurrency"), bFormatCurrency, 1, 5, false);
 }
 
 }  // namespace turnavi::script

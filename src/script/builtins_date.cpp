@@ -24,18 +24,11 @@ namespace cal = calendar;
 
 bool turkishLocale() { return decimalSeparator() == u','; }
 
-cal::DateStyle currentStyle() {
-  return cal::dateStyleForLocale(turkishLocale() ? QStringLiteral("tr_TR") : QStringLiteral("en_US"));
-}
+using cal::currentStyle;
 
 }  // namespace
 
-std::optional<double> support::parseScriptDate(const QString& text) {
-  if (auto d = cal::parseDateTime(text, currentStyle(), QDate::currentDate().year())) return d;
-  double d = 0;
-  if (parseDate(text, d)) return d;
-  return std::nullopt;
-}
+std::optional<double> support::parseScriptDate(const QString& text) { return cal::parseScriptDate(text); }
 
 double support::scriptDate(const Value& v) {
   if (v.type() == Value::Type::Date) {

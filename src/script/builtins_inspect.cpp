@@ -35,7 +35,23 @@ Value bIsDate(BuiltinContext&, std::span<Value> a) {
   return Value::fromBool(support::parseScriptDate(v.asString()).has_value());
 }
 
-Value bVarType(BuiltinContext&, std::span<Value> a) { return Value::fromInteger(int16_t(varType(a[0]))); }
+// An object with a default value gives the type of that value; one without (or one whose
+// default member needs arguments) is vbObject.
+Value bVarType(BuiltinContext&, std::span<Value> a) {
+  const Value& v = a[0];
+  if (v.isObject() && !v.isNothing()) {
+    const ObjectRef o(v.asObject());
+    Value d;
+    try {
+      d = o->invoke(kDefaultMember, Invoke::Get, {});
+    } catch (const ScriptError& e) {
+      if (e.number != err::NoSuchMember && e.number != err::WrongArgCount) throw;
+      return Value::fromInteger(vt::Object);
+    }
+    return Value::fromInteger(int16_t(d.isObject() ? vt::Object : varType(d)));
+  }
+  return Value::fromInteger(int16_t(varType(v)));
+}
 Value bTypeName(BuiltinContext&, std::span<Value> a) { return Value::fromString(typeName(a[0])); }
 
 Value bound(std::span<Value> a, bool upper) {

@@ -14,7 +14,6 @@ class Compiler {
       : in_(in), prog_(prog), outerProc_(outerProc), outerClass_(outerClass) {}
 
   void run() {
-    if (prog_.optionExplicit) in_.optionExplicit_ = true;
     for (auto& c : prog_.classes) declareClass(*c);
     for (auto& p : prog_.procs) {
       GlobalSymbol* g = in_.symbol(p->lower);
@@ -164,6 +163,8 @@ class Compiler {
     Scope sc;
     sc.proc = &p;
     sc.cls = p.owner;
+    // Option Explicit holds for the piece of code that says it, not for code added later.
+    p.optionExplicit = prog_.optionExplicit;
     sc.isMain = &p == prog_.main.get();
     if (sc.isMain) {
       sc.cls = outerClass_;
@@ -220,12 +221,19 @@ class Compiler {
       }
       case StmtKind::ReDim:
         for (ReDimItem& r : s.redims) {
-          // ReDim declares the name where nothing else does.
+          // ReDim declares the name where nothing else does (Option Explicit or not).
           if (!scope_->isMain && !scope_->locals.contains(r.target->name) && !isField(r.target->name)) {
             GlobalSymbol* g = in_.symbol(r.target->name);
             if (g->kind != GlobalSymbol::Kind::Var) {
               const int slot = scope_->proc->frameSize++;
               scope_->locals.insert(r.target->name, slot);
+            }
+          } else if (scope_->isMain && !isField(r.target->name) &&
+                     !(outerProc_ && outerProc_->slotMap.contains(r.target->name))) {
+            GlobalSymbol* g = in_.symbol(r.target->name);
+            if (g->kind == GlobalSymbol::Kind::None && g->builtin < 0 && !g->builtinConst && !g->special) {
+              g->kind = GlobalSymbol::Kind::Var;
+              g->var = in_.newGlobal();
             }
           }
           resolveExpr(*r.target);

@@ -15,6 +15,25 @@ constexpr std::ptrdiff_t kStackLimit = std::ptrdiff_t(3) * 1024 * 1024;
 
 enum Special : int { SpecialNone = 0, SpecialEval, SpecialExecute, SpecialExecuteGlobal, SpecialCreateObject, SpecialGetRef };
 
+// What GetRef returns: an object whose default member calls a procedure of the script.
+// Inert (error 438) once its engine is gone.
+class ProcedureRef : public Object {
+ public:
+  ProcedureRef(Interpreter* in, Procedure* p, std::shared_ptr<const bool> alive)
+      : in_(in), proc_(p), alive_(std::move(alive)) {}
+  QString typeName() const override { return QStringLiteral("Object"); }
+  int memberId(const QString&) const override { return kNoMember; }
+  Value invoke(int id, Invoke kind, std::span<Value> args) override {
+    if (!*alive_ || id != kDefaultMember || kind == Invoke::Let || kind == Invoke::Set) raiseError(err::NoSuchMember);
+    return in_->callFromObject(proc_, args);
+  }
+
+ private:
+  Interpreter* in_;
+  Procedure* proc_;
+  std::shared_ptr<const bool> alive_;
+};
+
 // Values of arguments as built-ins and host objects see them: no references.
 [[gnu::always_inline]] inline void derefAll(std::span<Value> args) {
   for (Value& v : args)
@@ -169,6 +188,7 @@ Interpreter::~Interpreter() {
     });
   }
   dying_ = true;
+  *alive_ = false;
   // Instances the host still holds outlive the code they ran: make them inert.
   std::vector<Ref<ClassInstance>> live;
   for (ClassInstance* c = liveInstances; c; c = c->nextLive) live.emplace_back(c);
@@ -200,6 +220,7 @@ GlobalSymbol* Interpreter::symbol(const QString& lower) {
   else if (lower == QLatin1String("execute")) g->special = SpecialExecute;
   else if (lower == QLatin1String("executeglobal")) g->special = SpecialExecuteGlobal;
   else if (lower == QLatin1String("createobject")) g->special = SpecialCreateObject;
+  else if (lower == QLatin1String("getref")) g->special = SpecialGetRef;
   symbols_.insert(lower, g);
   return g;
 }
@@ -541,9 +562,8 @@ Flow Interpreter::exec(const Stmt& s) {
       if (t.kind == ExprKind::Call) {
         evalCall(t, true);
       } else if (t.kind == ExprKind::Member) {
-        Object* o = t.a ? objectOf(eval(*t.a)) : withObject(t);
-        Ref<Object> keep(o);
-        const int id = memberIdCached(t, o);
+        const ObjectRef o = memberObject(t);
+        const int id = memberIdCached(t, o.get());
         o->invoke(id, Invoke::Method, {});
       } else {
         // A bare name as a statement: a call without arguments.
@@ -610,6 +630,7 @@ Flow Interpreter::exec(const Stmt& s) {
     case StmtKind::With: {
       Value v = eval(*s.target);
       if (v.isRef()) v = Value(v.deref());
+      if (v.isNothing()) raiseError(err::ObjectNotSet);
       objectOf(v);
       frame_->locals[s.withSlot] = std::move(v);
       Flow fl;
@@ -825,6 +846,12 @@ void Interpreter::execReDim(const Stmt& s) {
       }
       ArrayData* a = slot->arrayForWrite();
       a->dims.back().count = bounds.back() - a->dims.back().lower + 1;
+      // Elements cut off are released only once the array is whole again: releasing one
+      // can run a Class_Terminate that uses this array.
+      std::vector<Value> cut;
+      if (std::size_t(total) < a->items.size()) {
+        cut.assign(std::make_move_iterator(a->items.begin() + total), std::make_move_iterator(a->items.end()));
+      }
       a->items.resize(std::size_t(total));
       continue;
     }
@@ -838,8 +865,10 @@ void Interpreter::execErase(const Stmt& s) {
     if (!slot || !slot->isArray()) raiseError(err::TypeMismatch);
     if (slot->asArray()->locks > 0) raiseError(err::ArrayLocked);
     if (slot->asArray()->fixed) {
+      // The old elements are released after the array is emptied (see ReDim Preserve).
       ArrayData* a = slot->arrayForWrite();
-      for (Value& v : a->items) v.clear();
+      std::vector<Value> old(a->items.size());
+      old.swap(a->items);
     } else {
       *slot = Value::adoptArray(new ArrayData);
     }
@@ -886,11 +915,11 @@ Value* Interpreter::nameSlot(const Expr& e, bool create) {
         case GlobalSymbol::Kind::None:
           if (g->builtin >= 0 || g->builtinConst || g->special || resolveHostMember(g)) return nullptr;
           if (e.slot >= 0 && frame_->proc && frame_->locals) {
-            if (optionExplicit_) throw ScriptError(err::VariableUndefined, errorDescription(err::VariableUndefined) + QStringLiteral(": '") + e.displayName + u'\'');
+            if (explicitNames()) throw ScriptError(err::VariableUndefined, errorDescription(err::VariableUndefined) + QStringLiteral(": '") + e.displayName + u'\'');
             return &frame_->locals[e.slot];
           }
           if (!create) return nullptr;
-          if (optionExplicit_) throw ScriptError(err::VariableUndefined, errorDescription(err::VariableUndefined) + QStringLiteral(": '") + e.displayName + u'\'');
+          if (explicitNames()) throw ScriptError(err::VariableUndefined, errorDescription(err::VariableUndefined) + QStringLiteral(": '") + e.displayName + u'\'');
           g->kind = GlobalSymbol::Kind::Var;
           g->var = newGlobal();
           return &globals_[std::size_t(g->var)];
@@ -959,14 +988,21 @@ void Interpreter::evalArgs(const std::vector<ExprPtr>& exprs, ArgBuffer& out, st
   }
 }
 
+// A member access or a call on anything but a live object is error 424, Nothing included
+// (91 is for Nothing used as a value).
 Object* Interpreter::objectOf(const Value& in) {
   const Value& v = in.deref();
-  if (!v.isObject()) raiseError(err::ObjectRequired);
-  if (!v.asObject()) raiseError(err::ObjectNotSet);
+  if (!v.isObject() || !v.asObject()) raiseError(err::ObjectRequired);
   return v.asObject();
 }
 
 Object* Interpreter::withObject(const Expr& e) { return objectOf(frame_->locals[e.slot]); }
+
+ObjectRef Interpreter::memberObject(const Expr& site) {
+  if (!site.a) return ObjectRef(withObject(site));
+  const Value v = eval(*site.a);
+  return ObjectRef(objectOf(v));
+}
 
 int Interpreter::memberIdCached(const Expr& site, Object* o) {
   if (site.cacheSerial == o->serial()) return site.cacheId;
@@ -1004,10 +1040,21 @@ bool Interpreter::condition(const Expr& e) {
         default: return x >= y;
       }
     }
+    if (pa->isObject() || pb->isObject()) [[unlikely]] return truth(binaryOwned(e.op, *pa, *pb));
     return truth(binaryOp(e.op, *pa, *pb));
   }
   Value tmp;
   return truth(*peek(e, tmp));
+}
+
+// An operator with an object operand reads the object's default value, which runs
+// script code that may change the variables the operands were borrowed from: the
+// operands are copied first.
+Value Interpreter::binaryOwned(Op op, const Value& a, const Value& b) {
+  const Value ownA(a), ownB(b);
+  Value r = binaryOp(op, ownA, ownB);
+  if (r.isString()) ctx.checkString(r.asString().size());
+  return r;
 }
 
 Value Interpreter::eval(const Expr& e) {
@@ -1030,6 +1077,7 @@ Value Interpreter::eval(const Expr& e) {
       Value ta, tb;
       const Value* pa = isVariableOrLiteral(*e.b) ? peek(*e.a, ta) : &(ta = eval(*e.a)).deref();
       const Value* pb = peek(*e.b, tb);
+      if (pa->isObject() || pb->isObject()) [[unlikely]] return binaryOwned(e.op, *pa, *pb);
       if (e.op == Op::Concat && pa->isString() && pb->isString()) {
         ctx.checkString(pa->asString().size() + pb->asString().size());
         return Value::fromString(pa->asString() + pb->asString());
@@ -1120,13 +1168,13 @@ Value Interpreter::callGlobal(GlobalSymbol* g, const Expr& site, std::span<Value
   }
   // An implicit local of the running procedure.
   if (site.slot >= 0 && frame_->proc && site.kind == ExprKind::Name) {
-    if (optionExplicit_)
+    if (explicitNames())
       throw ScriptError(err::VariableUndefined, errorDescription(err::VariableUndefined) + QStringLiteral(": '") + site.displayName + u'\'');
     Value& v = frame_->locals[site.slot];
     if (args.empty()) return v.deref();
     return indexValue(v.deref(), args);
   }
-  if (optionExplicit_)
+  if (explicitNames())
     throw ScriptError(err::VariableUndefined, errorDescription(err::VariableUndefined) + QStringLiteral(": '") + site.displayName + u'\'');
   if (!args.empty() || discard)
     throw ScriptError(err::TypeMismatch, errorDescription(err::TypeMismatch) + QStringLiteral(": '") + site.displayName + u'\'');
@@ -1157,6 +1205,8 @@ Value Interpreter::indexValue(const Value& in, std::span<Value> args) {
       if (args[i].deref().isMissing()) raiseError(err::SubscriptRange);
       ix[i] = toLong(args[i].deref());
     }
+    // Converting a subscript can run script code that changes the variable.
+    if (!v.isArray()) raiseError(err::TypeMismatch);
     return v.asArray()->at(std::span<const int32_t>(ix, args.size()));
   }
   if (v.isObject()) {
@@ -1215,11 +1265,10 @@ Value Interpreter::evalCall(const Expr& e, bool discard) {
     }
   }
   if (t.kind == ExprKind::Member) {
-    Object* o = t.a ? objectOf(eval(*t.a)) : withObject(t);
-    Ref<Object> keep(o);
-    const int id = memberIdCached(t, o);
+    const ObjectRef o = memberObject(t);
+    const int id = memberIdCached(t, o.get());
     evalArgs(e.args, args, locks);
-    if (dynamic_cast<ClassInstance*>(o) == nullptr) derefAll(args);
+    if (dynamic_cast<ClassInstance*>(o.get()) == nullptr) derefAll(args);
     return o->invoke(id, discard ? Invoke::Method : Invoke::Get, args);
   }
   Value target = eval(t);
@@ -1229,9 +1278,8 @@ Value Interpreter::evalCall(const Expr& e, bool discard) {
 }
 
 Value Interpreter::evalMember(const Expr& e) {
-  Object* o = e.a ? objectOf(eval(*e.a)) : withObject(e);
-  Ref<Object> keep(o);
-  const int id = memberIdCached(e, o);
+  const ObjectRef o = memberObject(e);
+  const int id = memberIdCached(e, o.get());
   return o->invoke(id, Invoke::Get, {});
 }
 
@@ -1288,9 +1336,8 @@ void Interpreter::assign(const Expr& target, Value v, bool isSet) {
       raiseError(err::IllegalAssignment);
     }
     case ExprKind::Member: {
-      Object* o = target.a ? objectOf(eval(*target.a)) : withObject(target);
-      Ref<Object> keep(o);
-      const int id = memberIdCached(target, o);
+      const ObjectRef o = memberObject(target);
+      const int id = memberIdCached(target, o.get());
       Value arg[1] = {std::move(v)};
       o->invoke(id, kind, arg);
       return;
@@ -1340,6 +1387,9 @@ void Interpreter::assign(const Expr& target, Value v, bool isSet) {
               if (args[i].isMissing()) raiseError(err::SubscriptRange);
               ix[i] = toLong(args[i]);
             }
+            // Converting a subscript can run script code that changes the variable.
+            slot = nameSlot(t, false);
+            if (!slot || !slot->isArray()) raiseError(err::TypeMismatch);
             ArrayData* a = slot->arrayForWrite();
             a->at(std::span<const int32_t>(ix, args.size())) = std::move(v);
             return;
@@ -1369,9 +1419,8 @@ void Interpreter::assign(const Expr& target, Value v, bool isSet) {
         raiseError(err::IllegalAssignment);
       }
       if (t.kind == ExprKind::Member) {
-        Object* o = t.a ? objectOf(eval(*t.a)) : withObject(t);
-        Ref<Object> keep(o);
-        const int id = memberIdCached(t, o);
+        const ObjectRef o = memberObject(t);
+        const int id = memberIdCached(t, o.get());
         args.push_back(std::move(v));
         o->invoke(id, kind, args);
         return;
@@ -1413,6 +1462,24 @@ Value Interpreter::invokeFromOutside(ClassInstance* self, int id, Invoke kind, s
   }
 }
 
+Value Interpreter::callFromObject(Procedure* p, std::span<Value> args) {
+  if (runDepth_ > 0) return callProcedure(p, nullptr, args);
+  char here = 0;
+  deadline_ = std::chrono::steady_clock::now() + timeBudget;
+  ticks_ = 0;
+  stackBase_ = &here;
+  ++runDepth_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{runDepth_};
+  try {
+    return callProcedure(p, nullptr, args);
+  } catch (const ScriptAbort& a) {
+    throw ScriptError(a.number);
+  }
+}
+
 Value Interpreter::invokeClassMember(ClassInstance* self, int id, Invoke kind, std::span<Value> args) {
   ClassDef* c = self->cls;
   if (id == kDefaultMember) id = c->defaultMember;
@@ -1434,9 +1501,9 @@ Value Interpreter::invokeClassMember(ClassInstance* self, int id, Invoke kind, s
       f = std::move(v);
       return Value();
     }
-    if (!f.isArray()) raiseError(err::TypeMismatch);
     std::vector<int32_t> ix;
     for (std::size_t i = 0; i + 1 < args.size(); ++i) ix.push_back(toLong(args[i].deref()));
+    if (!f.isArray()) raiseError(err::TypeMismatch);
     f.arrayForWrite()->at(ix) = std::move(v);
     return Value();
   }
@@ -1525,6 +1592,13 @@ Value Interpreter::callSpecial(int special, std::span<Value> args) {
       if (args.size() != 1) raiseError(err::WrongArgCount);
       executeCode(toStr(args[0]), special == SpecialExecuteGlobal);
       return Value();
+    case SpecialGetRef: {
+      if (args.size() != 1) raiseError(err::WrongArgCount);
+      const QString name = toStr(args[0]);
+      auto it = symbols_.constFind(name.toLower());
+      if (it == symbols_.constEnd() || (*it)->kind != GlobalSymbol::Kind::Proc) raiseError(err::InvalidCall);
+      return Value::fromObject(makeObject<ProcedureRef>(this, (*it)->proc, alive_).get());
+    }
     case SpecialCreateObject: {
       if (args.empty() || args.size() > 2) raiseError(err::WrongArgCount);
       const QString id = toStr(args[0]).toLower();

@@ -134,6 +134,8 @@ class Interpreter {
   Value invokeClassMember(ClassInstance* self, int id, Invoke kind, std::span<Value> args);
   Value invokeFromOutside(ClassInstance* self, int id, Invoke kind, std::span<Value> args);
   void terminateInstance(ClassInstance* self) noexcept;
+  // Calls a procedure for an object the script holds (GetRef), from a run or from the host.
+  Value callFromObject(Procedure* p, std::span<Value> args);
   bool isDying() const { return dying_; }
   ClassInstance* liveInstances = nullptr;
 
@@ -170,7 +172,28 @@ class Interpreter {
   void execReDim(const Stmt& s);
   void execErase(const Stmt& s);
   void assign(const Expr& target, Value v, bool isSet);
+
+  // Who owns a value while an expression is evaluated:
+  //
+  // Every value an evaluation produces (what eval returns: a call's result, a New, a
+  // property's value, each link of a member chain) is owned by the C++ frame that
+  // evaluates it, in a Value or an ObjectRef local, from the moment it is produced until
+  // its last use, including while member calls on it run. A raw Object* is only ever
+  // taken from a value that such a local holds, never from a temporary. Values borrowed
+  // from variables in place (peek, nameSlot, arrayVariable) are used only until the next
+  // point where script code can run (a procedure or member call, an object's default
+  // value, a Class_Terminate set off by releasing a value); a borrow needed across such a
+  // point is copied into an owned local first, and a variable read again after it.
+  // Statements own what lives as long as they do: a With statement its object (in a
+  // hidden local), For Each its collection, a call its arguments (ByVal copies,
+  // locked array elements for ByRef), a running method its Me. So an object's last
+  // reference can go (and Class_Terminate run) only when nothing on the evaluation path
+  // uses it any more.
   Value eval(const Expr& e);
+  Value binaryOwned(Op op, const Value& a, const Value& b);
+  // The object of a member access (`site.a`, or the With object), owned; 424 when it is
+  // not an object.
+  ObjectRef memberObject(const Expr& site);
   bool condition(const Expr& e);
   Value evalName(const Expr& e);
   Value evalCall(const Expr& e, bool discard);
@@ -201,6 +224,8 @@ class Interpreter {
     return lookUpHostMember(g);
   }
   bool lookUpHostMember(GlobalSymbol* g);
+  // Whether the running code said Option Explicit.
+  bool explicitNames() const { return frame_ && frame_->proc && frame_->proc->optionExplicit; }
   void tick();
   void checkStack();
   void locateError(const Frame& f);
@@ -227,7 +252,6 @@ class Interpreter {
   std::vector<std::unique_ptr<Program>> programs_;
   std::vector<HostEntry> hosts_;
   int hostGeneration_ = 0;
-  bool optionExplicit_ = false;
   const BuiltinTable* builtins_;
 
   // Call stack: locals live in chunks that never move.
@@ -252,6 +276,8 @@ class Interpreter {
   int errorColumn_ = 0;
 
   ObjectRef errObject_;
+  // False once the interpreter is going: objects that call back into it (GetRef) check it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace turnavi::script

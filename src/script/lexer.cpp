@@ -2,6 +2,8 @@
 // quotes, #date# literals, ' and Rem comments, " _" line continuation, ':' separators.
 #include "script/lexer.h"
 
+#include "script/builtins_calendar.h"
+
 #include <cmath>
 
 namespace turnavi::script {
@@ -282,16 +284,11 @@ class Lexer {
     const qsizetype nl = s_.indexOf(u'\n', pos_);
     if (e < 0 || (nl >= 0 && nl < e)) return fail(error, 1032, startCol);
     const QString text = s_.mid(pos_ + 1, e - pos_ - 1);
-    // Date literals are always month/day/year, whatever the locale.
-    const QChar saved = decimalSeparator();
-    setDecimalSeparator(u'.');
-    double d = 0;
-    const bool ok = parseDate(text, d);
-    setDecimalSeparator(saved);
-    if (!ok) return fail(error, 1032, startCol);
+    const std::optional<double> d = calendar::parseDateLiteral(text);
+    if (!d) return fail(error, 1032, startCol);
     pos_ = e + 1;
     push(Tok::Date, text, startCol);
-    out_.back().value = Value::fromDate(d);
+    out_.back().value = Value::fromDate(*d);
     return true;
   }
 

@@ -530,7 +530,24 @@ class Parser {
       fail(1024);
     }
     // Assignment or call.
-    ExprPtr lhs = postfixChain();
+    std::size_t lastOpen = std::string::npos;
+    ExprPtr lhs = postfixChain(&lastOpen);
+    std::size_t spacedOpen = std::string::npos;
+    if (atOp("(") && cur().spaceBefore) {
+      // `f (a)`, `f (a) & b, c`: the parenthesis begins the first argument, unless the
+      // statement is an assignment to an element (`a (1) = 2`). Around two or more
+      // arguments at the end of the statement, `f (a, b)`, it is error 1044.
+      spacedOpen = pos_;
+      ExprPtr probe = callArgs(std::move(lhs));
+      if (atOp("=")) {
+        lhs = std::move(probe);
+      } else {
+        if (probe->args.size() >= 2 && (atEos() || (singleLine && atKw("else")))) fail(1044);
+        lhs = std::move(probe->a);
+        pos_ = spacedOpen;
+      }
+      lastOpen = std::string::npos;
+    }
     if (acceptOp("=")) {
       s->kind = StmtKind::Assign;
       s->target = std::move(lhs);
@@ -541,16 +558,15 @@ class Parser {
       return;
     }
     s->kind = StmtKind::Call;
-    if (!atEos() && !(singleLine && atKw("else"))) {
-      // Arguments without parentheses. `f (a), b` parsed `(a)` as f's argument list.
+    const bool argsFollow = !atEos() && !(singleLine && atKw("else"));
+    if (argsFollow && lastOpen != std::string::npos && lhs->kind == ExprKind::Call) {
+      // A call statement takes its arguments without parentheses: in `f(a) & b, c` the
+      // parenthesised part begins the first argument. Parse again from the "(".
+      pos_ = lastOpen;
+      lhs = std::move(lhs->a);
+    }
+    if (argsFollow) {
       std::vector<ExprPtr> args;
-      if (lhs->kind == ExprKind::Call && atOp(",") && lhs->args.size() == 1 && lhs->args[0]) {
-        ExprPtr first = std::move(lhs->args[0]);
-        first->parens = true;
-        lhs = std::move(lhs->a);
-        args.push_back(std::move(first));
-        next();
-      }
       while (true) {
         if (atOp(",")) {
           args.push_back(nullptr);
@@ -565,10 +581,11 @@ class Parser {
       call->a = std::move(lhs);
       call->args = std::move(args);
       lhs = std::move(call);
-    } else if (lhs->kind == ExprKind::Call && lhs->args.size() == 1 && lhs->args[0] && lhs->a &&
-               lhs->a->kind != ExprKind::Call) {
-      // `f(x)` as a statement: the parentheses belong to x, which is passed by value.
-      lhs->args[0]->parens = true;
+    } else if (lhs->kind == ExprKind::Call && lastOpen != std::string::npos) {
+      // `f(x)` as a statement: the parentheses belong to x, which is passed by value;
+      // around two or more arguments they are an error (Call f(x, y) is the form).
+      if (lhs->args.size() >= 2) fail(1044);
+      if (lhs->args.size() == 1 && lhs->args[0] && lhs->a && lhs->a->kind != ExprKind::Call) lhs->args[0]->parens = true;
     }
     if (lhs->kind != ExprKind::Name && lhs->kind != ExprKind::Call && lhs->kind != ExprKind::Member) fail(1024);
     s->target = std::move(lhs);
@@ -893,21 +910,26 @@ class Parser {
     }
   }
 
-  ExprPtr postfixChain() {
+  // A name with its links: calls `(...)` and members `.m`. *lastOpen (when given) is the
+  // token position of the last link's "(" when the chain ends with a call, else npos.
+  // For a call statement (`lastOpen` given) the chain stops before a "(" written after
+  // a blank: that parenthesis begins the first argument.
+  ExprPtr postfixChain(std::size_t* lastOpen = nullptr) {
     ExprPtr e = primary();
     int links = 0;
+    if (lastOpen) *lastOpen = std::string::npos;
     while (true) {
       if (++links > kMaxNesting) fail(err::OutOfStack);
-      if (atOp("(") && !cur().spaceBefore) {
-        e = callArgs(std::move(e));
-        continue;
-      }
-      if (atOp("(") && cur().spaceBefore && e->kind != ExprKind::Literal && !e->parens) {
+      if (lastOpen && atOp("(") && cur().spaceBefore) return e;
+      if (atOp("(") && (!cur().spaceBefore || (e->kind != ExprKind::Literal && !e->parens))) {
         // `f (x)` in an expression is still a call; as a statement the caller decides.
+        const std::size_t open = pos_;
         e = callArgs(std::move(e));
+        if (lastOpen) *lastOpen = open;
         continue;
       }
       if (atOp(".") && !cur().spaceBefore) {
+        if (lastOpen) *lastOpen = std::string::npos;
         const Token& dot = cur();
         next();
         if (!at(Tok::Name)) fail(1010);

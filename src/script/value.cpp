@@ -3,13 +3,13 @@
 
 #include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "script/builtins_calendar.h"
 #include "script/host.h"
 
 namespace turnavi::script {
@@ -205,6 +205,17 @@ void Value::copyFrom(const Value& o) {
   }
 }
 
+void Value::replaceHeavy(Value&& o) noexcept {
+  Value old(std::move(*this));  // released when this returns, after the new value is in place
+  type_ = o.type_;
+  u_ = o.u_;
+  o.type_ = Type::Empty;
+}
+
+void Value::clearHeavy() noexcept {
+  Value old(std::move(*this));  // leaves *this Empty before the old value is released
+}
+
 void Value::releaseHeavy() noexcept {
   switch (type_) {
     case Type::String:
@@ -218,9 +229,12 @@ void Value::releaseHeavy() noexcept {
         o->release();
       }
       break;
-    case Type::Array:
-      if (--u_.arr->refs == 0) destroyArray(u_.arr);
+    case Type::Array: {
+      ArrayData* a = u_.arr;
+      type_ = Type::Empty;
+      if (--a->refs == 0) destroyArray(a);
       break;
+    }
     default:
       break;
   }
@@ -486,160 +500,15 @@ QString formatCurrency(int64_t scaled) {
 }
 
 // ---------------------------------------------------------------------------
-// Dates
+// Dates: the calendar module owns reading and writing them (builtins_calendar.h).
 // ---------------------------------------------------------------------------
 
-namespace {
-
-// Days from 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's algorithm).
-int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void civilFromDays(int64_t z, int& y, int& m, int& d) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  d = int(doy - (153 * mp + 2) / 5 + 1);
-  m = int(mp < 10 ? mp + 3 : mp - 9);
-  y = int(yoe + era * 400 + (m <= 2));
-}
-
-const int64_t kEpoch = daysFromCivil(1899, 12, 30);
-
-bool turkishStyle() { return decimalSeparator() == u','; }
-
-}  // namespace
-
-double dateFromParts(int year, int month, int day) {
-  int64_t y = year;
-  int64_t m = int64_t(month) - 1;
-  y += m >= 0 ? m / 12 : -((11 - m) / 12);
-  m = ((m % 12) + 12) % 12;
-  return double(daysFromCivil(y, m + 1, 1) - kEpoch + int64_t(day) - 1);
-}
-
-double timeFromParts(int hour, int minute, int second) {
-  return (double(hour) * 3600.0 + double(minute) * 60.0 + double(second)) / 86400.0;
-}
-
-DateParts dateToParts(double date) {
-  DateParts p{};
-  double whole = std::trunc(date);
-  double frac = std::fabs(date - whole);
-  int64_t secs = int64_t(std::llround(frac * 86400.0));
-  if (secs >= 86400) {
-    secs -= 86400;
-    whole += date < 0 ? -1 : 1;
-  }
-  const int64_t days = int64_t(whole) + kEpoch;
-  civilFromDays(days, p.year, p.month, p.day);
-  p.hour = int(secs / 3600);
-  p.minute = int(secs / 60 % 60);
-  p.second = int(secs % 60);
-  // 1970-01-01 was a Thursday (weekday 5 with Sunday = 1).
-  p.weekday = int((((days + 4) % 7) + 7) % 7) + 1;
-  return p;
-}
-
-QString formatDate(double date) {
-  const DateParts p = dateToParts(date);
-  const bool hasTime = p.hour || p.minute || p.second;
-  const bool hasDate = std::trunc(date) != 0;
-  QString out;
-  if (hasDate || !hasTime) {
-    if (turkishStyle()) {
-      out = QStringLiteral("%1.%2.%3").arg(p.day, 2, 10, QLatin1Char('0')).arg(p.month, 2, 10, QLatin1Char('0')).arg(p.year, 4, 10, QLatin1Char('0'));
-    } else {
-      out = QStringLiteral("%1/%2/%3").arg(p.month).arg(p.day).arg(p.year);
-    }
-  }
-  if (hasTime) {
-    if (!out.isEmpty()) out += u' ';
-    if (turkishStyle()) {
-      out += QStringLiteral("%1:%2:%3").arg(p.hour, 2, 10, QLatin1Char('0')).arg(p.minute, 2, 10, QLatin1Char('0')).arg(p.second, 2, 10, QLatin1Char('0'));
-    } else {
-      const int h12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
-      out += QStringLiteral("%1:%2:%3 %4").arg(h12).arg(p.minute, 2, 10, QLatin1Char('0')).arg(p.second, 2, 10, QLatin1Char('0')).arg(p.hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
-    }
-  }
-  return out;
-}
+QString formatDate(double date) { return calendar::formatGeneral(date, calendar::currentStyle()); }
 
 bool parseDate(const QString& text, double& out) {
-  const QString t = text.trimmed();
-  if (t.isEmpty()) return false;
-  // Split into a date part and a time part.
-  QString datePart;
-  QString timePart;
-  const QStringList words = t.split(u' ', Qt::SkipEmptyParts);
-  for (const QString& w : words) {
-    if (w.contains(u':') || w.compare(QLatin1String("AM"), Qt::CaseInsensitive) == 0 ||
-        w.compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0) {
-      timePart += w + u' ';
-    } else if (datePart.isEmpty()) {
-      datePart = w;
-    } else {
-      return false;
-    }
-  }
-  double result = 0;
-  if (!datePart.isEmpty()) {
-    QStringList f = datePart.split(QRegularExpression(QStringLiteral("[-/.]")));
-    if (f.size() != 3) return false;
-    int n[3];
-    for (int i = 0; i < 3; ++i) {
-      bool ok = false;
-      n[i] = f[i].toInt(&ok);
-      if (!ok || n[i] < 0) return false;
-    }
-    int y, m, d;
-    if (f[0].size() == 4) {
-      y = n[0]; m = n[1]; d = n[2];
-    } else if (datePart.contains(u'.') || turkishStyle()) {
-      d = n[0]; m = n[1]; y = n[2];
-    } else {
-      m = n[0]; d = n[1]; y = n[2];
-      if (m > 12 && d <= 12) std::swap(m, d);
-    }
-    if (f[2].size() <= 2 && f[0].size() != 4) y += y < 30 ? 2000 : 1900;
-    if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
-    static const int mdays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (d > mdays[m - 1] + (m == 2 && leap)) return false;
-    result = dateFromParts(y, m, d);
-  }
-  if (!timePart.isEmpty()) {
-    QString tp = timePart.trimmed();
-    int ampm = 0;
-    if (tp.endsWith(QLatin1String("AM"), Qt::CaseInsensitive)) ampm = 1;
-    if (tp.endsWith(QLatin1String("PM"), Qt::CaseInsensitive)) ampm = 2;
-    if (ampm) tp = tp.left(tp.size() - 2).trimmed();
-    const QStringList f = tp.split(u':');
-    if (f.size() < 2 || f.size() > 3) return false;
-    int n[3] = {0, 0, 0};
-    for (qsizetype i = 0; i < f.size(); ++i) {
-      bool ok = false;
-      n[i] = f[i].toInt(&ok);
-      if (!ok || n[i] < 0) return false;
-    }
-    if (ampm) {
-      if (n[0] < 1 || n[0] > 12) return false;
-      n[0] = n[0] % 12 + (ampm == 2 ? 12 : 0);
-    }
-    if (n[0] > 23 || n[1] > 59 || n[2] > 59) return false;
-    const double tv = timeFromParts(n[0], n[1], n[2]);
-    result = result < 0 ? result - tv : result + tv;
-  }
-  out = result;
+  const std::optional<double> d = calendar::parseScriptDate(text);
+  if (!d) return false;
+  out = *d;
   return true;
 }
 
@@ -712,6 +581,8 @@ int16_t toInteger(const Value& v) {
 }
 
 uint8_t toByte(const Value& v) {
+  // A Boolean converts bit for bit: True (all bits set) is 255.
+  if (v.deref().type() == Value::Type::Boolean) return v.deref().asBool() ? 255 : 0;
   const double d = roundBankers(toDouble(v));
   if (!(d >= 0 && d <= 255)) raiseError(err::Overflow);
   return uint8_t(d);

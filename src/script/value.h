@@ -115,9 +115,14 @@ class Value {
     }
     return *this;
   }
+  // The new value is in place before the old one is released: releasing it can run a
+  // Class_Terminate, which then sees the variable as already assigned.
   Value& operator=(Value&& o) noexcept {
     if (this != &o) {
-      clear();
+      if (type_ >= Type::String) [[unlikely]] {
+        replaceHeavy(std::move(o));
+        return *this;
+      }
       type_ = o.type_;
       u_ = o.u_;
       o.type_ = Type::Empty;
@@ -185,14 +190,23 @@ class Value {
   const Value& deref() const { return type_ == Type::Ref ? *u_.ref : *this; }
   Value& deref() { return type_ == Type::Ref ? *u_.ref : *this; }
 
+  // Empties the value. The variable is already Empty when releasing what it held runs
+  // a Class_Terminate; what that assigns to the variable stays.
   void clear() noexcept {
-    if (type_ >= Type::String) releaseHeavy();
+    if (type_ >= Type::String) [[unlikely]] {
+      clearHeavy();
+      return;
+    }
     type_ = Type::Empty;
   }
 
  private:
   void copyFrom(const Value& o);
   void releaseHeavy() noexcept;
+  // The slow paths of assignment and clear() for a value that holds a string, an object
+  // or an array, kept out of line so the common case stays small enough to inline.
+  void replaceHeavy(Value&& o) noexcept;
+  void clearHeavy() noexcept;
 
   Type type_;
   union U {
@@ -298,18 +312,13 @@ void setDecimalSeparator(QChar c);
 // separator from it.
 void setDecimalSeparatorFromEnvironment();
 
-// ---- dates (OLE automation dates: days since 1899-12-30, time as the fraction) ----
-double dateFromParts(int year, int month, int day);  // months/days may overflow, as DateSerial
-double timeFromParts(int hour, int minute, int second);
-struct DateParts {
-  int year, month, day, hour, minute, second, weekday;  // weekday 1 = Sunday
-};
-DateParts dateToParts(double date);
-// Text as CStr shows a date: the date part alone when there is no time, the time alone
-// when the date is 1899-12-30, otherwise both ("3/5/2001 14:07:00" style, day/month order
-// and separators by the locale).
+// ---- dates (days since 1899-12-30, time as the fraction; see builtins_calendar.h) ----
+// Text as CStr shows a date (FormatDateTime's general form): the date part alone when
+// there is no time, the time alone on day zero, otherwise both; order, separators and
+// clock by the locale.
 QString formatDate(double date);
-// Parses a date/time text as CDate/DateValue/IsDate do; false when it is not a date.
+// Parses a date/time text as CDate, IsDate, #...# literals and implicit conversions do
+// (month names included); false when it is not a date.
 bool parseDate(const QString& text, double& out);
 
 // ---- comparison ----

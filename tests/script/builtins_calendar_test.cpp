@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "script/builtins.h"
 #include "script/builtins_calendar.h"
+#include "script/value.h"
 
 namespace cal = turnavi::script::calendar;
 
@@ -252,5 +255,52 @@ TEST(Calendar, FormatsFollowTheLocaleStyle) {
   EXPECT_EQ(cal::formatGeneral(0, tr), QStringLiteral("00:00:00"));
   EXPECT_EQ(cal::formatGeneral(-1, tr), QStringLiteral("29.12.1899"));
 }
+
+
+// The one calendar, seen through the built-ins: over the whole valid range, in both
+// locale styles, CStr of a date is its general FormatDateTime form and CDate reads it back
+// to the same second.
+class CalendarRoundTrip : public ::testing::TestWithParam<char16_t> {};
+
+TEST_P(CalendarRoundTrip, CStrIsGeneralDateAndCDateReadsItBack) {
+  namespace s = turnavi::script;
+  const QChar saved = s::decimalSeparator();
+  s::setDecimalSeparator(QChar(GetParam()));
+  const s::BuiltinTable& t = s::BuiltinTable::standard();
+  const s::BuiltinEntry* cstr = t.find(QStringLiteral("cstr"));
+  const s::BuiltinEntry* format = t.find(QStringLiteral("formatdatetime"));
+  const s::BuiltinEntry* cdate = t.find(QStringLiteral("cdate"));
+  ASSERT_TRUE(cstr && format && cdate);
+  s::BuiltinContext ctx;
+  const std::int64_t first = std::int64_t(cal::kMinSerial), last = std::int64_t(cal::kMaxSerial);
+  std::vector<std::pair<std::int64_t, int>> samples;
+  for (std::int64_t day : {first, first + 1, std::int64_t(-1), std::int64_t(0), std::int64_t(1), last - 1, last})
+    for (int sec : {0, 1, 43200, 86399}) samples.emplace_back(day, sec);
+  std::uint64_t x = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    x = x * 6364136223846793005ull + 1442695040888963407ull;
+    const std::int64_t day = first + std::int64_t((x >> 16) % std::uint64_t(last - first + 1));
+    samples.emplace_back(day, int((x >> 40) % 86400));
+  }
+  int failures = 0;
+  for (const auto& [day, sec] : samples) {
+    const double serial = cal::joinSerial(day, sec);
+    s::Value d[1] = {s::Value::fromDate(serial)};
+    const QString text = cstr->fn(ctx, std::span<s::Value>(d)).asString();
+    s::Value fa[2] = {s::Value::fromDate(serial), s::Value::fromInteger(0)};
+    const QString general = format->fn(ctx, std::span<s::Value>(fa)).asString();
+    s::Value ta[1] = {s::Value::fromString(text)};
+    const double back = cdate->fn(ctx, std::span<s::Value>(ta)).asDouble();
+    const bool same = text == general && iso(back) == iso(serial);
+    if (!same && ++failures <= 5)
+      ADD_FAILURE() << iso(serial) << ": CStr '" << text.toStdString() << "', general '" << general.toStdString()
+                    << "', read back " << iso(back);
+  }
+  s::setDecimalSeparator(saved);
+  EXPECT_EQ(failures, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, CalendarRoundTrip, ::testing::Values(u'.', u','),
+                         [](const auto& i) { return i.param == u',' ? std::string("Turkish") : std::string("US"); });
 
 }  // namespace

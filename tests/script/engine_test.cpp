@@ -97,6 +97,27 @@ TEST(EngineHost, GlobalStatePersistsAcrossRunsAndCodeAdditions) {
   EXPECT_EQ(toLong(v), 25);
 }
 
+TEST(EngineHost, OptionExplicitHoldsForThePieceOfCodeThatSaysIt) {
+  Engine e;
+  ASSERT_TRUE(e.addCode(QStringLiteral("Option Explicit\nDim n\nSub Strict : m = 1 : End Sub\n")).ok());
+  ASSERT_TRUE(e.addCode(QStringLiteral("free = 2\nSub Loose : other = free + 1 : End Sub\n")).ok());
+  EXPECT_TRUE(e.run(QStringLiteral("Loose")).ok());
+  EXPECT_EQ(e.run(QStringLiteral("Strict")).number, err::VariableUndefined);
+}
+
+TEST(EngineHost, GetRefOutlivingItsEngineIsInert) {
+  Value kept;
+  {
+    Engine e;
+    ASSERT_TRUE(e.addCode(QStringLiteral("Function Twice(n) : Twice = n * 2 : End Function\nSet f = GetRef(\"Twice\")\n")).ok());
+    ASSERT_TRUE(e.eval(QStringLiteral("f"), &kept).ok());
+    Value args[1] = {Value::fromLong(21)};
+    EXPECT_EQ(toLong(kept.asObject()->invoke(kDefaultMember, Invoke::Get, args)), 42);  // from the host
+  }
+  Value args[1] = {Value::fromLong(1)};
+  EXPECT_THROW(kept.asObject()->invoke(kDefaultMember, Invoke::Get, args), ScriptError);
+}
+
 TEST(EngineHost, HostErrorsReachTheScriptAndUncaughtOnesTheHost) {
   Engine e;
   FakeHost host;

@@ -2,6 +2,8 @@
 // `turnavi-cli script`: each case lists the script and everything it echoes.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "script_test_support.h"
 
 namespace turnavi::script::test {
@@ -212,7 +214,7 @@ const Case kErrors[] = {
      "x = CInt(40000) : WScript.Echo Err.Number : Err.Clear\n"
      "For Each v In 5 : Next : WScript.Echo Err.Number : Err.Clear\n"
      "x = 5 Mod 0 : WScript.Echo Err.Number : Err.Clear\n",
-     "9\n91\n91\n438\n424\n6\n451\n11\n"},
+     "9\n91\n424\n438\n424\n6\n451\n11\n"},
     {"OptionExplicitRejectsUndeclaredNames",
      "Option Explicit\nDim known : known = 1\nOn Error Resume Next\nunknown = 2\nWScript.Echo Err.Number, known\n", "500 1\n"},
     {"WrongArgumentCount",
@@ -223,6 +225,156 @@ const Case kErrors[] = {
      "Dim d()\nOn Error Resume Next\nx = d()\nWScript.Echo Err.Number : Err.Clear\nReDim e(1)\nx = e()\nWScript.Echo Err.Number\n",
      "9\n9\n"},
     {"ReDimFixedArray", "Dim a(1)\nOn Error Resume Next\nReDim a(3)\nWScript.Echo Err.Number\n", "10\n"},
+};
+
+// Objects stay alive for as long as the evaluation uses them, and Class_Terminate still
+// runs as soon as the last reference goes: a temporary object (a function's result, a
+// link of a member chain) goes once the member read from it has its value, before the
+// statement uses that value.
+const char kNodeClass[] =
+    "Class Node\n Public Name, Nx\n"
+    " Public Function Self() : Set Self = Me : End Function\n"
+    " Public Function Child(n) : Set Child = New Node : Child.Name = n : End Function\n"
+    " Private Sub Class_Terminate : WScript.Echo \"bye \" & Name : End Sub\nEnd Class\n"
+    "Function MakeNode(n)\n Dim o : Set o = New Node : o.Name = n : Set MakeNode = o\nEnd Function\n";
+
+std::string withNode(const char* body) { return std::string(kNodeClass) + body; }
+
+const std::string kLifetimeScripts[] = {
+    withNode("WScript.Echo MakeNode(\"a\").Name\nWScript.Echo \"after\"\n"),
+    withNode("WScript.Echo (New Node).Self().Name & \"|\"\n"),
+    withNode("WScript.Echo MakeNode(\"a\").Child(\"b\").Self().Child(\"c\").Name\n"),
+    withNode("With MakeNode(\"w\")\n WScript.Echo .Name\n .Name = \"w2\"\nEnd With\nWScript.Echo \"after\"\n"),
+    withNode("Function Bag()\n Set Bag = CreateObject(\"Scripting.Dictionary\")\n Bag.Add \"k\", MakeNode(\"in bag\")\nEnd Function\n"
+             "For Each k In Bag().Keys\n WScript.Echo k\nNext\nFor Each k In Bag()\n WScript.Echo \"key \" & k\nNext\n"),
+    withNode("Sub Use(ByVal n)\n Set g = Nothing\n WScript.Echo \"use \" & n.Name\nEnd Sub\n"
+             "Set g = MakeNode(\"g\")\nUse g\nWScript.Echo \"after\"\n"),
+    withNode("Class Holder\n Public Sub Drop : Set h = Nothing : WScript.Echo \"dropped\", TypeName(Me) : End Sub\n"
+             " Private Sub Class_Terminate : WScript.Echo \"holder gone\" : End Sub\nEnd Class\n"
+             "Set h = New Holder\nh.Drop\nWScript.Echo \"after\"\n"),
+    withNode("Set a = MakeNode(\"old\")\nSet a = MakeNode(\"new\")\nWScript.Echo a.Name\n"),
+    "Class T\n Private Sub Class_Terminate : WScript.Echo \"bye\", TypeName(arr), TypeName(g) : End Sub\nEnd Class\n"
+    "arr = Array(New T)\narr = Empty\nSet g = New T\nSet g = New T\nWScript.Echo \"end\"\n",
+    "Class T\n Public Default Property Get V : s = 5 : V = \"x\" : End Property\nEnd Class\n"
+    "s = \"abc\"\nSet o = New T\nWScript.Echo s & o, s\n",
+    withNode("Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add 1, MakeNode(\"d\")\nWScript.Echo d(1).Self().Name\n"
+             "d.Remove 1\nWScript.Echo \"removed\"\n"),
+    // Found by the program fuzzer (a leak when the engine ended).
+    "Dim g, h\nClass T\n Private Sub Class_Terminate\n  ReDim g(2)\n  Set h = Me\n  WScript.Echo \"bye\", TypeName(g)\n"
+    " End Sub\nEnd Class\nSet g = New T\nSet g = Nothing\nWScript.Echo TypeName(g), UBound(g)\nSet h = Nothing\n"
+    "Set g = New T\nWScript.Echo \"end\"\n",
+};
+
+const Case kLifetimes[] = {
+    {"FunctionReturnedObjectMember", kLifetimeScripts[0].c_str(), "bye a\na\nafter\n"},
+    {"NewInMemberChain", kLifetimeScripts[1].c_str(), "bye \n|\n"},
+    {"EveryLinkOfAChain", kLifetimeScripts[2].c_str(), "bye a\nbye b\nbye c\nc\n"},
+    {"WithOwnsItsObject", kLifetimeScripts[3].c_str(), "w\nbye w2\nafter\n"},
+    {"ForEachOwnsItsCollection", kLifetimeScripts[4].c_str(), "bye in bag\nk\nkey k\nbye in bag\n"},
+    {"ByValArgumentOutlivesLastNamedReference", kLifetimeScripts[5].c_str(), "use g\nbye g\nafter\n"},
+    {"MethodOutlivesLastReferenceToMe", kLifetimeScripts[6].c_str(), "dropped Holder\nholder gone\nafter\n"},
+    {"ReplacedObjectTerminatesAfterAssignment", kLifetimeScripts[7].c_str(), "bye old\nnew\nbye new\n"},
+    {"TerminateSeesVariableAlreadyAssigned", kLifetimeScripts[8].c_str(), "bye Empty Empty\nbye Empty T\nend\nbye Empty Empty\n"},
+    {"DefaultValueSideEffectDoesNotFreeOperand", kLifetimeScripts[9].c_str(), "abcx 5\n"},
+    {"DictionaryItemInChain", kLifetimeScripts[10].c_str(), "d\nbye d\nremoved\n"},
+    {"TerminateAssignsTheVariableBeingReleased", kLifetimeScripts[11].c_str(),
+     "bye Variant()\nVariant() 2\nend\nbye Variant()\n"},
+};
+
+// A call statement without Call: the parentheses belong to the first argument.
+const Case kParsing[] = {
+    {"ParenthesisedStartOfFirstArgument", "WScript.Echo (\"a\") & \"b\"\n", "ab\n"},
+    {"ParenthesisedStartWithMoreArguments", "WScript.Echo (1) + 2, 3\n", "3 3\n"},
+    {"ParenthesisedFirstArgumentIsByVal", "Sub Inc(a, b) : a = a + 1 : b = b + 1 : End Sub\nx = 1 : y = 1\nInc (x), y\nWScript.Echo x, y\n",
+     "1 2\n"},
+    {"MemberCallWithParenthesisedExpression",
+     "Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add (\"k\") & \"1\", (2) * 3\nWScript.Echo d(\"k1\")\n", "6\n"},
+    {"CallWithParenthesesAroundArguments", "Sub Show(a, b) : WScript.Echo a + b : End Sub\nCall Show(1, 2)\nShow 3, 4\n", "3\n7\n"},
+    {"ChainWithCallsInTheMiddle",
+     "Class C\n Public N\n Function Add(k) : N = N + k : Set Add = Me : End Function\nEnd Class\n"
+     "Set k = New C\nk.Add(1).Add(2).Add 3\nk.Add(4).Add (5) * 2\nWScript.Echo k.N\n", "20\n"},
+};
+
+// How a script ends when it fails: the echoed output, the error, and whether it was a
+// compile error (then nothing runs).
+struct FailCase {
+  const char* name;
+  const char* script;
+  const char* expected;
+  int number;
+  bool compileError;
+};
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+
+class SemanticFailures : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(SemanticFailures, EndsWithError) {
+  const FailCase& c = GetParam();
+  const RunOutput r = runScript(QString::fromUtf8(c.script));
+  EXPECT_EQ(r.status.number, c.number) << r.status.description.toStdString();
+  EXPECT_EQ(r.status.compileError, c.compileError);
+  EXPECT_EQ(r.out.toStdString(), c.expected);
+}
+
+const FailCase kParsingFailures[] = {
+    {"ParenthesesAroundTwoArgumentsOfASub", "WScript.Echo \"ran\"\nSub Show(a, b) : End Sub\nShow(1, 2)\n", "", 1044, true},
+    {"ParenthesesAroundArgumentsOfAMethod", "WScript.Echo \"ran\"\nSet d = CreateObject(\"Scripting.Dictionary\")\nd.Add(1, 2)\n", "",
+     1044, true},
+    {"ParenthesesAroundSkippedArgument", "WScript.Echo \"ran\"\nSub Show(a, b) : End Sub\nShow(1, )\n", "", 1044, true},
+};
+
+const FailCase kObjectRequired[] = {
+    {"MemberOfNothing", "Set o = Nothing\nWScript.Echo \"before\"\nWScript.Echo o.Name\n", "before\n", 424, false},
+    {"MethodOfNothing", "Set o = Nothing\no.Run 1\n", "", 424, false},
+    {"AssignToMemberOfNothing", "Set o = Nothing\no.Name = 1\n", "", 424, false},
+    {"MemberOfNumber", "x = 5\nWScript.Echo x.Name\n", "", 424, false},
+    {"DefaultCallOnNothing", "Set o = Nothing\nWScript.Echo o(1)\n", "", 424, false},
+    {"NothingAsValueStays91", "x = Nothing\n", "", 91, false},
+    {"MemberOfReturnedNothing", "Function F() : Set F = Nothing : End Function\nWScript.Echo F().Name\n", "", 424, false},
+};
+
+// Conversions and built-ins the language has.
+const Case kConversions[] = {
+    {"BooleanToByteIsBitwise", "WScript.Echo CByte(True), CByte(False), CInt(True), CLng(True), CDbl(True), CCur(True)\n",
+     "255 0 -1 -1 -1 -1\n"},
+    {"VarTypeOfObjectWithDefaultValue",
+     "Class S : Public Default Property Get V : V = \"t\" : End Property : End Class\n"
+     "Class N : Public Default Function V : V = 7 : End Function : End Class\nClass P : Public X : End Class\n"
+     "WScript.Echo VarType(New S), VarType(New N), VarType(New P), VarType(Nothing), "
+     "VarType(CreateObject(\"Scripting.Dictionary\")), TypeName(New S)\n",
+     "8 2 9 9 9 S\n"},
+    {"GetRefCallsTheProcedure",
+     "Function Twice(n) : Twice = n * 2 : End Function\nSub Hello(who) : WScript.Echo \"hello \" & who : End Sub\n"
+     "Set f = GetRef(\"Twice\")\nSet h = GetRef(\"hello\")\nWScript.Echo f(4), TypeName(f)\nh \"you\"\nCall h(\"again\")\n",
+     "8 Object\nhello you\nhello again\n"},
+    {"GetRefOfUnknownName", "On Error Resume Next\nSet f = GetRef(\"Nope\")\nWScript.Echo Err.Number\n", "5\n"},
+    {"FormatCurrency",
+     "WScript.Echo FormatCurrency(1234.5), FormatCurrency(-3), FormatCurrency(-3, 2, , -1), FormatCurrency(0.456, 1)\n",
+     "$1,234.50 -$3.00 ($3.00) $0.5\n"},
+    {"ReDimDeclaresUnderOptionExplicit",
+     "Option Explicit\nReDim a(2)\na(1) = 5\nSub S\n ReDim b(1) : b(0) = 3 : WScript.Echo UBound(b), b(0)\nEnd Sub\n"
+     "S\nWScript.Echo UBound(a), a(1)\n",
+     "1 3\n2 5\n"},
+    {"OptionExplicitHoldsForItsOwnPiece",
+     "Option Explicit\nDim r\nExecuteGlobal \"q = 5\"\nr = Eval(\"q + zz\")\nWScript.Echo r\n"
+     "On Error Resume Next\nundeclared = 1\nWScript.Echo Err.Number\n",
+     "5\n500\n"},
+};
+
+// Dates: one calendar reads and writes them everywhere.
+const Case kDates[] = {
+    {"DayZeroPrintsAsTime", "WScript.Echo CStr(CDate(0)), FormatDateTime(0, vbGeneralDate), CDate(0)\n",
+     "12:00:00 AM 12:00:00 AM 12:00:00 AM\n"},
+    {"CStrEqualsGeneralDate",
+     "d = #3/5/2001 14:07:09#\nWScript.Echo CStr(d) = FormatDateTime(d, 0), CStr(d)\n"
+     "d = CDate(-1.25)\nWScript.Echo CStr(d) = FormatDateTime(d, 0), CStr(d)\n",
+     "True 3/5/2001 2:07:09 PM\nTrue 12/29/1899 6:00:00 AM\n"},
+    {"MonthNamesInImplicitConversion",
+     "WScript.Echo DateDiff(\"d\", \"March 5, 2001\", #3/7/2001#), Year(\"5 March 2001\"), #March 5, 2001# = CDate(\"3/5/2001\")\n"
+     "d = #3/1/2001#\nWScript.Echo d < \"April 2, 2001\", IsDate(\"Mar 5, 2001 10:30 PM\")\n",
+     "2 2001 True\nTrue True\n"},
+    {"TextRoundTrip", "d = CDate(\"12/29/1899 6:00:00 AM\")\nWScript.Echo CDbl(d), CDate(CStr(d)) = d\n", "-1.25 True\n"},
 };
 
 const Case kDynamic[] = {
@@ -249,6 +401,18 @@ INSTANTIATE_TEST_SUITE_P(Classes, Semantics, ::testing::ValuesIn(kClasses),
 INSTANTIATE_TEST_SUITE_P(Errors, Semantics, ::testing::ValuesIn(kErrors),
                          [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(Dynamic, Semantics, ::testing::ValuesIn(kDynamic),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lifetimes, Semantics, ::testing::ValuesIn(kLifetimes),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Parsing, Semantics, ::testing::ValuesIn(kParsing),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Parsing, SemanticFailures, ::testing::ValuesIn(kParsingFailures),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(ObjectRequired, SemanticFailures, ::testing::ValuesIn(kObjectRequired),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Conversions, Semantics, ::testing::ValuesIn(kConversions),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dates, Semantics, ::testing::ValuesIn(kDates),
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -67,6 +67,6 @@ TEST_P(Termination, EndsLikeClosingTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Termination, ::testing::Values(SIGTERM, SIGINT),
-                         [](const auto& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
+                         [](const auto& param) { return param.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
 
 }  // namespace

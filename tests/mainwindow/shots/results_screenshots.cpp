@@ -99,7 +99,7 @@ int main(int argc, char* argv[]) {
   const QRect screen = window.screen()->availableGeometry();
   window.setGeometry(screen.adjusted(20, 40, -20, -20));
   window.show();
-  QTest::qWaitForWindowExposed(&window);
+  if (!QTest::qWaitForWindowExposed(&window)) std::fprintf(stderr, "window not exposed in time\n");
   window.BannerTimer_Timer();
   QTest::qWait(1000);
 
@@ -126,7 +126,7 @@ int main(int argc, char* argv[]) {
   waitForTheEnd(window);
   window.menuClick(window.menu().indexOfKey(QStringLiteral("mnuMotorDurumu")));
   if (auto* status = window.search().engineStatusWindow()) {
-    QTest::qWaitForWindowExposed(status);
+    if (!QTest::qWaitForWindowExposed(status)) std::fprintf(stderr, "window not exposed in time\n");
     status->move(screen.center() - QPoint(status->width() / 2, status->height() / 2));
   }
   ok &= grab(out + QStringLiteral("/engine-status.png"));

@@ -49,7 +49,7 @@ bool grab(const QString& file) {
 }
 
 void waitShown(QWidget* w) {
-  QTest::qWaitForWindowExposed(w);
+  if (!QTest::qWaitForWindowExposed(w)) std::fprintf(stderr, "window not exposed in time\n");
   QTest::qWait(300);  // the window manager's frame
 }
 

@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 #include "transfer/html_provider.h"
 #include "transfer_test_support.h"
@@ -55,9 +56,9 @@ class FetcherTest : public ServerFixture {
     });
     channel = std::make_unique<TransferChannel>(0, &manager);
     provider.SetInternet(channel.get());
-    cacheDir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-               QStringLiteral("/cache");
-    QDir(cacheDir).removeRecursively();
+    // Each test has a cache folder of its own: the test processes run side by side.
+    cacheDir = scratch.filePath(QStringLiteral("cache"));
+    provider.SetCacheFolder(cacheDir);
   }
   void TearDown() override {
     QDir(cacheDir).removeRecursively();
@@ -80,6 +81,7 @@ class FetcherTest : public ServerFixture {
   QNetworkAccessManager manager;
   std::unique_ptr<TransferChannel> channel;
   HTMLProvider provider;
+  QTemporaryDir scratch;
   QString cacheDir;
   int requests = 0;
 };

@@ -1441,11 +1441,12 @@ void Interpreter::assign(const Expr& target, Value v, bool isSet) {
 // Class members
 // ---------------------------------------------------------------------------
 
-// A member call on a script object. From inside a run it goes straight through; from
-// the host, outside any run, it gets a budget and a stack base of its own and a time-out
-// comes back as an ordinary run-time error.
-Value Interpreter::invokeFromOutside(ClassInstance* self, int id, Invoke kind, std::span<Value> args) {
-  if (runDepth_ > 0) return invokeClassMember(self, id, kind, args);
+// Runs a call that the host makes into a script object. From inside a run it goes
+// straight through; from the host, outside any run, it gets a budget and a stack base of
+// its own and a time-out comes back as an ordinary run-time error.
+template <class Call>
+Value Interpreter::runFromOutside(Call&& call) {
+  if (runDepth_ > 0) return call();
   char here = 0;
   deadline_ = std::chrono::steady_clock::now() + timeBudget;
   ticks_ = 0;
@@ -1456,28 +1457,20 @@ Value Interpreter::invokeFromOutside(ClassInstance* self, int id, Invoke kind, s
     ~Leave() { --depth; }
   } leave{runDepth_};
   try {
-    return invokeClassMember(self, id, kind, args);
+    return call();
   } catch (const ScriptAbort& a) {
     throw ScriptError(a.number);
   }
 }
 
+// A member call on a script object.
+Value Interpreter::invokeFromOutside(ClassInstance* self, int id, Invoke kind, std::span<Value> args) {
+  return runFromOutside([&] { return invokeClassMember(self, id, kind, args); });
+}
+
+// A procedure the script holds as an object (GetRef).
 Value Interpreter::callFromObject(Procedure* p, std::span<Value> args) {
-  if (runDepth_ > 0) return callProcedure(p, nullptr, args);
-  char here = 0;
-  deadline_ = std::chrono::steady_clock::now() + timeBudget;
-  ticks_ = 0;
-  stackBase_ = &here;
-  ++runDepth_;
-  struct Leave {
-    int& depth;
-    ~Leave() { --depth; }
-  } leave{runDepth_};
-  try {
-    return callProcedure(p, nullptr, args);
-  } catch (const ScriptAbort& a) {
-    throw ScriptError(a.number);
-  }
+  return runFromOutside([&] { return callProcedure(p, nullptr, args); });
 }
 
 Value Interpreter::invokeClassMember(ClassInstance* self, int id, Invoke kind, std::span<Value> args) {

@@ -267,6 +267,8 @@ class Interpreter {
   unsigned ticks_ = 0;
   int runDepth_ = 0;
   const char* stackBase_ = nullptr;
+  template <class Call>
+  Value runFromOutside(Call&& call);
   bool dying_ = false;
   bool compileInCaller_ = false;  // Execute/Eval: resolve names in the running procedure
   Value evalResult_;

@@ -15,13 +15,14 @@
 
 namespace {
 
-// The main window of the process on screen (its caption before any page status names
-// the site); other processes' windows do not count.
+// The main window of the process on screen; other processes' windows do not count. Its
+// caption names the site at first and a page's status once the banner loads, both after
+// "Turnavi" and two blanks (the progress and terms windows have one).
 bool mainWindowViewable(qint64 pid) {
   QProcess search;
   search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                            QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"),
-                                           QStringLiteral("Turnavi   www")});
+                                           QStringLiteral("^ *Turnavi  ")});
   return search.waitForFinished(5000) && search.exitCode() == 0;
 }
 

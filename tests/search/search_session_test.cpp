@@ -287,7 +287,9 @@ TEST_F(SearchSessionTest, FiguresPerEngineForTheSearchAndSummedOverTheSession) {
     // The library's cursor stays between searches, so the second search of the same
     // page may find fewer hits; the figures count what the engine accepted.
     EXPECT_EQ(current[0].hits, rig.engine(QStringLiteral("ok"))->ResultCount);
-    if (round == 1) EXPECT_EQ(current[0].hits, 3);
+    if (round == 1) {
+      EXPECT_EQ(current[0].hits, 3);
+    }
     hits += current[0].hits;
     EXPECT_EQ(current[0].pages, 1);
     EXPECT_GE(current[0].firstAnswerMs, 0);

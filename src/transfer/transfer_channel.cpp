@@ -2,6 +2,8 @@
 #include "transfer/transfer_channel.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
@@ -64,10 +66,17 @@ int CodeFor(QNetworkReply::NetworkError e) {
   }
 }
 
+// The channel's own cookies. QNetworkCookieJar already matches domains, paths, expiry
+// and the secure flag; only clearing needs its protected members.
+class ChannelCookieJar : public QNetworkCookieJar {
+ public:
+  void clear() { setAllCookies({}); }
+};
+
 }  // namespace
 
 TransferChannel::TransferChannel(int index, QNetworkAccessManager* manager, QObject* parent)
-    : QObject(parent), index_(index), manager_(manager) {
+    : QObject(parent), index_(index), manager_(manager), cookies_(std::make_unique<ChannelCookieJar>()) {
   connectTimer_.setSingleShot(true);
   idleTimer_.setSingleShot(true);
   connect(&connectTimer_, &QTimer::timeout, this, &TransferChannel::OnConnectTimeout);
@@ -100,7 +109,18 @@ void TransferChannel::Abandon() {
 
 void TransferChannel::Cancel() { Abandon(); }
 
-void TransferChannel::Execute(const QString& url, const QString& operation) {
+void TransferChannel::ClearCookies() { static_cast<ChannelCookieJar*>(cookies_.get())->clear(); }
+
+QByteArray TransferChannel::CookiesFor(const QString& url) const {
+  QByteArray out;
+  for (const QNetworkCookie& c : cookies_->cookiesForUrl(QUrl(url))) {
+    if (!out.isEmpty()) out += "; ";
+    out += c.toRawForm(QNetworkCookie::NameAndValueOnly);
+  }
+  return out;
+}
+
+void TransferChannel::Execute(const QString& url, const QString& operation, const QByteArray& body) {
   Abandon();
   busy_ = true;
   responseCode_ = 0;
@@ -113,7 +133,8 @@ void TransferChannel::Execute(const QString& url, const QString& operation) {
         this, [this, id, step] { if (requestId_ == id) step(); }, Qt::QueuedConnection);
   };
 
-  if (operation.compare(QLatin1String("GET"), Qt::CaseInsensitive) != 0) {
+  const bool post = operation.compare(QLatin1String("POST"), Qt::CaseInsensitive) == 0;
+  if (!post && operation.compare(QLatin1String("GET"), Qt::CaseInsensitive) != 0) {
     later([this, operation] { Fail(12016, QStringLiteral("Unsupported operation: ") + operation); });
     return;
   }
@@ -140,12 +161,36 @@ void TransferChannel::Execute(const QString& url, const QString& operation) {
     return;
   }
 
-  QNetworkRequest request(lenient);
+  requestUrl_ = lenient;
+  QUrl target = lenient;
+  QNetworkAccessManager* manager = manager_;
+  if (fixtureManager_ && target.scheme().toLower() == QLatin1String("https")) {
+    // Only the loopback test server behind fixtureManager_ ever sees this plain request.
+    target.setScheme(QStringLiteral("http"));
+    if (target.port() == 443) target.setPort(-1);
+    manager = fixtureManager_;
+  }
+  QNetworkRequest request(target);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::NoLessSafeRedirectPolicy);
   request.setMaximumRedirectsAllowed(kMaxRedirects);
+  // Cookies come from this channel's jar only, never from the shared manager's.
+  request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+  request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+  QByteArray cookie = CookiesFor(lenient.toString());
+  bool hasType = false;
+  for (const auto& [name, value] : headers_) {
+    if (name.compare("Cookie", Qt::CaseInsensitive) == 0) {
+      if (!value.isEmpty()) cookie = cookie.isEmpty() ? value : value + "; " + cookie;
+      continue;
+    }
+    hasType = hasType || name.compare("Content-Type", Qt::CaseInsensitive) == 0;
+    request.setRawHeader(name, value);
+  }
+  if (!cookie.isEmpty()) request.setRawHeader("Cookie", cookie);
+  if (post && !hasType) request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
   // Accept-Encoding (gzip, deflate) is added and undone by Qt itself.
-  QNetworkReply* reply = manager_->get(request);
+  QNetworkReply* reply = post ? manager->post(request, body) : manager->get(request);
   reply_ = reply;
   connect(reply, &QNetworkReply::socketStartedConnecting, this,
           &TransferChannel::OnStartedConnecting);
@@ -238,6 +283,12 @@ void TransferChannel::OnFinished() {
   }
   httpStatus_ = status.toInt();
   contentType_ = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+  const QVariant setCookies = reply->header(QNetworkRequest::SetCookieHeader);
+  if (setCookies.isValid()) {
+    // Kept under the address the script asked for, so the fixture route keeps them too.
+    const QUrl answered = reply->url().host() == requestUrl_.host() ? requestUrl_ : reply->url();
+    cookies_->setCookiesFromUrl(setCookies.value<QList<QNetworkCookie>>(), answered);
+  }
   body_ = DecodeBody(rawBody_, contentType_);
   reply_.clear();
   reply->disconnect(this);

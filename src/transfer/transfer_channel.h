@@ -32,16 +32,32 @@
 //
 // Cancel() and a new Execute() on a busy channel abandon the running request at
 // once: nothing of it is raised afterwards (events already queued are dropped).
+//
+// Requests carry the channel's request headers (SetRequestHeaders; User-Agent among
+// them) and the cookies the channel has kept: every Set-Cookie of a response is kept in
+// the channel's own jar (not the manager's, which all channels share) and sent back
+// with the channel's later requests to that site, until ClearCookies(). Cookies set by
+// the intermediate answers of a redirect are not kept.
+//
+// Fixture route (tests and development mode only, see TransferChannels): an https URL
+// is sent as plain http through a second manager whose proxy is a loopback test server,
+// which answers from its sample pages. Without the route https goes out as https.
 #pragma once
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QList>
+#include <QPair>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
+
+#include <memory>
 
 class QNetworkAccessManager;
+class QNetworkCookieJar;
 class QNetworkReply;
 
 namespace turnavi::transfer {
@@ -62,9 +78,26 @@ class TransferChannel : public QObject {
 
   int Index() const { return index_; }
 
-  // Starts a GET of url and returns at once. Only "GET" is supported; another
-  // operation fails with state 11 / 12016. A running request is abandoned first.
-  void Execute(const QString& url, const QString& operation = QStringLiteral("GET"));
+  // Starts a GET of url and returns at once. "GET" and "POST" (with `body` as a form,
+  // application/x-www-form-urlencoded unless a Content-Type header is set) are
+  // supported; another operation fails with state 11 / 12016. A running request is
+  // abandoned first.
+  void Execute(const QString& url, const QString& operation = QStringLiteral("GET"),
+               const QByteArray& body = QByteArray());
+
+  // Headers sent with every following request (name, value), replacing the earlier
+  // set. A "Cookie" header here is sent together with the kept cookies.
+  using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+  void SetRequestHeaders(const HeaderList& headers) { headers_ = headers; }
+  const HeaderList& RequestHeaders() const { return headers_; }
+  // Forgets every kept cookie.
+  void ClearCookies();
+  // The kept cookies that a request for `url` would carry, as "name=value; ...".
+  QByteArray CookiesFor(const QString& url) const;
+
+  // The fixture route: https URLs go as http through `manager` (whose proxy is the
+  // loopback test server). nullptr: no route. Set by TransferChannels only.
+  void SetFixtureManager(QNetworkAccessManager* manager) { fixtureManager_ = manager; }
   // True from Execute until the request's final state (11 or 12) is raised.
   bool StillExecuting() const { return busy_; }
   // Abandons the current request; no further event of it is raised.
@@ -119,6 +152,10 @@ class TransferChannel : public QObject {
 
   const int index_;
   QNetworkAccessManager* const manager_;
+  QNetworkAccessManager* fixtureManager_ = nullptr;
+  HeaderList headers_;
+  std::unique_ptr<QNetworkCookieJar> cookies_;
+  QUrl requestUrl_;  // the URL as asked for (before the fixture route), for the jar
   QString tag_;
   QPointer<QNetworkReply> reply_;
   bool busy_ = false;

@@ -2,6 +2,7 @@
 #include "transfer/transfer_channels.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 
 #include "transfer/channel_dispatch.h"
@@ -29,6 +30,7 @@ TransferChannel* TransferChannels::MakeChannel(int index, bool search) {
   auto* channel = new TransferChannel(index, manager_.get(), this);
   channel->SetConnectTimeoutMs(connectTimeoutMs_);
   channel->SetIdleTimeoutMs(idleTimeoutMs_);
+  channel->SetFixtureManager(fixtureManager_.get());
   if (search) {
     connect(channel, &TransferChannel::StateChanged, this,
             [channel](int, int state) { DispatchSearchEvent(*channel, state); });
@@ -53,6 +55,16 @@ TransferChannel* TransferChannels::LoadInetSearch(int index) {
   if (index < 0) return nullptr;
   while (SearchCount() <= index) search_.push_back(MakeChannel(SearchCount(), true));
   return search_[static_cast<size_t>(index)];
+}
+
+bool TransferChannels::RouteSecureToFixtures(const QHostAddress& address, quint16 port) {
+  if (!address.isLoopback() || port == 0) return false;
+  if (!fixtureManager_) fixtureManager_ = std::make_unique<QNetworkAccessManager>();
+  fixtureManager_->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, address.toString(), port));
+  for (auto* list : {&pool_, &search_}) {
+    for (TransferChannel* c : *list) c->SetFixtureManager(fixtureManager_.get());
+  }
+  return true;
 }
 
 void TransferChannels::CancelAll() {

@@ -21,8 +21,16 @@
 // The constructor turns on the system proxy configuration (http_proxy, https_proxy,
 // no_proxy on Linux) for the whole process; the stored proxy settings are not
 // applied.
+//
+// The fixture route, for tests and development mode only: RouteSecureToFixtures sends
+// every https request of every channel as plain http, in proxy form, to a test server
+// on a loopback address (the server answers from its sample pages by host, as it does
+// for http through http_proxy). Nothing a user sets or a script does can turn it on,
+// and it refuses any address outside 127.0.0.0/8 and ::1, so a request never leaves
+// the machine unencrypted.
 #pragma once
 
+#include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -62,10 +70,16 @@ class TransferChannels : public QObject {
 
   QNetworkAccessManager* Manager() const { return manager_.get(); }
 
+  // Turns the fixture route on for every channel, present and future. False (and
+  // nothing changed) for an address that is not a loopback address.
+  bool RouteSecureToFixtures(const QHostAddress& address, quint16 port);
+  bool RoutesSecureToFixtures() const { return fixtureManager_ != nullptr; }
+
  private:
   TransferChannel* MakeChannel(int index, bool search);
 
   std::unique_ptr<QNetworkAccessManager> manager_;
+  std::unique_ptr<QNetworkAccessManager> fixtureManager_;
   std::vector<TransferChannel*> pool_;    // owned through QObject parenthood
   std::vector<TransferChannel*> search_;  // owned through QObject parenthood
   int connectTimeoutMs_;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include "dev_server.h"
@@ -116,6 +117,46 @@ TEST_F(DevServerTest, ProxyRequestsFollowTheFirstMatchingRoute) {
   EXPECT_EQ(Get(self).body, QByteArray("<d/>"));
   // Origin form with another host's Host header goes to that host's routes.
   EXPECT_EQ(Get("/search?q=x&start=0", "www.engine.example").body, QByteArray("first page"));
+}
+
+// A POST is routed as a GET whose query is its form body; the server waits for the
+// whole body (Content-Length) even when it arrives after the head.
+TEST_F(DevServerTest, PostFormsAreRoutedByTheirBody) {
+  struct Case {
+    QByteArray target;
+    QList<QByteArray> bodyPieces;
+    QByteArray expected;  // the status line's code and the body
+  };
+  const std::vector<Case> cases = {
+      {"http://www.engine.example/search", {"q=a+b&", "start=0"}, "200 first page"},
+      {"http://www.engine.example/search?kl=tr", {"q=a"}, "200 later page"},
+      {"http://www.engine.example/other", {"q=a"}, "404 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target.toStdString());
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server.port());
+    ASSERT_TRUE(WaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    qsizetype length = 0;
+    for (const QByteArray& piece : c.bodyPieces) length += piece.size();
+    socket.write("POST " + c.target + " HTTP/1.1\r\nHost: www.engine.example\r\nContent-Length: " +
+                 QByteArray::number(length) + "\r\n\r\n");
+    for (const QByteArray& piece : c.bodyPieces) {
+      socket.write(piece);
+      socket.flush();
+      transfer::testing::Spin(20);
+    }
+    QByteArray answer;
+    ASSERT_TRUE(WaitFor([&] {
+      answer += socket.readAll();
+      return socket.state() == QAbstractSocket::UnconnectedState || answer.contains("</html>") ||
+             answer.endsWith("page");
+    }));
+    ASSERT_TRUE(answer.startsWith("HTTP/1.1 ")) << answer.toStdString();
+    const QByteArray code = answer.mid(9, 3);
+    const QByteArray body = answer.mid(answer.indexOf("\r\n\r\n") + 4);
+    EXPECT_EQ(code + ' ' + (code == "200" ? body : QByteArray()), c.expected);
+  }
 }
 
 TEST_F(DevServerTest, MalformedHeadsAreRejected) {

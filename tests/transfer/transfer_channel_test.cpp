@@ -1,5 +1,6 @@
 // Channels against a server on 127.0.0.1: bodies of every shape, failures and their
 // codes, the state sequence, Cancel and restart, and dispatch to registered clients.
+#include <QHostAddress>
 #include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
@@ -378,6 +379,94 @@ TEST_F(ChannelTest, ChannelArraysGrowOnLoadAndKeepTheirElements) {
   EXPECT_EQ(channels.InetSearch(2)->Index(), 2);
   EXPECT_EQ(channels.InetSearch(4), nullptr);
   EXPECT_EQ(channels.InetSearch(-1), nullptr);
+}
+
+// What today's services need from a request: a form POST, the channel's request headers
+// on every request, the cookies a response set sent back on the channel's next
+// requests (and only on that channel's), forgotten by ClearCookies.
+TEST_F(ChannelTest, PostHeadersAndTheChannelsOwnCookies) {
+  std::vector<DevRequest> seen;
+  server.setRequestHook([&](const DevRequest& req) -> std::optional<DevResponse> {
+    seen.push_back(req);
+    DevResponse r = DevResponse::html(200, "<html>ok</html>");
+    if (req.path == QLatin1String("/set")) r.addHeader("Set-Cookie", "oturum=abc123; Path=/");
+    return r;
+  });
+  TransferChannel* channel = channels.LoadInetSearch(1);
+  TransferChannel* other = channels.LoadInetSearch(2);
+  RecordingClient one(QStringLiteral("one"));
+  RecordingClient two(QStringLiteral("two"));
+  one.SetNetObject(channel);
+  two.SetNetObject(other);
+  auto run = [&](TransferChannel* c, RecordingClient& who, const QString& path, const QString& op = QStringLiteral("GET"),
+                 const QByteArray& body = QByteArray()) {
+    const int before = who.dataReadyCount;
+    c->Execute(Url(path), op, body);
+    EXPECT_TRUE(WaitFor([&] { return who.dataReadyCount > before || who.HasEvent("S11"); })) << path.toStdString();
+    return seen.back();
+  };
+
+  channel->SetRequestHeaders({{"User-Agent", "Turnavi-test/1.0"}, {"Accept-Language", "tr-TR,tr;q=0.9"},
+                              {"Cookie", "lb=tr"}});
+  DevRequest post = run(channel, one, QStringLiteral("/set"), QStringLiteral("POST"), "q=kitap+%C3%A7ay&b=");
+  EXPECT_EQ(post.method, "POST");
+  EXPECT_EQ(post.body, "q=kitap+%C3%A7ay&b=");
+  EXPECT_EQ(post.header("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(post.header("User-Agent"), "Turnavi-test/1.0");
+  EXPECT_EQ(post.header("Accept-Language"), "tr-TR,tr;q=0.9");
+  EXPECT_EQ(post.header("Cookie"), "lb=tr");
+
+  DevRequest next = run(channel, one, QStringLiteral("/next"));
+  EXPECT_EQ(next.method, "GET");
+  EXPECT_TRUE(next.body.isEmpty());
+  EXPECT_EQ(next.header("Cookie"), "lb=tr; oturum=abc123");
+  EXPECT_EQ(channel->CookiesFor(Url(QStringLiteral("/x"))), "oturum=abc123");
+
+  // Another channel has its own jar and its own headers.
+  DevRequest elsewhere = run(other, two, QStringLiteral("/next"));
+  EXPECT_TRUE(elsewhere.header("Cookie").isEmpty());
+  EXPECT_NE(elsewhere.header("User-Agent"), "Turnavi-test/1.0");
+
+  channel->ClearCookies();
+  channel->SetRequestHeaders({});
+  DevRequest cleared = run(channel, one, QStringLiteral("/next"));
+  EXPECT_TRUE(cleared.header("Cookie").isEmpty());
+
+  // Only GET and POST are operations.
+  channel->Execute(Url(QStringLiteral("/next")), QStringLiteral("PUT"));
+  EXPECT_TRUE(WaitFor([&] { return one.HasEvent("E12016"); }));
+}
+
+// The fixture route sends https as plain http, in proxy form, to the loopback test
+// server, which answers from the host's sample pages; it refuses any other address.
+TEST_F(ChannelTest, FixtureRouteSendsHttpsToTheLoopbackServerOnly) {
+  TransferChannels routed;
+  EXPECT_FALSE(routed.RouteSecureToFixtures(QHostAddress(QStringLiteral("192.0.2.10")), 8080));
+  EXPECT_FALSE(routed.RouteSecureToFixtures(QHostAddress(QStringLiteral("0.0.0.0")), 8080));
+  EXPECT_FALSE(routed.RoutesSecureToFixtures());
+  ASSERT_TRUE(routed.RouteSecureToFixtures(QHostAddress::LocalHost, server.port()));
+  EXPECT_TRUE(routed.RouteSecureToFixtures(QHostAddress::LocalHostIPv6, server.port()));
+  ASSERT_TRUE(routed.RouteSecureToFixtures(QHostAddress::LocalHost, server.port()));
+
+  std::vector<DevRequest> seen;
+  server.setRequestHook([&](const DevRequest& req) -> std::optional<DevResponse> {
+    seen.push_back(req);
+    DevResponse r = DevResponse::html(200, "<html>sample</html>");
+    r.addHeader("Set-Cookie", "kimlik=1; Path=/; Secure");
+    return r;
+  });
+  RecordingClient routedClient(QStringLiteral("routed"));
+  TransferChannel* channel = routed.LoadInetSearch(1);  // made after the route: has it too
+  routedClient.SetNetObject(channel);
+  channel->Execute(QStringLiteral("https://www.engine.example/search?q=x"));
+  ASSERT_TRUE(WaitFor([&] { return routedClient.Ended(); }));
+  EXPECT_EQ(routedClient.body, QStringLiteral("<html>sample</html>"));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].target, "http://www.engine.example/search?q=x");
+  EXPECT_EQ(seen[0].host, QStringLiteral("www.engine.example"));
+  // The cookie is kept for the https address the script asked for.
+  EXPECT_EQ(channel->CookiesFor(QStringLiteral("https://www.engine.example/")), "kimlik=1");
+  EXPECT_TRUE(channel->CookiesFor(QStringLiteral("http://www.engine.example/")).isEmpty());
 }
 
 }  // namespace

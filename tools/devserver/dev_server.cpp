@@ -17,6 +17,7 @@ namespace turnavi::devserver {
 namespace {
 
 constexpr qsizetype kMaxHeadBytes = 64 * 1024;
+constexpr qsizetype kMaxBodyBytes = 1024 * 1024;
 
 QByteArray ReasonPhrase(int status) {
   switch (status) {
@@ -27,6 +28,7 @@ QByteArray ReasonPhrase(int status) {
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
+    case 413: return "Payload Too Large";
     case 500: return "Internal Server Error";
     default: return "Status";
   }
@@ -79,6 +81,12 @@ QByteArray DevRequest::header(const QByteArray& name) const {
     if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
   }
   return QByteArray();
+}
+
+QString DevRequest::routeText() const {
+  if (method != "POST" || body.isEmpty()) return pathAndQuery();
+  const QString form = QString::fromLatin1(body);
+  return path + u'?' + (query.isEmpty() ? form : query + u'&' + form);
 }
 
 DevResponse DevResponse::html(int status, const QByteArray& body) {
@@ -168,8 +176,8 @@ bool DevServer::isSelf(const DevRequest& request) const {
 }
 
 DevResponse DevServer::route(const DevRequest& request) const {
-  if (request.method != "GET" && request.method != "HEAD") {
-    return DevResponse::html(405, "<html><body>Only GET is served here.</body></html>");
+  if (request.method != "GET" && request.method != "HEAD" && request.method != "POST") {
+    return DevResponse::html(405, "<html><body>Only GET, HEAD and POST are served here.</body></html>");
   }
   if (!isSelf(request)) return site(request);
   if (request.path == QLatin1String("/test/banner.asp")) return banner(request);
@@ -211,14 +219,14 @@ DevResponse DevServer::testFile(const QString& relative) const {
 DevResponse DevServer::site(const DevRequest& request) const {
   static const QRegularExpression hostName(QStringLiteral("^[a-z0-9][a-z0-9.\\-]*$"));
   const QString notFound = QStringLiteral("No sample page for http://") + request.host +
-                           request.pathAndQuery();
+                           request.routeText();
   if (!hostName.match(request.host).hasMatch() || request.host.contains(QLatin1String(".."))) {
     return DevResponse::html(404, "<html><body>" + Escaped(notFound) + "</body></html>");
   }
   const QDir siteDir(QDir(root()).filePath(QStringLiteral("sites/") + request.host));
   QFile routes(siteDir.filePath(QStringLiteral("routes.tsv")));
   if (routes.open(QIODevice::ReadOnly)) {
-    const QString target = request.pathAndQuery();
+    const QString target = request.routeText();
     const QStringList lines = QString::fromUtf8(routes.readAll()).split(QLatin1Char('\n'));
     for (QString line : lines) {
       if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
@@ -264,12 +272,26 @@ void DevServer::onNewConnection() {
         }
         return;
       }
-      *answered = true;
-      const auto request = parseHead(buffer->left(end));
+      auto request = parseHead(buffer->left(end));
       if (!request) {
+        *answered = true;
         send(socket, DevResponse::html(400, "<html><body>Bad request.</body></html>"));
         return;
       }
+      // A body (a POST's form) is waited for until Content-Length bytes are in.
+      bool lengthOk = true;
+      const QByteArray lengthText = request->header("Content-Length");
+      const qsizetype length = lengthText.isEmpty() ? 0 : lengthText.toLongLong(&lengthOk);
+      if (!lengthOk || length < 0 || length > kMaxBodyBytes) {
+        *answered = true;
+        send(socket, DevResponse::html(lengthOk && length > 0 ? 413 : 400,
+                                       "<html><body>Bad request body.</body></html>"));
+        return;
+      }
+      const qsizetype bodyStart = end + 4;
+      if (buffer->size() - bodyStart < length) return;
+      *answered = true;
+      request->body = buffer->mid(bodyStart, length);
       handle(socket, *request);
     });
   }

@@ -7,7 +7,9 @@
 //   /test/<path>              the file <root>/test/<path>
 //   http://<host>/<path>      (proxy form, any host but this server) the first route
 //                             of <root>/sites/<host>/routes.tsv whose regex matches
-//                             path+query; 404 when none does
+//                             path+query; 404 when none does. A POST is routed as a
+//                             GET whose query is its form body (after the URL's own
+//                             query, joined by "&")
 // See data/devserver/README.md for the layout of the data folder.
 #pragma once
 
@@ -26,7 +28,7 @@ class QTcpSocket;
 namespace turnavi::devserver {
 
 struct DevRequest {
-  QByteArray method;      // "GET"
+  QByteArray method;      // "GET", "HEAD" or "POST"
   QByteArray target;      // as sent: "/test/x" or "http://host/x?y"
   QByteArray version;     // "HTTP/1.1"
   QString host;           // lower case, without port: from the target, else Host header
@@ -35,8 +37,12 @@ struct DevRequest {
   QString query;          // raw query text after "?", without it
   bool proxyForm = false; // target was an absolute URL
   QList<QPair<QByteArray, QByteArray>> headers;  // names as sent
+  QByteArray body;        // a POST's body (Content-Length bytes)
   QByteArray header(const QByteArray& name) const;  // case-insensitive, first one
   QString pathAndQuery() const { return query.isEmpty() ? path : path + u'?' + query; }
+  // What the routes of a site are matched against: pathAndQuery, and for a POST its
+  // form body appended to the query.
+  QString routeText() const;
 };
 
 struct DevResponse {

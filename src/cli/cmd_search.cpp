@@ -3,7 +3,8 @@
 // the window shows it once the search has ended.
 //
 //   turnavi-cli search [--engines a,b] [--max N] [--mode AND|OR] [--format tsv|csv|json]
-//                      [--merge] [--engines-file FILE] [--timeout S] QUERY...
+//                      [--merge] [--engines-file FILE]... [--fixture-server PORT]
+//                      [--timeout S] QUERY...
 //
 // stdout: the rows, sorted ascending on the row text (with --merge, one row per address,
 // its engine field naming every engine that found it). With --format json: an object
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/cli_engines.h"
 #include "cli/commands.h"
 #include "search/engine_loader.h"
 #include "search/result_model.h"
@@ -51,7 +53,11 @@ const char* const kSearchUsage =
     "                       json also carries each engine's figures\n"
     "  --merge              one row per address: hits several engines found are merged,\n"
     "                       the engine field names them all, joined by \", \"\n"
-    "  --engines-file FILE  engine definitions to use instead of the built-in ones\n"
+    "  --engines-file FILE  engine definitions to use instead of the built-in ones and\n"
+    "                       the user's engine folder; may be given more than once\n"
+    "  --fixture-server PORT\n"
+    "                       send https requests as plain http to the local test server\n"
+    "                       on 127.0.0.1:PORT (tests and development only)\n"
     "  --timeout S          give up after S seconds (default 60)\n"
     "  -h, --help           show this text\n"
     "\n"
@@ -64,23 +70,13 @@ struct Options {
   int max = 10;
   QString mode = QStringLiteral("AND");
   QString format = QStringLiteral("tsv");
-  QString enginesFile;
+  QStringList enginesFiles;
+  QString fixtureServer;
   double timeoutSeconds = 60;
   QStringList query;
   bool help = false;
   bool merge = false;
 };
-
-void printErr(const QString& line) {
-  const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
-}
-
-void printOut(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-  std::fflush(stdout);
-}
 
 // Parses the arguments; an error message on bad usage, the empty text otherwise.
 QString parseOptions(const QStringList& args, Options& o) {
@@ -118,7 +114,8 @@ QString parseOptions(const QStringList& args, Options& o) {
     }
     static const QStringList withValue = {QStringLiteral("--engines"),      QStringLiteral("--max"),
                                           QStringLiteral("--mode"),         QStringLiteral("--format"),
-                                          QStringLiteral("--engines-file"), QStringLiteral("--timeout")};
+                                          QStringLiteral("--engines-file"), QStringLiteral("--timeout"),
+                                          QStringLiteral("--fixture-server")};
     if (!withValue.contains(name)) return QStringLiteral("unknown option '%1'").arg(a);
     if (!inlineValue) {
       if (i + 1 >= args.size()) return QStringLiteral("option '%1' needs a value").arg(name);
@@ -145,7 +142,9 @@ QString parseOptions(const QStringList& args, Options& o) {
         return QStringLiteral("--format is tsv, csv or json, not '%1'").arg(value);
       }
     } else if (name == QLatin1String("--engines-file")) {
-      o.enginesFile = value;
+      o.enginesFiles << value;
+    } else if (name == QLatin1String("--fixture-server")) {
+      o.fixtureServer = value;
     } else if (name == QLatin1String("--timeout")) {
       bool ok = false;
       o.timeoutSeconds = value.toDouble(&ok);
@@ -228,8 +227,8 @@ void onInterrupt(int) {
 int runSearch(const QStringList& args) {
   Options o;
   if (const QString problem = parseOptions(args, o); !problem.isEmpty()) {
-    printErr(QStringLiteral("turnavi-cli search: ") + problem);
-    printErr(QStringLiteral("Run 'turnavi-cli search --help' for the options."));
+    PrintErr(QStringLiteral("turnavi-cli search: ") + problem);
+    PrintErr(QStringLiteral("Run 'turnavi-cli search --help' for the options."));
     return 2;
   }
   if (o.help) {
@@ -237,23 +236,21 @@ int runSearch(const QStringList& args) {
     return 0;
   }
 
-  const QString documentText =
-      o.enginesFile.isEmpty() ? BuiltInSearchEnginesText() : SearchEnginesFileText(o.enginesFile);
   transfer::TransferChannels channels;
-  SearchEngineModel engines;
-  const EngineLoadReport report = LoadSearchEngines(engines, channels, documentText, false, QString());
-  for (const QString& problem : report.problems) printErr(QStringLiteral("turnavi-cli search: ") + problem);
-  if (engines.engines().Count() == 0) {
-    printErr(QStringLiteral("turnavi-cli search: no engine definitions in %1")
-                 .arg(o.enginesFile.isEmpty() ? QStringLiteral("the built-in document") : o.enginesFile));
-    return 2;
+  if (!o.fixtureServer.isEmpty()) {
+    if (const QString problem = RouteToFixtureServer(o.fixtureServer, channels); !problem.isEmpty()) {
+      PrintErr(QStringLiteral("turnavi-cli search: ") + problem);
+      return 2;
+    }
   }
+  SearchEngineModel engines;
+  if (!LoadCliEngines(QStringLiteral("turnavi-cli search"), o.enginesFiles, channels, engines)) return 2;
   if (o.engines.isEmpty()) {
     engines.setAllChecked(true);
   } else {
     for (const QString& name : o.engines) {
       if (!engines.setChecked(name, true)) {
-        printErr(QStringLiteral("turnavi-cli search: unknown engine '%1'").arg(name));
+        PrintErr(QStringLiteral("turnavi-cli search: unknown engine '%1'").arg(name));
         return 2;
       }
     }
@@ -314,13 +311,13 @@ int runSearch(const QStringList& args) {
   }
 
   const QVector<EngineFigures> figures = session.currentFigures();
-  printOut(formatRows(results.rows(), o.format, figures));
+  PrintOut(formatRows(results.rows(), o.format, figures));
   for (const auto& engine : engines.engines()) {
     if (!engine->inSearch) continue;
     qint64 ms = -1;
     for (const EngineFigures& f : figures)
       if (f.name == engine->Name) ms = f.totalMs;
-    printErr(engine->Name + QLatin1Char('\t') + engine->StateText + QLatin1Char('\t') +
+    PrintErr(engine->Name + QLatin1Char('\t') + engine->StateText + QLatin1Char('\t') +
              QString::number(engine->ResultCount) + QLatin1Char('\t') + QString::number(std::max<qint64>(ms, 0)));
   }
   return exitCode;

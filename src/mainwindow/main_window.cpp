@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/autostart.h"
@@ -444,16 +446,25 @@ void frmMain::Form_Load() {
   if (options_.hooks.bindDirectoryClient) options_.hooks.bindDirectoryClient(*this);
   ShowPane(paneSearchResult_);
 
-  // LoadSearchEngines: the engines, their channels and script hosts, the ticks.
-  const QString text = options_.searchEnginesText.isEmpty()
-                           ? SearchEnginesDocumentText(options_.developmentMode)
-                           : options_.searchEnginesText;
+  // Development mode: https requests reach the sample pages of the local test server.
+  if (options_.developmentMode) {
+    const QUrl devServer(QStringLiteral("http://") + turnavi::deployment::devServerHost);
+    channels_->RouteSecureToFixtures(QHostAddress::LocalHost, static_cast<quint16>(devServer.port(8080)));
+  }
+  // LoadSearchEngines: the engines, their channels and script hosts, the ticks. A test's
+  // own document replaces every document of the run mode.
+  const std::vector<EngineDocument> documents =
+      options_.searchEnginesText.isEmpty() ? SearchEngineDocuments(options_.developmentMode)
+                                           : std::vector<EngineDocument>{{options_.searchEnginesText, QString(), true}};
   const EngineLoadReport report =
-      LoadSearchEngines(*engines_, *channels_, text, firstRun_, store_.read(turnavi::settings::kEngines));
-  // Development mode shows what the loader left out or could not compile, once, when
-  // the window is up.
-  if (options_.developmentMode && !report.problems.isEmpty()) {
-    QTimer::singleShot(0, this, [this, text = report.problems.join(QLatin1Char('\n'))] { prompts_->message(this, text); });
+      LoadSearchEngines(*engines_, *channels_, documents, firstRun_, store_.read(turnavi::settings::kEngines));
+  // What the loader left out or could not compile is shown once, when the window is
+  // up: everything in development mode, the problems of the user's own engine files in
+  // every mode (the user put them there and would otherwise never learn why an engine
+  // is missing).
+  const QStringList shown = options_.developmentMode ? report.problems : report.userProblems;
+  if (!shown.isEmpty()) {
+    QTimer::singleShot(0, this, [this, text = shown.join(QLatin1Char('\n'))] { prompts_->message(this, text); });
   }
 
   if (options_.developmentMode && options_.hooks.attachTray) options_.hooks.attachTray(*this);

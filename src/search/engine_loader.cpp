@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <pugixml.hpp>
 
@@ -16,10 +18,11 @@
 // The resource lives in this static library; its initialiser has to be referenced from
 // outside any namespace.
 static void initSearchEnginesResource() { Q_INIT_RESOURCE(search_engines); }
+static void initEnginePackResource() { Q_INIT_RESOURCE(engine_pack); }
 
 namespace turnavi {
 
-EngineDefinitions ParseEngineDefinitions(const QString& documentText) {
+EngineDefinitions ParseEngineDefinitions(const QString& documentText, const QStringList& taken) {
   EngineDefinitions out;
   const QByteArray utf8 = documentText.toUtf8();
   pugi::xml_document doc;
@@ -46,7 +49,7 @@ EngineDefinitions ParseEngineDefinitions(const QString& documentText) {
       out.problems << QStringLiteral("%1: bu ad başka bir aktarım istemcisinin, motor alınmadı").arg(name);
       continue;
     }
-    bool duplicate = false;
+    bool duplicate = taken.contains(name);
     for (const EngineDefinition& d : out.engines) duplicate = duplicate || d.name == name;
     if (duplicate) {
       out.problems << QStringLiteral("%1: bu adla ikinci bir motor tanımı, alınmadı").arg(name);
@@ -62,6 +65,43 @@ QString BuiltInSearchEnginesText() {
   QFile file(QStringLiteral(":/turnavi/SearchEngines.xml"));
   if (!file.open(QIODevice::ReadOnly)) return QString();
   return QString::fromUtf8(file.readAll());
+}
+
+QString BuiltInEnginePackText() {
+  initEnginePackResource();
+  QFile file(QStringLiteral(":/turnavi/EnginePack.xml"));
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(file.readAll());
+}
+
+QString UserEnginesFolder() {
+  // GenericDataLocation + the program's name rather than AppDataLocation, so that the
+  // CLI (whose application name differs) reads the window's folder.
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Turnavi/engines");
+}
+
+std::vector<EngineDocument> UserEngineDocuments(const QString& folder) {
+  std::vector<EngineDocument> out;
+  const QDir dir(folder);
+  if (folder.isEmpty() || !dir.exists()) return out;
+  const QFileInfoList files =
+      dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name);
+  for (const QFileInfo& file : files) {
+    QFile f(file.absoluteFilePath());
+    EngineDocument doc;
+    doc.source = file.absoluteFilePath();
+    if (f.open(QIODevice::ReadOnly)) doc.text = QString::fromUtf8(f.readAll());
+    out.push_back(std::move(doc));
+  }
+  return out;
+}
+
+std::vector<EngineDocument> SearchEngineDocuments(bool developmentMode) {
+  std::vector<EngineDocument> docs;
+  docs.push_back({SearchEnginesDocumentText(developmentMode), QString(), true});
+  docs.push_back({BuiltInEnginePackText(), QString(), false});
+  for (EngineDocument& d : UserEngineDocuments()) docs.push_back(std::move(d));
+  return docs;
 }
 
 QString SearchEnginesFileText(const QString& path) {
@@ -80,26 +120,53 @@ QString SearchEnginesDocumentText(bool developmentMode) {
 
 EngineLoadReport LoadSearchEngines(SearchEngineModel& model, transfer::TransferChannels& channels,
                                    const QString& documentText, bool firstRun, const QString& storedEngines) {
+  return LoadSearchEngines(model, channels, std::vector<EngineDocument>{{documentText, QString(), true}}, firstRun,
+                           storedEngines);
+}
+
+EngineLoadReport LoadSearchEngines(SearchEngineModel& model, transfer::TransferChannels& channels,
+                                   const std::vector<EngineDocument>& documents, bool firstRun,
+                                   const QString& storedEngines) {
   EngineLoadReport report;
   model.clear();
-  EngineDefinitions definitions = ParseEngineDefinitions(documentText);
-  report.problems = definitions.problems;
-
+  QStringList taken;
+  QStringList tickedFirst;
   int index = 0;
-  for (EngineDefinition& d : definitions.engines) {
-    auto engine = std::make_unique<CSearchEngine>();
-    engine->Name = d.name;
-    engine->Caption = d.caption;
-    engine->ScriptText = std::move(d.script);
-    CSearchEngine* added = model.addEngine(std::move(engine));
-    if (!added) continue;  // ParseEngineDefinitions already left duplicates out
-    ++index;
-    added->Init(channels.LoadInetSearch(index));
-    if (!added->IsUsable()) report.problems << added->Name + QStringLiteral(": ") + added->LoadError();
+  for (const EngineDocument& doc : documents) {
+    const bool user = !doc.source.isEmpty();
+    const QString prefix = user ? QFileInfo(doc.source).fileName() + QStringLiteral(": ") : QString();
+    auto note = [&](const QString& line) {
+      report.problems << prefix + line;
+      if (user) report.userProblems << prefix + line;
+    };
+    if (user) {
+      const QByteArray utf8 = doc.text.toUtf8();
+      pugi::xml_document parsed;
+      const XmlLoadResult loaded = loadXmlStrict(parsed, utf8.constData(), static_cast<size_t>(utf8.size()));
+      if (!loaded.ok) {
+        note(QStringLiteral("belge okunamadı (%1), motorları alınmadı").arg(loaded.description));
+        continue;
+      }
+    }
+    EngineDefinitions definitions = ParseEngineDefinitions(doc.text, taken);
+    for (const QString& problem : definitions.problems) note(problem);
+    for (EngineDefinition& d : definitions.engines) {
+      auto engine = std::make_unique<CSearchEngine>();
+      engine->Name = d.name;
+      engine->Caption = d.caption;
+      engine->ScriptText = std::move(d.script);
+      CSearchEngine* added = model.addEngine(std::move(engine));
+      if (!added) continue;  // ParseEngineDefinitions already left duplicates out
+      taken << added->Name;
+      if (doc.tickedOnFirstRun) tickedFirst << added->Name;
+      ++index;
+      added->Init(channels.LoadInetSearch(index));
+      if (!added->IsUsable()) note(added->Name + QStringLiteral(": ") + added->LoadError());
+    }
   }
 
   if (firstRun) {
-    model.setAllChecked(true);
+    for (const QString& name : tickedFirst) model.setChecked(name, true);
   } else if (!storedEngines.isEmpty()) {
     for (const QString& name : storedEngines.split(QLatin1Char('|'))) model.setChecked(name, true);
   }

@@ -1,8 +1,15 @@
-// Loading the engine definition document: the ten shipped engines are built into the
-// program (the resource ":/turnavi/SearchEngines.xml"); development mode reads
-// "SearchEngines.xml" from the program's data folder instead (beside the executable in
-// a build, <prefix>/share/turnavi when installed), so that engines can be changed
-// without rebuilding.
+// Loading the engine definition documents, in this order:
+//   1. the ten shipped engines, built into the program (the resource
+//      ":/turnavi/SearchEngines.xml"); development mode reads "SearchEngines.xml" from
+//      the program's data folder instead (beside the executable in a build,
+//      <prefix>/share/turnavi when installed), so that engines can be changed without
+//      rebuilding;
+//   2. the engine pack for today's services, built in (":/turnavi/EnginePack.xml"),
+//      in every mode; its engines are not ticked on the first run;
+//   3. the user's own documents: every "*.xml" in UserEnginesFolder(), in file-name
+//      order, in every mode.
+// A name already taken by an earlier definition is refused, whichever document it
+// comes from.
 //
 // Document shape: any number of <SearchEngine name="..." caption="..."> elements,
 // anywhere in the document, each with a <ScriptCode> child whose first child node (a
@@ -12,10 +19,11 @@
 //   SearchEngineModel engines;
 //   transfer::TransferChannels channels;
 //   const EngineLoadReport report = LoadSearchEngines(
-//       engines, channels, SearchEnginesDocumentText(developmentMode), firstRun,
+//       engines, channels, SearchEngineDocuments(developmentMode), firstRun,
 //       settings.value("Search", "Engines"));
-//   // report.problems: definitions left out (no name, no script, a duplicate name) and
-//   // engines whose script did not compile; nothing of it stops the loading.
+//   // report.problems: definitions left out (no name, no script, a duplicate name),
+//   // user documents that do not parse, and engines whose script did not compile;
+//   // nothing of it stops the loading. report.userProblems: those of the user's files.
 #pragma once
 
 #include <QString>
@@ -44,10 +52,29 @@ struct EngineDefinitions {
 
 // The definitions of a document text. A text that does not parse gives no engine (and
 // no problem line: an unreadable document is an empty one). A definition without a
-// name or without a ScriptCode child, a second definition of a name, and a name that
-// another transfer client bears (the directory client's "objGazeteler") are left out
-// with a problem line.
-EngineDefinitions ParseEngineDefinitions(const QString& documentText);
+// name or without a ScriptCode child, a second definition of a name (or a name in
+// `taken`), and a name that another transfer client bears (the directory client's
+// "objGazeteler") are left out with a problem line.
+EngineDefinitions ParseEngineDefinitions(const QString& documentText, const QStringList& taken = {});
+
+// One engine document and where it came from.
+struct EngineDocument {
+  QString text;
+  QString source;                // a file path for the user's documents, else empty
+  bool tickedOnFirstRun = true;  // its engines are ticked on the first run
+};
+
+// The folder of the user's own engine documents: "engines" in the user's data location
+// (~/.local/share/Turnavi/engines on Linux; the same folder for the window and the CLI).
+QString UserEnginesFolder();
+// Every "*.xml" file of `folder`, in file-name order, read whole (UTF-8, no escaping:
+// the file is an XML document as it stands). Each is ticked on the first run.
+std::vector<EngineDocument> UserEngineDocuments(const QString& folder = UserEnginesFolder());
+// The built-in engine pack.
+QString BuiltInEnginePackText();
+// The documents of the run mode, in loading order: the ten (built in, or the
+// development file), the pack, the user's documents.
+std::vector<EngineDocument> SearchEngineDocuments(bool developmentMode);
 
 // The built-in document.
 QString BuiltInSearchEnginesText();
@@ -63,7 +90,8 @@ QString DevelopmentSearchEnginesPath();
 QString SearchEnginesDocumentText(bool developmentMode);
 
 struct EngineLoadReport {
-  QStringList problems;  // definitions left out and engines whose script did not compile
+  QStringList problems;      // definitions left out and engines whose script did not compile
+  QStringList userProblems;  // the lines of `problems` that concern the user's documents
 };
 
 // Replaces the engines of `model` with those of `documentText`: one CSearchEngine per
@@ -73,5 +101,12 @@ struct EngineLoadReport {
 // are ticked, and a name no engine bears is skipped.
 EngineLoadReport LoadSearchEngines(SearchEngineModel& model, transfer::TransferChannels& channels,
                                    const QString& documentText, bool firstRun, const QString& storedEngines);
+// The same over several documents, in order: engine i of the whole sequence gets
+// element i of InetSearch. On the first run only the engines of documents with
+// tickedOnFirstRun are ticked. A user document (one with a source) that does not parse
+// is reported; its problem lines start with the file's name.
+EngineLoadReport LoadSearchEngines(SearchEngineModel& model, transfer::TransferChannels& channels,
+                                   const std::vector<EngineDocument>& documents, bool firstRun,
+                                   const QString& storedEngines);
 
 }  // namespace turnavi

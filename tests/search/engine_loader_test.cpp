@@ -2,6 +2,7 @@
 // settings, the development-mode file, and definitions that are in error.
 #include <gtest/gtest.h>
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "core/text_files.h"
@@ -135,6 +136,57 @@ TEST(EngineLoader, NameOfAnotherTransferClientIsRefused) {
   EXPECT_TRUE(rig.report.problems.first().startsWith(QStringLiteral("objGazeteler: ")))
       << rig.report.problems.first().toStdString();
   EXPECT_EQ(transfer::ClientRegistry::Find(transfer::kDirectoryClientName), &directoryClient);
+}
+
+// The user's engine folder: its *.xml files load after the program's documents, in
+// file-name order; a name taken earlier is refused, a file that does not parse is
+// reported by its name, other files are ignored; on the first run the pack's engines
+// stay unticked while the user's are ticked.
+TEST(EngineLoader, UserFolderLoadsAfterTheProgramsDocumentsInFileNameOrder) {
+  QTemporaryDir dir;
+  auto write = [&](const char* file, const QString& text) {
+    ASSERT_EQ(WriteTextFile(dir.filePath(QString::fromUtf8(file)), text), QStringLiteral("OK"));
+  };
+  const QString minimal = QString::fromUtf8(kMinimal);
+  write("b.xml", engineDocument({{QStringLiteral("bengine"), QStringLiteral("B"), minimal},
+                                 {QStringLiteral("google"), QStringLiteral("Google again"), minimal}}));
+  write("a.xml", engineDocument({{QStringLiteral("aengine"), QStringLiteral("Ağ"), minimal}}));
+  write("c-broken.xml", QStringLiteral("<Turnavi><SearchEngine name=\"x\">"));
+  write("notes.txt", engineDocument({{QStringLiteral("txtengine"), QStringLiteral("T"), minimal}}));
+
+  std::vector<EngineDocument> docs;
+  docs.push_back({engineDocument({{QStringLiteral("google"), QStringLiteral("Google"), minimal}}), QString(), true});
+  docs.push_back({engineDocument({{QStringLiteral("packengine"), QStringLiteral("P"), minimal}}), QString(), false});
+  for (EngineDocument& d : UserEngineDocuments(dir.path())) docs.push_back(std::move(d));
+  ASSERT_EQ(docs.size(), 5u);
+
+  EngineRig rig(docs, /*firstRun=*/true);
+  QStringList names;
+  for (int i = 1; i <= rig.engines.engines().Count(); ++i) {
+    CSearchEngine* e = rig.engines.engines().Item(i);
+    names << e->Name;
+    EXPECT_EQ(e->Channel(), rig.channels.InetSearch(i));
+  }
+  EXPECT_EQ(names, (QStringList{"google", "packengine", "aengine", "bengine"}));
+  EXPECT_EQ(rig.engines.engines().Item(QStringLiteral("google"))->Caption, QStringLiteral("Google"));
+  EXPECT_EQ(rig.engines.engines().Item(QStringLiteral("aengine"))->Caption, QStringLiteral("Ağ"));
+  EXPECT_EQ(rig.engines.checkedNames(), (QStringList{"google", "aengine", "bengine"}));
+
+  ASSERT_EQ(rig.report.userProblems.size(), 2) << rig.report.userProblems.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(rig.report.userProblems[0].startsWith(QStringLiteral("b.xml: google: ")));
+  EXPECT_TRUE(rig.report.userProblems[1].startsWith(QStringLiteral("c-broken.xml: belge okunamadı")));
+  EXPECT_EQ(rig.report.problems, rig.report.userProblems);
+
+  // A later run ticks the stored names, the pack's among them.
+  EngineRig later(docs, false, QStringLiteral("packengine|bengine"));
+  EXPECT_EQ(later.engines.checkedNames(), (QStringList{"packengine", "bengine"}));
+
+  EXPECT_TRUE(UserEngineDocuments(dir.filePath(QStringLiteral("missing"))).empty());
+}
+
+TEST(EngineLoader, UserFolderIsInTheUsersDataLocation) {
+  EXPECT_TRUE(UserEnginesFolder().endsWith(QStringLiteral("/Turnavi/engines"))) << UserEnginesFolder().toStdString();
+  EXPECT_TRUE(UserEnginesFolder().startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
 }
 
 TEST(EngineLoader, BuiltInDocumentMatchesTheDataFile) {

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QHostAddress>
 #include <QNetworkProxy>
 #include <QStringList>
 
@@ -72,15 +73,23 @@ inline QString engineDocument(const std::vector<EngineSource>& engines) {
 class EngineRig {
  public:
   explicit EngineRig(const QString& documentText, bool firstRun = true, const QString& stored = QString())
+      : EngineRig(std::vector<EngineDocument>{{documentText, QString(), true}}, firstRun, stored) {}
+
+  // Several documents, loaded in order. https requests reach the server's sample pages
+  // through the fixture route.
+  explicit EngineRig(const std::vector<EngineDocument>& documents, bool firstRun = true,
+                     const QString& stored = QString())
       : server_(sourcePath(QStringLiteral("data"))) {
     EXPECT_TRUE(server_.start(0)) << server_.errorString().toStdString();
     server_.setRequestHook([this](const devserver::DevRequest& r) -> std::optional<devserver::DevResponse> {
       requests.push_back(QString::fromUtf8(r.target));
+      bodies.push_back(QString::fromUtf8(r.body));
       if (pages) return pages(r);
       return std::nullopt;
     });
     channels.Manager()->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), server_.port()));
-    report = LoadSearchEngines(engines, channels, documentText, firstRun, stored);
+    EXPECT_TRUE(channels.RouteSecureToFixtures(QHostAddress::LocalHost, server_.port()));
+    report = LoadSearchEngines(engines, channels, documents, firstRun, stored);
   }
 
   CSearchEngine* engine(const QString& name) const { return engines.engines().Item(name); }
@@ -99,7 +108,8 @@ class EngineRig {
   transfer::TransferChannels channels;
   SearchEngineModel engines;
   EngineLoadReport report;
-  QStringList requests;
+  QStringList requests;  // request targets as the server saw them
+  QStringList bodies;    // the request bodies, in the same order
   std::function<std::optional<devserver::DevResponse>(const devserver::DevRequest&)> pages;
 
  private:

@@ -1,0 +1,51 @@
+// Engine loading shared by the search commands of turnavi-cli.
+#include "cli/cli_engines.h"
+
+#include <QHostAddress>
+
+#include <cstdio>
+
+#include "search/engine_loader.h"
+#include "search/search_engines.h"
+#include "transfer/transfer_channels.h"
+
+namespace turnavi::cli {
+
+void PrintErr(const QString& line) {
+  const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+}
+
+void PrintOut(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+  std::fflush(stdout);
+}
+
+bool LoadCliEngines(const QString& command, const QStringList& files, transfer::TransferChannels& channels,
+                    SearchEngineModel& engines) {
+  std::vector<EngineDocument> documents;
+  if (files.isEmpty()) {
+    documents = SearchEngineDocuments(false);
+  } else {
+    for (const QString& file : files) documents.push_back({SearchEnginesFileText(file), file, true});
+  }
+  const EngineLoadReport report = LoadSearchEngines(engines, channels, documents, false, QString());
+  for (const QString& problem : report.problems) PrintErr(command + QStringLiteral(": ") + problem);
+  if (engines.engines().Count() == 0) {
+    PrintErr(QStringLiteral("%1: no engine definitions in %2")
+                 .arg(command, files.isEmpty() ? QStringLiteral("the built-in documents") : files.join(QStringLiteral(", "))));
+    return false;
+  }
+  return true;
+}
+
+QString RouteToFixtureServer(const QString& value, transfer::TransferChannels& channels) {
+  bool ok = false;
+  const uint port = value.toUInt(&ok);
+  if (!ok || port == 0 || port > 65535) return QStringLiteral("--fixture-server needs a port number, not '%1'").arg(value);
+  channels.RouteSecureToFixtures(QHostAddress::LocalHost, static_cast<quint16>(port));
+  return QString();
+}
+
+}  // namespace turnavi::cli

@@ -56,6 +56,24 @@ class CScriptLib {
   // Windows-1254), or the empty text on any failure (missing, unreadable, a folder).
   static QString ReadTextFile(const QString& FileName);
 
+  // ---- decoders for today's pages (script_library_decoders.cpp) ----
+  // Percent-encoding of the UTF-8 bytes of `text`: every byte but A-Z a-z 0-9 - _ . ~
+  // becomes %XX (upper-case hex); a blank becomes %20.
+  static QString URLEncode(const QString& text);
+  // %XX sequences back to bytes, read as UTF-8 (as Windows-1254 when the bytes are not
+  // valid UTF-8); a "%" not followed by two hex digits stays, and so does "+".
+  static QString URLDecode(const QString& text);
+  // Character references: numeric (&#39; &#x27;) and the named ones of HTML's Latin-1,
+  // Latin Extended-A (Turkish letters among them), punctuation and symbol sets. A
+  // reference that names nothing known, or a number outside Unicode, stays as written.
+  static QString HTMLDecode(const QString& text);
+  // The escapes of a JSON string's contents: \" \\ \/ \b \f \n \r \t and \uXXXX
+  // (surrogate pairs joined). A malformed escape stays as written.
+  static QString JSONUnescape(const QString& text);
+  // base64url (RFC 4648 section 5: "-" and "_", padding optional; "+" and "/" accepted
+  // too), the bytes read as UTF-8. Text that is not base64 gives the empty text.
+  static QString Base64UrlDecode(const QString& text);
+
  private:
   std::optional<qsizetype> tokenCursor_;
 };

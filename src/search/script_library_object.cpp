@@ -41,6 +41,21 @@ script::ObjectRef makeScriptLibObject(CScriptLib& lib) {
   obj->method(QStringLiteral("ReadTextFile"), 1, 1, [](std::span<Value> a) {
     return Value::fromString(CScriptLib::ReadTextFile(scriptArgumentText(a[0])));
   });
+  // Decoders: each takes one text and gives one text.
+  const struct {
+    const char* name;
+    QString (*fn)(const QString&);
+  } decoders[] = {
+      {"URLEncode", &CScriptLib::URLEncode},         {"URLDecode", &CScriptLib::URLDecode},
+      {"HTMLDecode", &CScriptLib::HTMLDecode},       {"JSONUnescape", &CScriptLib::JSONUnescape},
+      {"Base64UrlDecode", &CScriptLib::Base64UrlDecode},
+  };
+  for (const auto& d : decoders) {
+    obj->method(QString::fromLatin1(d.name), 1, 1, [fn = d.fn](std::span<Value> a) {
+      QString text;
+      return Value::fromString(fn(scriptArgumentText(a[0], text)));
+    });
+  }
   obj->property(
       QStringLiteral("HTML"), [l] { return Value::fromString(l->HTML); },
       [l](const Value& v) { l->HTML = scriptArgumentText(v); });

@@ -7,7 +7,9 @@
 #include "script/host.h"
 #include "search/script_library_object.h"
 #include "transfer/transfer_channel.h"
+#include "core/deployment.h"
 #include "transfer/transfer_texts.h"
+#include "turnavi/version.h"
 
 namespace turnavi {
 
@@ -20,7 +22,29 @@ QString lineSuffix(const script::ScriptStatus& status) {
   return status.line > 0 ? QStringLiteral(" (satır %1)").arg(status.line) : QString();
 }
 
+transfer::TransferChannel::HeaderList defaultHeaders() {
+  return {{QByteArrayLiteral("User-Agent"), CSearchEngine::kDefaultUserAgent}};
+}
+
+// Characters of an HTTP header name (a token).
+bool isHeaderName(const QString& name) {
+  if (name.isEmpty()) return false;
+  for (const QChar c : name) {
+    const char16_t u = c.unicode();
+    const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+                    QStringView(u"!#$%&'*+-.^_`|~").contains(c);
+    if (!ok) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+// Names the program and where to learn about it, as services that ask clients to
+// identify themselves want.
+const QByteArray CSearchEngine::kDefaultUserAgent =
+    QByteArrayLiteral("Turnavi/" TURNAVI_VERSION_STRING " (desktop meta-search; https://") +
+    deployment::productSiteHost.toLatin1() + QByteArrayLiteral("/)");
 
 QString scriptLoadErrorText(const script::ScriptStatus& status) {
   return QStringLiteral("Betik derlenemedi%1: %2").arg(lineSuffix(status), status.description);
@@ -30,7 +54,7 @@ QString scriptRunErrorText(const script::ScriptStatus& status) {
   return QStringLiteral("Betik hatası%1: %2").arg(lineSuffix(status), status.description);
 }
 
-CSearchEngine::CSearchEngine(QObject* parent) : QObject(parent) {}
+CSearchEngine::CSearchEngine(QObject* parent) : QObject(parent), headers_(defaultHeaders()) {}
 
 CSearchEngine::~CSearchEngine() {
   // The script's objects hold callbacks into this engine: drop them first.
@@ -54,6 +78,18 @@ script::ObjectRef CSearchEngine::makeEngineObject() {
   auto obj = script::makeObject<HostObject>(QStringLiteral("CSearchEngine"));
   obj->method(QStringLiteral("GetPage"), 1, 1, [this](std::span<Value> a) {
     GetPage(scriptArgumentText(a[0]));
+    return Value();
+  });
+  obj->method(QStringLiteral("PostPage"), 2, 2, [this](std::span<Value> a) {
+    PostPage(scriptArgumentText(a[0]), scriptArgumentText(a[1]));
+    return Value();
+  });
+  obj->method(QStringLiteral("SetRequestHeader"), 2, 2, [this](std::span<Value> a) {
+    SetRequestHeader(scriptArgumentText(a[0]), scriptArgumentText(a[1]));
+    return Value();
+  });
+  obj->method(QStringLiteral("Blocked"), 1, 1, [this](std::span<Value> a) {
+    Blocked(scriptArgumentText(a[0]));
     return Value();
   });
   obj->method(QStringLiteral("AddResult"), 4, 4, [this](std::span<Value> a) {
@@ -121,6 +157,9 @@ void CSearchEngine::Reset() {
   Working = false;
   StateText.clear();
   ResultCount = 0;
+  blocked_ = false;
+  headers_ = defaultHeaders();
+  if (channel_) channel_->ClearCookies();
 }
 
 void CSearchEngine::Query(const QString& QueryString, const QString& SearchMode) {
@@ -171,10 +210,41 @@ void CSearchEngine::Cancel() {
   if (channel_) channel_->Cancel();
 }
 
-void CSearchEngine::GetPage(const QString& URL) {
+void CSearchEngine::request(const QString& URL, const QString& operation, const QByteArray& body) {
   if (!channel_) throw script::ScriptError(script::err::ObjectNotSet, QStringLiteral("The engine has no channel"));
   if (channel_->StillExecuting()) channel_->Cancel();
-  channel_->Execute(URL, QStringLiteral("GET"));
+  channel_->SetRequestHeaders(headers_);
+  channel_->Execute(URL, operation, body);
+}
+
+void CSearchEngine::GetPage(const QString& URL) { request(URL, QStringLiteral("GET"), QByteArray()); }
+
+void CSearchEngine::PostPage(const QString& URL, const QString& Body) {
+  request(URL, QStringLiteral("POST"), Body.toUtf8());
+}
+
+void CSearchEngine::SetRequestHeader(const QString& name, const QString& value) {
+  static const QStringList connectionOwn = {QStringLiteral("host"), QStringLiteral("content-length"),
+                                            QStringLiteral("transfer-encoding"), QStringLiteral("connection")};
+  if (!isHeaderName(name) || connectionOwn.contains(name.toLower()) || value.contains(u'\r') ||
+      value.contains(u'\n')) {
+    throw script::ScriptError(script::err::InvalidCall, QStringLiteral("Invalid request header: ") + name);
+  }
+  const QByteArray key = name.toLatin1();
+  auto sameName = [&](const auto& h) { return h.first.compare(key, Qt::CaseInsensitive) == 0; };
+  headers_.removeIf(sameName);
+  if (!value.isEmpty()) {
+    headers_.append({key, value.toUtf8()});
+  } else if (key.compare("User-Agent", Qt::CaseInsensitive) == 0) {
+    headers_.append({QByteArrayLiteral("User-Agent"), kDefaultUserAgent});
+  }
+}
+
+void CSearchEngine::Blocked(const QString& reason) {
+  Working = false;
+  blocked_ = true;
+  StateText = reason.isEmpty() ? QStringLiteral("Engellendi") : QStringLiteral("Engellendi: ") + reason;
+  emit statusChanged();
 }
 
 void CSearchEngine::AddResult(const QString& orderText, const QString& Title, const QString& Description,
@@ -207,6 +277,8 @@ void CSearchEngine::Done() {
 void CSearchEngine::DataReady(const QString& data) {
   emit pageArrived();
   SetProperty(QStringLiteral("PAGE"), Value::fromString(data));
+  // The answer's HTTP status, so that a script can tell a refusal (403, 429) from a page.
+  SetProperty(QStringLiteral("HTTPSTATUS"), Value::fromLong(channel_ ? channel_->HttpStatus() : 0));
   if (!usable_) return;
   runScript(QStringLiteral("DataReady"));
 }

@@ -9,6 +9,11 @@
 // arrived, reports each hit with AddResult, and either asks for the next page or calls
 // Done.
 //
+// Requests carry the engine's request headers: a descriptive User-Agent by default
+// (kDefaultUserAgent), and whatever the script sets with SetRequestHeader for the rest
+// of the search. Cookies that the answers set are sent back on the engine's next
+// requests of the same search. Headers and cookies start afresh with every Query.
+//
 // Inside the script the engine is registered as "SearchEngine" and the library as
 // "ScriptLib", both with their members global, in that order; so a script calls
 // GetPage, AddResult, Done, Properties("KEY") and GetTokenData, RemoveTags ... directly,
@@ -35,12 +40,9 @@
 #include "search/script_library.h"
 #include "search/search_results.h"
 #include "transfer/http_interface.h"
+#include "transfer/transfer_channel.h"
 
 namespace turnavi {
-
-namespace transfer {
-class TransferChannel;
-}
 
 class CSearchEngine : public QObject, public transfer::HTTPInterface {
   Q_OBJECT
@@ -89,6 +91,18 @@ class CSearchEngine : public QObject, public transfer::HTTPInterface {
   // Requests a page; returns at once, the page comes later through DataReady. A request
   // still running on the channel is abandoned first.
   void GetPage(const QString& URL);
+  // The same with a form POST of `Body` (sent as UTF-8; the script encodes the values).
+  void PostPage(const QString& URL, const QString& Body);
+  // Sets a header of the engine's following requests in this search; an empty value
+  // drops the script's setting (User-Agent then goes back to the default). Names of the
+  // connection's own headers (Host, Content-Length, Transfer-Encoding, Connection) and
+  // values with line breaks are refused with error 5.
+  void SetRequestHeader(const QString& name, const QString& value);
+  // The service answered with a block page (a CAPTCHA, a bot wall): the search ends
+  // with the status "Engellendi: " and the reason (just "Engellendi" without one).
+  void Blocked(const QString& reason);
+  // The last search ended through Blocked.
+  bool IsBlocked() const { return blocked_; }
   // Records a hit and announces its row, unless ResultCount has reached MaxResult.
   void AddResult(const QString& orderText, const QString& Title, const QString& Description, const QString& URL);
   // The same with the order as the script passed it (a number or a text).
@@ -97,6 +111,8 @@ class CSearchEngine : public QObject, public transfer::HTTPInterface {
   void Done();
 
   // ---- transfer client contract ----
+  // DataReady puts the page in Properties("PAGE") and the answer's HTTP status in
+  // Properties("HTTPSTATUS"), then runs the script's DataReady.
   void DataReady(const QString& data) override;
   void StateChanged(int state) override;
   void Error(int responseCode, const QString& responseInfo) override;
@@ -106,6 +122,9 @@ class CSearchEngine : public QObject, public transfer::HTTPInterface {
   void SetTimeBudget(std::chrono::milliseconds budget);
 
   CScriptLib& Library() { return library_; }
+  // The headers the next request will carry, in the order they were set.
+  const transfer::TransferChannel::HeaderList& RequestHeaders() const { return headers_; }
+  static const QByteArray kDefaultUserAgent;
   transfer::TransferChannel* Channel() const { return channel_; }
 
  signals:
@@ -118,6 +137,7 @@ class CSearchEngine : public QObject, public transfer::HTTPInterface {
 
  private:
   void runScript(const QString& procedure);
+  void request(const QString& URL, const QString& operation, const QByteArray& body);
   void scriptFailed(const script::ScriptStatus& status);
   script::ObjectRef makeEngineObject();
 
@@ -126,6 +146,8 @@ class CSearchEngine : public QObject, public transfer::HTTPInterface {
   transfer::TransferChannel* channel_ = nullptr;
   bool usable_ = false;
   bool hasOnStart_ = false;
+  bool blocked_ = false;
+  transfer::TransferChannel::HeaderList headers_;
   QString loadError_;
   // Declared last so that it goes first: its host objects call back into this engine.
   std::unique_ptr<script::Engine> script_;

@@ -247,5 +247,104 @@ End Sub
   EXPECT_EQ(engine->Library().TokenCursor(), std::optional<qsizetype>(5));
 }
 
+// What a script of today's services does: headers for its requests, a form POST, the
+// cookies an answer set sent back on its next request, and a block page reported as
+// blocked. Headers and cookies start afresh with the next search.
+TEST(EngineRuntime, PostHeadersCookiesAndBlockedEnding) {
+  const char* const script = R"(
+Sub Query
+  If Properties("STEP") = "" Then
+    SetRequestHeader "Accept-Language", "tr-TR,tr;q=0.9"
+    SetRequestHeader "Cookie", "lb=tr"
+    PostPage "https://www.engine.example/html/", "q=" & URLEncode(Properties("QUERYSTRING")) & "&b="
+  Else
+    GetPage "https://www.engine.example/next"
+  End If
+End Sub
+Sub DataReady
+  If InStr(Properties("PAGE"), "challenge-form") > 0 Then
+    Blocked "doğrulama sayfası"
+  Else
+    Properties("STEP") = "2"
+    Query
+  End If
+End Sub
+)";
+  EngineRig rig(engineDocument({{QStringLiteral("modern"), QStringLiteral("Modern"), QString::fromUtf8(script)}}));
+  std::vector<devserver::DevRequest> seen;
+  rig.pages = [&](const devserver::DevRequest& r) -> std::optional<devserver::DevResponse> {
+    seen.push_back(r);
+    if (r.path == QLatin1String("/html/")) {
+      auto page = devserver::DevResponse::html(200, "<html>first</html>");
+      page.addHeader("Set-Cookie", "sid=42; Path=/; Secure");
+      return page;
+    }
+    return devserver::DevResponse::html(202, "<form id=\"challenge-form\"></form>");
+  };
+  CSearchEngine* e = rig.engine(QStringLiteral("modern"));
+  ASSERT_TRUE(e && e->IsUsable()) << e->LoadError().toStdString();
+
+  ASSERT_TRUE(rig.search(QStringLiteral("modern"), QStringLiteral("çay"), QStringLiteral("AND"), 10));
+  EXPECT_EQ(e->StateText, QStringLiteral("Engellendi: doğrulama sayfası"));
+  EXPECT_TRUE(e->IsBlocked());
+  EXPECT_EQ(e->ResultCount, 0);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].method, "POST");
+  EXPECT_EQ(seen[0].target, "http://www.engine.example/html/");
+  EXPECT_EQ(seen[0].body, "q=%C3%A7ay&b=");
+  EXPECT_EQ(seen[0].header("User-Agent"), CSearchEngine::kDefaultUserAgent);
+  EXPECT_TRUE(seen[0].header("User-Agent").startsWith("Turnavi/"));
+  EXPECT_EQ(seen[0].header("Accept-Language"), "tr-TR,tr;q=0.9");
+  EXPECT_EQ(seen[0].header("Cookie"), "lb=tr");
+  EXPECT_EQ(seen[1].method, "GET");
+  EXPECT_EQ(seen[1].header("Cookie"), "lb=tr; sid=42");
+  EXPECT_EQ(seen[1].header("Accept-Language"), "tr-TR,tr;q=0.9");
+
+  // The next search: no cookie of the last search, the default headers again.
+  ASSERT_TRUE(rig.search(QStringLiteral("modern"), QStringLiteral("a"), QStringLiteral("AND"), 10));
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[2].header("Cookie"), "lb=tr");
+  EXPECT_EQ(seen[3].header("Cookie"), "lb=tr; sid=42");
+  e->Reset();
+  ASSERT_EQ(e->RequestHeaders().size(), 1);
+  EXPECT_EQ(e->RequestHeaders().first().first, "User-Agent");
+  EXPECT_FALSE(e->IsBlocked());
+}
+
+TEST(EngineRuntime, RequestHeadersThatWouldBreakTheRequestAreRefused) {
+  struct Case {
+    const char* call;
+    bool refused;
+  };
+  const Case cases[] = {
+      {R"(SetRequestHeader "User-Agent", "Deneme/2.0")", false},
+      {R"(SetRequestHeader "User-Agent", "")", false},
+      {R"(SetRequestHeader "Host", "example.org")", true},
+      {R"(SetRequestHeader "content-length", "5")", true},
+      {R"(SetRequestHeader "X-Bad Name", "v")", true},
+      {R"(SetRequestHeader "X-Test", "a" & vbCrLf & "Injected: 1")", true},
+      {R"(SetRequestHeader "", "v")", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    const QString script = QStringLiteral("Sub Query\n  %1\n  Done\nEnd Sub\nSub DataReady\nEnd Sub\n")
+                               .arg(QString::fromUtf8(c.call));
+    EngineRig rig(engineDocument({{QStringLiteral("h"), QStringLiteral("H"), script}}));
+    ASSERT_TRUE(rig.search(QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("AND"), 10));
+    CSearchEngine* e = rig.engine(QStringLiteral("h"));
+    if (c.refused) {
+      EXPECT_TRUE(e->StateText.startsWith(QStringLiteral("Betik hatası"))) << e->StateText.toStdString();
+    } else {
+      EXPECT_EQ(e->StateText, QStringLiteral("Bitti"));
+    }
+  }
+  // An emptied User-Agent goes back to the default one.
+  CSearchEngine engine;
+  engine.SetRequestHeader(QStringLiteral("User-Agent"), QStringLiteral("Deneme/2.0"));
+  engine.SetRequestHeader(QStringLiteral("user-agent"), QString());
+  ASSERT_EQ(engine.RequestHeaders().size(), 1);
+  EXPECT_EQ(engine.RequestHeaders().first().second, CSearchEngine::kDefaultUserAgent);
+}
+
 }  // namespace
 }  // namespace turnavi

@@ -147,3 +147,70 @@ TEST(ReadTextFile, WholeContentOrEmpty) {
 
 }  // namespace
 }  // namespace turnavi
+
+namespace turnavi {
+namespace {
+
+// The decoders, each a function of one text: a table of inputs and what they give.
+struct DecoderCase {
+  const char* function;
+  const char* in;
+  const char* out;
+};
+
+class Decoders : public ::testing::TestWithParam<DecoderCase> {};
+
+QString decode(const char* function, const QString& in) {
+  const QString f = QString::fromLatin1(function);
+  if (f == QLatin1String("URLEncode")) return CScriptLib::URLEncode(in);
+  if (f == QLatin1String("URLDecode")) return CScriptLib::URLDecode(in);
+  if (f == QLatin1String("HTMLDecode")) return CScriptLib::HTMLDecode(in);
+  if (f == QLatin1String("JSONUnescape")) return CScriptLib::JSONUnescape(in);
+  if (f == QLatin1String("Base64UrlDecode")) return CScriptLib::Base64UrlDecode(in);
+  ADD_FAILURE() << "no decoder " << function;
+  return QString();
+}
+
+TEST_P(Decoders, GiveTheDecodedText) {
+  const DecoderCase& c = GetParam();
+  EXPECT_EQ(decode(c.function, QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.function << "(" << c.in << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptLibrary, Decoders,
+    ::testing::Values(
+        // UTF-8 percent-encoding: only the unreserved characters stay.
+        DecoderCase{"URLEncode", "çay ve şeker", "%C3%A7ay%20ve%20%C5%9Feker"},
+        DecoderCase{"URLEncode", "a-b_c.d~e", "a-b_c.d~e"},
+        DecoderCase{"URLEncode", "a&b=c+d/é?#%", "a%26b%3Dc%2Bd%2F%C3%A9%3F%23%25"},
+        DecoderCase{"URLEncode", "İı", "%C4%B0%C4%B1"},
+        DecoderCase{"URLEncode", "", ""},
+        // Percent-decoding: several bytes make one letter; malformed escapes and "+" stay.
+        DecoderCase{"URLDecode", "https%3A%2F%2Ftr.example.org%2Fwiki%2F%C3%87anakkale", "https://tr.example.org/wiki/Çanakkale"},
+        DecoderCase{"URLDecode", "%c4%b0stanbul+%C5%9Fehir", "İstanbul+şehir"},
+        DecoderCase{"URLDecode", "100%", "100%"},
+        DecoderCase{"URLDecode", "%zz%4", "%zz%4"},
+        DecoderCase{"URLDecode", "%FD%FE", "ış"},  // not UTF-8: the Turkish code page
+        DecoderCase{"URLDecode", "a%20b%2", "a b%2"},
+        // Entities: named, decimal, hexadecimal; unknown and malformed ones stay.
+        DecoderCase{"HTMLDecode", "Tom &amp; Jerry &#39;s &quot;x&quot; &lt;b&gt;", "Tom & Jerry 's \"x\" <b>"},
+        DecoderCase{"HTMLDecode", "&#x27;&#X15F;&#287;&scedil;&Idot;&imath;&ouml;&Ccedil;", "'şğşİıöÇ"},
+        DecoderCase{"HTMLDecode", "a&nbsp;b &hellip; &mdash;", "a\u00a0b … —"},
+        DecoderCase{"HTMLDecode", "&bogus; & &amp &#; &#xZZ; &#0; &#1114112; &#xD800;",
+                    "&bogus; & &amp &#; &#xZZ; &#0; &#1114112; &#xD800;"},
+        DecoderCase{"HTMLDecode", "&amp;amp;", "&amp;"},  // one pass only
+        // JSON string escapes, surrogate pairs joined; a lone or malformed escape stays.
+        DecoderCase{"JSONUnescape", R"(\"T\u00fcrk\u00e7e\" a\\b\/c\n)", "\"Türkçe\" a\\b/c\n"},
+        DecoderCase{"JSONUnescape", R"(\ud83d\ude00 \u015f)", "😀 ş"},
+        DecoderCase{"JSONUnescape", R"(\ud83d x \uZZZZ \q \)", R"(\ud83d x \uZZZZ \q \)"},
+        // base64url, with or without padding; the standard alphabet too; junk gives "".
+        DecoderCase{"Base64UrlDecode", "aHR0cHM6Ly9leGFtcGxlLmNvbS8_cT3Dp2F5", "https://example.com/?q=çay"},
+        DecoderCase{"Base64UrlDecode", "aHR0cHM6Ly9leGFtcGxlLmNvbS8/cT3Dp2F5", "https://example.com/?q=çay"},
+        DecoderCase{"Base64UrlDecode", "YQ==", "a"},
+        DecoderCase{"Base64UrlDecode", "YQ", "a"},
+        DecoderCase{"Base64UrlDecode", "Y", ""},
+        DecoderCase{"Base64UrlDecode", "a b!", ""},
+        DecoderCase{"Base64UrlDecode", "", ""}));
+
+}  // namespace
+}  // namespace turnavi

@@ -18,6 +18,8 @@ const char* const kUsage =
     "                       send a query to the search engines and print the hits\n"
     "  directory [options] FILE|URL\n"
     "                       build the newspapers tree and print it\n"
+    "  check-engines [options]\n"
+    "                       check that the engines answer: one query per engine\n"
     "\n"
     "Options:\n"
     "  -h, --help           show this text\n"
@@ -43,6 +45,7 @@ int main(int argc, char* argv[]) {
   if (command == QLatin1String("script")) return turnavi::cli::runScript(args);
   if (command == QLatin1String("search")) return turnavi::cli::runSearch(args);
   if (command == QLatin1String("directory")) return turnavi::cli::runDirectory(args);
+  if (command == QLatin1String("check-engines")) return turnavi::cli::runCheckEngines(args);
   std::fprintf(stderr, "turnavi-cli: unknown command '%s'\n\n%s", qUtf8Printable(command), kUsage);
   return 2;
 }

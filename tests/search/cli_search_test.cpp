@@ -8,9 +8,14 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <csignal>
 
+#include <QDir>
 #include <QSet>
+#include <QTemporaryDir>
+
+#include "core/text_files.h"
 
 #include "search/result_row.h"
 #include "search_test_support.h"
@@ -33,13 +38,19 @@ class CliSearchTest : public ::testing::Test {
   // Runs the CLI and keeps the event loop (and so the in-process server) turning until
   // it ends. `whileRunning` is called once the process has started.
   CliRun run(const QStringList& args, const std::function<void(QProcess&)>& whileRunning = {}) {
+    return runCli(QStringList{QStringLiteral("search")} + args, whileRunning);
+  }
+
+  // Any command of the CLI. Its user data location is a folder of the test's own.
+  CliRun runCli(const QStringList& args, const std::function<void(QProcess&)>& whileRunning = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome_.path());
     env.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(server_.port()));
     env.remove(QStringLiteral("no_proxy"));
     env.remove(QStringLiteral("NO_PROXY"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TURNAVI_BIN_DIR "/turnavi-cli"), QStringList{QStringLiteral("search")} + args);
+    p.start(QStringLiteral(TURNAVI_BIN_DIR "/turnavi-cli"), args);
     EXPECT_TRUE(p.waitForStarted());
     if (whileRunning) whileRunning(p);
     EXPECT_TRUE(waitUntil([&] { return p.state() == QProcess::NotRunning; }, 60000));
@@ -50,7 +61,11 @@ class CliSearchTest : public ::testing::Test {
     return r;
   }
 
+  QString fixtureServer() const { return QString::number(server_.port()); }
+  QString dataHome() const { return dataHome_.path(); }
+
   devserver::DevServer server_;
+  QTemporaryDir dataHome_;
 };
 
 TEST_F(CliSearchTest, PrintsTheSortedResultListAndOneStatusLinePerEngine) {
@@ -194,6 +209,85 @@ TEST_F(CliSearchTest, TimeOutAndInterruptPrintWhatArrived) {
   EXPECT_EQ(interrupted.exitCode, 130);
   EXPECT_EQ(interrupted.out.count(QLatin1Char('\n')), 8);
   EXPECT_EQ(interrupted.errLines.size(), 1);
+}
+
+// The live check, pointed at the fixture server: one line per engine of the pack and of
+// the user's engine folder, with the status the engine ended in.
+TEST_F(CliSearchTest, CheckEnginesPrintsOneLinePerEngineWithItsStatus) {
+  const QString folder = dataHome() + QStringLiteral("/Turnavi/engines");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_EQ(WriteTextFile(folder + QStringLiteral("/benim.xml"),
+                          test::engineDocument({{QStringLiteral("benim"), QStringLiteral("Benim"),
+                                                 QStringLiteral("Sub Query\n  GetPage \"https://yok.invalid/\"\nEnd Sub\n"
+                                                                "Sub DataReady\n  Done\nEnd Sub\n")}})),
+            QStringLiteral("OK"));
+  // What each engine of the pack ends with for each query: its hits on the sample pages
+  // (at most 10), its block page, its empty answer; then the user's engine.
+  struct Case {
+    const char* query;
+    QStringList lines;  // without the milliseconds
+  };
+  Case cases[] = {{"kitap", {}}, {"engel", {}}, {"xyzzy", {}}};
+  for (const EngineDefinition& d : ParseEngineDefinitions(BuiltInEnginePackText()).engines) {
+    auto expected = [&](const char* suffix) {
+      return test::readUtf8(test::sourcePath(QStringLiteral("tests/search/pack/%1.%2").arg(d.name, QLatin1String(suffix))))
+          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    const qsizetype hits = std::min<qsizetype>(10, expected("tsv").size());
+    cases[0].lines << QStringLiteral("engine\t%1\tok\t%2\tBitti").arg(d.name).arg(hits);
+    cases[1].lines << QStringLiteral("engine\t%1\tblocked\t0\t%2").arg(d.name, expected("blocked").value(0));
+    cases[2].lines << QStringLiteral("engine\t%1\tno hits\t0\tBitti").arg(d.name);
+  }
+  for (Case& c : cases) c.lines << QStringLiteral("engine\tbenim\terror\t0\tThe server name could not be resolved.");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    const CliRun r = runCli({QStringLiteral("check-engines"), QStringLiteral("--fixture-server"), fixtureServer(),
+                             QStringLiteral("--query"), QString::fromUtf8(c.query)});
+    EXPECT_EQ(r.exitCode, 1);  // the user's engine fails
+    QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.takeFirst(), QStringLiteral("kind\tname\tstatus\tcount\tms\tdetail"));
+    for (QString& line : lines) {
+      QStringList fields = line.split(QLatin1Char('\t'));
+      ASSERT_EQ(fields.size(), 6) << line.toStdString();
+      bool number = false;
+      EXPECT_GE(fields.takeAt(4).toLongLong(&number), 0);
+      EXPECT_TRUE(number);
+      line = fields.join(QLatin1Char('\t'));
+    }
+    EXPECT_EQ(lines, c.lines);
+  }
+  // Only the engines asked for; every one ok gives 0.
+  const CliRun one = runCli({QStringLiteral("check-engines"), QStringLiteral("--fixture-server"), fixtureServer(),
+                             QStringLiteral("--query"), QStringLiteral("kitap"), QStringLiteral("--engines"),
+                             ParseEngineDefinitions(BuiltInEnginePackText()).engines.front().name});
+  EXPECT_EQ(one.exitCode, 0);
+  EXPECT_EQ(one.out.count(QLatin1Char('\n')), 2);
+  EXPECT_EQ(runCli({QStringLiteral("check-engines"), QStringLiteral("--engines"), QStringLiteral("nosuch")}).exitCode, 2);
+  EXPECT_EQ(runCli({QStringLiteral("check-engines"), QStringLiteral("--fixture-server"), QStringLiteral("x")}).exitCode,
+            2);
+}
+
+// --engines-file may be given more than once: the files load in order, a repeated name
+// is refused with a line naming its file.
+TEST_F(CliSearchTest, SeveralEngineFilesLoadInOrder) {
+  QTemporaryDir dir;
+  const QString script = QStringLiteral("Sub Query\n  Done\nEnd Sub\nSub DataReady\nEnd Sub\n");
+  const QString first = dir.filePath(QStringLiteral("ilk.xml"));
+  const QString second = dir.filePath(QStringLiteral("ikinci.xml"));
+  ASSERT_EQ(WriteTextFile(first, test::engineDocument({{QStringLiteral("bir"), QStringLiteral("Bir"), script}})),
+            QStringLiteral("OK"));
+  ASSERT_EQ(WriteTextFile(second, test::engineDocument({{QStringLiteral("iki"), QStringLiteral("İki"), script},
+                                                        {QStringLiteral("bir"), QStringLiteral("Bir yine"), script}})),
+            QStringLiteral("OK"));
+  const CliRun r = run({QStringLiteral("--engines-file"), first, QStringLiteral("--engines-file"), second,
+                        QStringLiteral("kitap")});
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_EQ(r.errLines.size(), 3) << r.errLines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(r.errLines[0].startsWith(QStringLiteral("turnavi-cli search: ikinci.xml: bir: ")))
+      << r.errLines[0].toStdString();
+  EXPECT_TRUE(r.errLines[1].startsWith(QStringLiteral("bir\tBitti\t0\t")));
+  EXPECT_TRUE(r.errLines[2].startsWith(QStringLiteral("iki\tBitti\t0\t")));
 }
 
 }  // namespace

@@ -1,0 +1,217 @@
+// turnavi-cli check-engines: one query per engine against the services themselves, so a
+// user with internet finds a broken engine in one command. Never run by the tests
+// against the internet: they point it at the fixture server.
+//
+//   turnavi-cli check-engines [--engines a,b] [--query TEXT] [--timeout S]
+//                             [--engines-file FILE]... [--fixture-server PORT]
+//
+// stdout: a header line, then one line per check, TAB-separated:
+//   kind, name, status, count, milliseconds, detail
+// where kind is "engine" (a line of another kind can join later, e.g. one per feed of a
+// feed list, with its own statuses), status is ok / blocked / no hits / error, count the
+// hits found, and detail the engine's own status text.
+// Exit status: 0 every check ok, 1 some check not ok, 2 bad usage.
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "cli/cli_engines.h"
+#include "cli/commands.h"
+#include "search/engine_loader.h"
+#include "search/search_engines.h"
+#include "search/search_session.h"
+#include "transfer/transfer_channels.h"
+
+namespace turnavi::cli {
+namespace {
+
+const char* const kCheckUsage =
+    "Usage: turnavi-cli check-engines [options]\n"
+    "\n"
+    "Sends one query to every engine of the engine pack and of your engine folder (or\n"
+    "of --engines-file) and prints, per engine, whether it works: ok, blocked (the\n"
+    "service answered with a block page), no hits, or error; with the hits found and\n"
+    "the time taken. Needs internet; run it when the engines seem to find nothing.\n"
+    "\n"
+    "Options:\n"
+    "  --engines a,b        engines to check, by name (default: every engine of the\n"
+    "                       pack and of the engine folder)\n"
+    "  --query TEXT         the query (default \"türkiye\")\n"
+    "  --timeout S          give up after S seconds (default 60)\n"
+    "  --engines-file FILE  check the engines of FILE instead; may be given more than once\n"
+    "  --fixture-server PORT\n"
+    "                       send https requests as plain http to the local test server\n"
+    "                       on 127.0.0.1:PORT (tests and development only)\n"
+    "  -h, --help           show this text\n"
+    "\n"
+    "Output: one line per engine: kind, name, status, hits, milliseconds, detail (TAB-separated).\n"
+    "Exit status: 0 every engine ok, 1 some engine not ok, 2 bad usage.\n";
+
+// One line of the report. Checks of other kinds add lines of their own kind.
+struct CheckLine {
+  QString kind;
+  QString name;
+  QString status;
+  int count = 0;
+  qint64 ms = -1;
+  QString detail;
+  bool ok() const { return status == QLatin1String("ok"); }
+};
+
+QString formatLine(const CheckLine& l) {
+  return QStringList{l.kind, l.name, l.status, QString::number(l.count), QString::number(std::max<qint64>(l.ms, 0)),
+                     l.detail}
+             .join(QLatin1Char('\t'));
+}
+
+struct CheckOptions {
+  QStringList engines;
+  QString query = QStringLiteral("türkiye");
+  double timeoutSeconds = 60;
+  QStringList enginesFiles;
+  QString fixtureServer;
+  bool help = false;
+};
+
+QString parseCheckOptions(const QStringList& args, CheckOptions& o) {
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    QString name = args.at(i);
+    QString value;
+    bool inlineValue = false;
+    if (name == QLatin1String("-h") || name == QLatin1String("--help")) {
+      o.help = true;
+      continue;
+    }
+    if (const qsizetype eq = name.indexOf(QLatin1Char('=')); name.startsWith(QLatin1String("--")) && eq > 0) {
+      value = name.mid(eq + 1);
+      name = name.left(eq);
+      inlineValue = true;
+    }
+    static const QStringList withValue = {QStringLiteral("--engines"), QStringLiteral("--query"),
+                                          QStringLiteral("--timeout"), QStringLiteral("--engines-file"),
+                                          QStringLiteral("--fixture-server")};
+    if (!withValue.contains(name)) return QStringLiteral("unknown argument '%1'").arg(args.at(i));
+    if (!inlineValue) {
+      if (i + 1 >= args.size()) return QStringLiteral("option '%1' needs a value").arg(name);
+      value = args.at(++i);
+    }
+    if (name == QLatin1String("--engines")) {
+      for (const QString& e : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) o.engines << e.trimmed();
+      if (o.engines.isEmpty()) return QStringLiteral("--engines needs at least one engine name");
+    } else if (name == QLatin1String("--query")) {
+      o.query = value;
+      if (o.query.trimmed().isEmpty()) return QStringLiteral("--query needs a text");
+    } else if (name == QLatin1String("--timeout")) {
+      bool ok = false;
+      o.timeoutSeconds = value.toDouble(&ok);
+      if (!ok || o.timeoutSeconds <= 0)
+        return QStringLiteral("--timeout needs a number of seconds above 0, not '%1'").arg(value);
+    } else if (name == QLatin1String("--engines-file")) {
+      o.enginesFiles << value;
+    } else {
+      o.fixtureServer = value;
+    }
+  }
+  return QString();
+}
+
+// The engines' lines: one search over every engine to check, then each engine's ending.
+std::vector<CheckLine> checkEngines(SearchEngineModel& engines, const QStringList& names, const CheckOptions& o) {
+  SearchSession session(engines);
+  bool ended = false;
+  QObject::connect(&session, &SearchSession::finished, [&](const QVector<ResultRow>&) {
+    ended = true;
+    QCoreApplication::exit(0);
+  });
+  QTimer timeout;
+  timeout.setSingleShot(true);
+  QObject::connect(&timeout, &QTimer::timeout, [&] { session.exitSearch(); });
+  SearchRequest request;
+  request.text = o.query;
+  request.hitsPerEngine = 10;
+  request.engines = names;
+  session.start(request);
+  timeout.start(static_cast<int>(o.timeoutSeconds * 1000));
+  if (!ended) QCoreApplication::exec();
+
+  std::vector<CheckLine> lines;
+  const QVector<EngineFigures> figures = session.currentFigures();
+  for (const QString& name : names) {
+    const CSearchEngine* e = engines.engines().Item(name);
+    CheckLine line{QStringLiteral("engine"), name, QString(), e->ResultCount, -1, e->StateText};
+    bool cancelled = false;
+    for (const EngineFigures& f : figures) {
+      if (f.name != name) continue;
+      line.ms = f.totalMs;
+      cancelled = f.cancelled;
+    }
+    if (e->IsBlocked()) {
+      line.status = QStringLiteral("blocked");
+    } else if (e->StateText == QLatin1String("Bitti")) {
+      line.status = e->ResultCount > 0 ? QStringLiteral("ok") : QStringLiteral("no hits");
+    } else {
+      line.status = QStringLiteral("error");
+      if (cancelled) line.detail = QStringLiteral("time-out (%1)").arg(e->StateText);
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace
+
+int runCheckEngines(const QStringList& args) {
+  CheckOptions o;
+  if (const QString problem = parseCheckOptions(args, o); !problem.isEmpty()) {
+    PrintErr(QStringLiteral("turnavi-cli check-engines: ") + problem);
+    PrintErr(QStringLiteral("Run 'turnavi-cli check-engines --help' for the options."));
+    return 2;
+  }
+  if (o.help) {
+    std::fputs(kCheckUsage, stdout);
+    return 0;
+  }
+  const QString command = QStringLiteral("turnavi-cli check-engines");
+  transfer::TransferChannels channels;
+  if (!o.fixtureServer.isEmpty()) {
+    if (const QString problem = RouteToFixtureServer(o.fixtureServer, channels); !problem.isEmpty()) {
+      PrintErr(command + QStringLiteral(": ") + problem);
+      return 2;
+    }
+  }
+  SearchEngineModel engines;
+  if (o.enginesFiles.isEmpty()) {
+    // The pack and the user's own engines: the services of the ten built-in engines no
+    // longer answer, so checking them says nothing.
+    std::vector<EngineDocument> documents = SearchEngineDocuments(false);
+    documents.erase(documents.begin());
+    const EngineLoadReport report = LoadSearchEngines(engines, channels, documents, false, QString());
+    for (const QString& problem : report.problems) PrintErr(command + QStringLiteral(": ") + problem);
+  } else if (!LoadCliEngines(command, o.enginesFiles, channels, engines)) {
+    return 2;
+  }
+  QStringList names = o.engines;
+  if (names.isEmpty()) {
+    for (const auto& e : engines.engines()) names << e->Name;
+  }
+  for (const QString& name : names) {
+    if (!engines.engines().Item(name)) {
+      PrintErr(command + QStringLiteral(": unknown engine '%1'").arg(name));
+      return 2;
+    }
+  }
+
+  std::vector<CheckLine> lines = checkEngines(engines, names, o);
+  PrintOut(QStringLiteral("kind\tname\tstatus\tcount\tms\tdetail\n"));
+  bool allOk = true;
+  for (const CheckLine& line : lines) {
+    PrintOut(formatLine(line) + QLatin1Char('\n'));
+    allOk = allOk && line.ok();
+  }
+  return allOk ? 0 : 1;
+}
+
+}  // namespace turnavi::cli

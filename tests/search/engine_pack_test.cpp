@@ -93,6 +93,19 @@ TEST_P(EnginePack, ABlockPageEndsAsBlockedNotAsNoHits) {
   EXPECT_FALSE(engine()->Working);
 }
 
+// A refusal by HTTP status (403, 429) with a page that names no reason is a block too.
+TEST_P(EnginePack, ARefusalByStatusEndsAsBlocked) {
+  for (const int status : {403, 429}) {
+    SCOPED_TRACE(status);
+    rig.pages = [status](const devserver::DevRequest&) -> std::optional<devserver::DevResponse> {
+      return devserver::DevResponse::html(status, "<html><body>Forbidden</body></html>");
+    };
+    EXPECT_TRUE(search(QStringLiteral("kitap"), 10).isEmpty());
+    EXPECT_TRUE(engine()->StateText.startsWith(QStringLiteral("Engellendi: "))) << engine()->StateText.toStdString();
+    EXPECT_TRUE(engine()->IsBlocked());
+  }
+}
+
 TEST_P(EnginePack, TurkishQueriesAreSentAsUtf8) {
   search(QStringLiteral("çocuk kitabı"), 10);
   ASSERT_FALSE(rig.requests.isEmpty());

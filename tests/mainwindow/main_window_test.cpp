@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,10 +19,12 @@
 #include <QToolButton>
 
 #include "core/settings_keys.h"
+#include "core/text_files.h"
 #include "dev_server.h"
 #include "mainwindow/busy_animation.h"
 #include "mainwindow/pane.h"
 #include "mainwindow/result_list.h"
+#include "search/engine_loader.h"
 #include "search/search_engines.h"
 #include "transfer/transfer_channel.h"
 #include "transfer/transfer_channels.h"
@@ -306,6 +309,38 @@ TEST(MainWindowLoad, DevelopmentModeShowsTheLoaderProblemsOnce) {
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("bozuk: Betik derlenemedi"))) << lines[2].toStdString();
     EXPECT_TRUE(lines[2].contains(QStringLiteral("3"))) << "the line of the fault";
   }
+}
+
+// The run mode's documents: the ten ticked on the first run, the pack after them
+// unticked, then the user's folder, whose problems are shown in production too.
+TEST(MainWindowLoad, UserEngineFolderLoadsInEveryModeAndItsProblemsAreShown) {
+  const QString folder = UserEnginesFolder();
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString script = QStringLiteral("Sub Query\n  Done\nEnd Sub\nSub DataReady\nEnd Sub\n");
+  ASSERT_EQ(WriteTextFile(folder + QStringLiteral("/benim.xml"),
+                          QStringLiteral("<?xml version=\"1.0\"?><Turnavi><SearchEngines>"
+                                         "<SearchEngine name=\"benim\" caption=\"Benim\"><ScriptCode><![CDATA[%1]]>"
+                                         "</ScriptCode></SearchEngine></SearchEngines></Turnavi>")
+                              .arg(script)),
+            QStringLiteral("OK"));
+  ASSERT_EQ(WriteTextFile(folder + QStringLiteral("/kirik.xml"), QStringLiteral("<Turnavi>")), QStringLiteral("OK"));
+  WindowUnderTest w(QString(), /*development=*/false);
+  w.load();
+  QTest::qWait(50);
+  QStringList names;
+  for (const auto& e : w.window->engines().engines()) names << e->Name;
+  const int pack = static_cast<int>(ParseEngineDefinitions(BuiltInEnginePackText()).engines.size());
+  ASSERT_EQ(names.size(), 10 + pack + 1);
+  EXPECT_EQ(names.last(), QStringLiteral("benim"));
+  // First run: the ten and the user's engine ticked, the pack's not.
+  QStringList ticked = names.mid(0, 10);
+  ticked << QStringLiteral("benim");
+  EXPECT_EQ(w.window->engines().checkedNames(), ticked);
+  ASSERT_EQ(w.prompts.messages.size(), 1u);
+  EXPECT_TRUE(w.prompts.messages[0].startsWith(QStringLiteral("kirik.xml: belge okunamadı")))
+      << w.prompts.messages[0].toStdString();
+  EXPECT_TRUE(QDir(folder).removeRecursively());
 }
 
 TEST(MainWindowBrowser, TargetsCaptionAndBanner) {

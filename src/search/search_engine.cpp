@@ -23,7 +23,7 @@ QString lineSuffix(const script::ScriptStatus& status) {
 }
 
 transfer::TransferChannel::HeaderList defaultHeaders() {
-  return {{QByteArrayLiteral("User-Agent"), CSearchEngine::kDefaultUserAgent}};
+  return {{QByteArrayLiteral("User-Agent"), CSearchEngine::DefaultUserAgent()}};
 }
 
 // Characters of an HTTP header name (a token).
@@ -42,9 +42,11 @@ bool isHeaderName(const QString& name) {
 
 // Names the program and where to learn about it, as services that ask clients to
 // identify themselves want.
-const QByteArray CSearchEngine::kDefaultUserAgent =
-    QByteArrayLiteral("Turnavi/" TURNAVI_VERSION_STRING " (desktop meta-search; https://") +
-    deployment::productSiteHost.toLatin1() + QByteArrayLiteral("/)");
+QByteArray CSearchEngine::DefaultUserAgent() {
+  static const QByteArray agent = QByteArrayLiteral("Turnavi/" TURNAVI_VERSION_STRING " (desktop meta-search; https://") +
+                                  deployment::productSiteHost.toLatin1() + QByteArrayLiteral("/)");
+  return agent;
+}
 
 QString scriptLoadErrorText(const script::ScriptStatus& status) {
   return QStringLiteral("Betik derlenemedi%1: %2").arg(lineSuffix(status), status.description);
@@ -236,7 +238,7 @@ void CSearchEngine::SetRequestHeader(const QString& name, const QString& value) 
   if (!value.isEmpty()) {
     headers_.append({key, value.toUtf8()});
   } else if (key.compare("User-Agent", Qt::CaseInsensitive) == 0) {
-    headers_.append({QByteArrayLiteral("User-Agent"), kDefaultUserAgent});
+    headers_.append({QByteArrayLiteral("User-Agent"), DefaultUserAgent()});
   }
 }
 

@@ -10,7 +10,7 @@
 // Done.
 //
 // Requests carry the engine's request headers: a descriptive User-Agent by default
-// (kDefaultUserAgent), and whatever the script sets with SetRequestHeader for the rest
+// (DefaultUserAgent()), and whatever the script sets with SetRequestHeader for the rest
 // of the search. Cookies that the answers set are sent back on the engine's next
 // requests of the same search. Headers and cookies start afresh with every Query.
 //
@@ -124,7 +124,7 @@ class CSearchEngine : public QObject, public transfer::HTTPInterface {
   CScriptLib& Library() { return library_; }
   // The headers the next request will carry, in the order they were set.
   const transfer::TransferChannel::HeaderList& RequestHeaders() const { return headers_; }
-  static const QByteArray kDefaultUserAgent;
+  static QByteArray DefaultUserAgent();
   transfer::TransferChannel* Channel() const { return channel_; }
 
  signals:

@@ -292,7 +292,7 @@ End Sub
   EXPECT_EQ(seen[0].method, "POST");
   EXPECT_EQ(seen[0].target, "http://www.engine.example/html/");
   EXPECT_EQ(seen[0].body, "q=%C3%A7ay&b=");
-  EXPECT_EQ(seen[0].header("User-Agent"), CSearchEngine::kDefaultUserAgent);
+  EXPECT_EQ(seen[0].header("User-Agent"), CSearchEngine::DefaultUserAgent());
   EXPECT_TRUE(seen[0].header("User-Agent").startsWith("Turnavi/"));
   EXPECT_EQ(seen[0].header("Accept-Language"), "tr-TR,tr;q=0.9");
   EXPECT_EQ(seen[0].header("Cookie"), "lb=tr");
@@ -343,7 +343,7 @@ TEST(EngineRuntime, RequestHeadersThatWouldBreakTheRequestAreRefused) {
   engine.SetRequestHeader(QStringLiteral("User-Agent"), QStringLiteral("Deneme/2.0"));
   engine.SetRequestHeader(QStringLiteral("user-agent"), QString());
   ASSERT_EQ(engine.RequestHeaders().size(), 1);
-  EXPECT_EQ(engine.RequestHeaders().first().second, CSearchEngine::kDefaultUserAgent);
+  EXPECT_EQ(engine.RequestHeaders().first().second, CSearchEngine::DefaultUserAgent());
 }
 
 }  // namespace

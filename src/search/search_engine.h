@@ -124,6 +124,9 @@ class CSearchEngine : public QObject, public transfer::HTTPInterface {
   CScriptLib& Library() { return library_; }
   // The headers the next request will carry, in the order they were set.
   const transfer::TransferChannel::HeaderList& RequestHeaders() const { return headers_; }
+  // What every request says it is unless the script sets its own User-Agent: the
+  // program, its version and its site, as services that ask clients to identify
+  // themselves want.
   static QByteArray DefaultUserAgent();
   transfer::TransferChannel* Channel() const { return channel_; }
 

@@ -91,10 +91,13 @@ QString decodeEntities(const QString& in) {
   return out;
 }
 
-// A title as shown: markup the feed left in it removed, entities decoded, blanks
+// A title as shown: inline markup the feed left in it removed, entities decoded, blanks
 // collapsed.
 QString cleanText(QString s) {
-  static const QRegularExpression tag(QStringLiteral("<[A-Za-z/!][^>]*>"));
+  // Only the inline markup feeds are known to leave in titles: "<adres>" stays text.
+  static const QRegularExpression tag(
+      QStringLiteral("</?(?:a|b|i|u|em|strong|span|font|small|big|sup|sub|br|p|div|img|mark|q|s|strike)(?:\\s[^>]*)?/?>"),
+      QRegularExpression::CaseInsensitiveOption);
   if (s.contains(u'<')) s.remove(tag);
   if (s.contains(u'&')) s = decodeEntities(s);
   return s.simplified();

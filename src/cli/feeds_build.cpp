@@ -10,7 +10,7 @@
 
 namespace turnavi::cli {
 
-FeedsBuild buildFromFeeds(const QString& listLocation, const char* command) {
+FeedsBuild buildFromFeeds(const QString& listLocation, const char* command, bool quiet) {
   transfer::TransferChannels channels;
   directory::FeedDirectoryLoader loader(channels.Manager());
   FeedsBuild result;
@@ -24,9 +24,11 @@ FeedsBuild buildFromFeeds(const QString& listLocation, const char* command) {
   result.document = loader.document();
   result.error = loader.error();
   result.failures = loader.failures();
+  result.report = loader.report();
   result.feeds = loader.feedCount();
   result.read = loader.readCount();
-  for (const QString& line : result.failures) std::fprintf(stderr, "turnavi-cli %s: %s\n", command, qUtf8Printable(line));
+  if (!quiet)
+    for (const QString& line : result.failures) std::fprintf(stderr, "turnavi-cli %s: %s\n", command, qUtf8Printable(line));
   return result;
 }
 

@@ -13,12 +13,13 @@ struct FeedsBuild {
   QByteArray document;   // UTF-8, when ok
   QString error;         // when !ok
   QStringList failures;  // feeds that gave nothing (also when ok)
+  QStringList report;    // one line per feed (FeedDirectoryLoader::report)
   int feeds = 0;
   int read = 0;
 };
 
 // listLocation: a file or an http(s) address. Failed feeds are written to stderr,
-// one line each, as "turnavi-cli <command>: <feed>: <reason>".
-FeedsBuild buildFromFeeds(const QString& listLocation, const char* command);
+// one line each, as "turnavi-cli <command>: <feed>: <reason>", unless quiet.
+FeedsBuild buildFromFeeds(const QString& listLocation, const char* command, bool quiet = false);
 
 }  // namespace turnavi::cli

@@ -86,6 +86,7 @@ void FeedDirectoryLoader::start(const QString& listLocation) {
   done_ = 0;
   document_.clear();
   failures_.clear();
+  report_.clear();
   error_.clear();
   readCount_ = 0;
   const quint64 run = run_;
@@ -203,6 +204,7 @@ void FeedDirectoryLoader::buildDocument() {
     int maxItems = 0;
     QByteArray document;
     QStringList failures;
+    QStringList report;
     int read = 0;
   };
   auto job = std::make_shared<Job>();
@@ -226,10 +228,13 @@ void FeedDirectoryLoader::buildDocument() {
         f.body.clear();
         if (!contents[i].ok) f.error = contents[i].error;
       }
+      const QString label = feedLabel(job->list, feeds[i]);
       if (f.error.isEmpty()) {
         ++job->read;
+        job->report << label + QStringLiteral("\tok\t") + QString::number(contents[i].items.size());
       } else {
-        job->failures << feedLabel(job->list, feeds[i]) + QStringLiteral(": ") + f.error;
+        job->failures << label + QStringLiteral(": ") + f.error;
+        job->report << label + QStringLiteral("\tfailed\t") + f.error;
       }
     }
     if (job->read > 0) job->document = buildFeedDirectory(job->list, contents);
@@ -240,6 +245,7 @@ void FeedDirectoryLoader::buildDocument() {
     if (run != run_) return;
     running_ = false;
     failures_ = job->failures;
+    report_ = job->report;
     readCount_ = job->read;
     if (job->read == 0) {
       error_ = QStringLiteral("Hiçbir kaynak alınamadı.");

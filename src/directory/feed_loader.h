@@ -64,6 +64,10 @@ class FeedDirectoryLoader : public QObject {
 
   QByteArray document() const { return document_; }
   QStringList failures() const { return failures_; }
+  // One line per feed of the list, in list order, after a build that fetched the
+  // feeds (also when every one failed): "<newspaper> / <section>", a TAB, then "ok",
+  // a TAB and the number of items read, or "failed", a TAB and the reason.
+  QStringList report() const { return report_; }
   QString error() const { return error_; }
   int feedCount() const { return static_cast<int>(feeds_.size()); }
   int readCount() const { return readCount_; }
@@ -105,6 +109,7 @@ class FeedDirectoryLoader : public QObject {
 
   QByteArray document_;
   QStringList failures_;
+  QStringList report_;
   QString error_;
   int readCount_ = 0;
 };

@@ -153,7 +153,7 @@ void FeedDirectoryLoader::listArrived(const QByteArray& body, const QUrl& base, 
     slotFeed_.push_back(-1);
   }
   emit progress(0, feedCount());
-  pump();
+  if (run == run_) pump();
 }
 
 void FeedDirectoryLoader::pump() {
@@ -180,14 +180,14 @@ void FeedDirectoryLoader::feedDone(int slot, int state) {
     f.contentType = c->ContentType();
   }
   ++done_;
+  const quint64 run = run_;
   emit progress(done_, feedCount());
-  if (!running_) return;
+  if (run != run_) return;  // cancelled or started again from a progress slot
   if (done_ == feedCount()) {
     buildDocument();
     return;
   }
   // The next fetch starts on the next turn: not from inside this channel's event.
-  const quint64 run = run_;
   QTimer::singleShot(0, this, [this, run] {
     if (run == run_) pump();
   });

@@ -75,7 +75,8 @@ inline constexpr TextKey kFavoriteSources{u"Data", u"FavoriteSorces", u""};
 // else: "server" in development mode, "feeds" otherwise (directory/feed_source.h).
 inline constexpr TextKey kDirectorySource{u"Data", u"DirectorySource", u""};
 // The feed list (OPML) the directory is built from: a file or an http(s) address.
-// Empty: the shipped feeds.opml in the program's data folder.
+// Empty: the shipped feeds.opml in the program's data folder (in development mode the
+// test server's sample list).
 inline constexpr TextKey kFeedList{u"Data", u"FeedList", u""};
 
 // "0" or "1": whether the tip-of-the-day dialog shows at start-up. Kept under the

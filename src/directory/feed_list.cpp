@@ -30,7 +30,8 @@ bool isOutline(const pugi::xml_node& node) {
 bool looksLikeColumnists(const pugi::xml_node& outline, const QString& caption, const QUrl& url) {
   const QString category = attr(outline, "category").toLower();
   if (category.contains(QLatin1String("yazarlar")) || category.contains(QLatin1String("columnists"))) return true;
-  if (slugOf(caption).contains(QLatin1String("yazar"))) return true;
+  const QString slug = slugOf(caption);
+  if (slug.contains(QLatin1String("yazar")) || slug.contains(QLatin1String("kose-yazi"))) return true;
   return url.path().toLower().contains(QLatin1String("yazar")) || url.query().toLower().contains(QLatin1String("yazar"));
 }
 

@@ -17,7 +17,8 @@
 //                            one section "Haberler"
 //   feed at the top level    the same, in the group "Diğer Kaynaklar"
 // A feed is the columnists' feed when its category names "yazarlar" or
-// "columnists", or its title or address holds "yazar" (Turkish-case-insensitive).
+// "columnists", or its title or address holds "yazar" (Turkish-case-insensitive), or
+// its title says "Köşe Yazıları".
 // Relative xmlUrl values are resolved against the list's own address.
 //
 // Ids are made from the captions, so they stay the same from one build to the next

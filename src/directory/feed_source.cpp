@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "core/deployment.h"
 #include "core/settings_keys.h"
 #include "directory/cgazeteler.h"
 #include "directory/gazeteler_directory.h"
@@ -19,9 +20,11 @@ DirectorySource directorySource(const SettingsStore& store, bool developmentMode
   return developmentMode ? DirectorySource::Server : DirectorySource::Feeds;
 }
 
-QString feedListLocation(const SettingsStore& store, const QString& dataFolder) {
+QString feedListLocation(const SettingsStore& store, const QString& dataFolder, bool developmentMode) {
   const QString stored = store.read(settings::kFeedList).trimmed();
-  return stored.isEmpty() ? QDir(dataFolder).filePath(QStringLiteral("feeds.opml")) : stored;
+  if (!stored.isEmpty()) return stored;
+  if (developmentMode) return QStringLiteral("http://") + deployment::devServerHost + QStringLiteral("/test/feeds/feeds.opml");
+  return QDir(dataFolder).filePath(QStringLiteral("feeds.opml"));
 }
 
 FeedGazeteler::FeedGazeteler(GazetelerDirectory& directory, QNetworkAccessManager* manager, QObject* parent)

@@ -28,8 +28,10 @@ class GazetelerDirectory;
 enum class DirectorySource { Server, Feeds };
 
 DirectorySource directorySource(const SettingsStore& store, bool developmentMode);
-// The stored feed list, else <data folder>/feeds.opml.
-QString feedListLocation(const SettingsStore& store, const QString& dataFolder);
+// The stored feed list; else, in development mode, the test server's sample list
+// (http://localhost:8080/test/feeds/feeds.opml: outside hosts are not reached there),
+// otherwise <data folder>/feeds.opml.
+QString feedListLocation(const SettingsStore& store, const QString& dataFolder, bool developmentMode = false);
 
 class FeedGazeteler : public QObject {
   Q_OBJECT

@@ -69,7 +69,8 @@ void GazetelerTab::cmdGetBaslik_Click() {
 
 void GazetelerTab::Start() {
   if (directory::directorySource(window_.settings(), window_.developmentMode()) == directory::DirectorySource::Feeds)
-    feedClient_->Start(directory::feedListLocation(window_.settings(), ProgramDataFolder()));
+    feedClient_->Start(
+        directory::feedListLocation(window_.settings(), ProgramDataFolder(), window_.developmentMode()));
   else
     client_->GetPage(window_.DirectoryUrl());
   frmGazetelerDownload dialog(clipPath_, &window_);

@@ -53,6 +53,7 @@ TEST(FeedList, ReadsGroupsNewspapersAndFeeds) {
     </outline>
     <outline text="Köşe">
       <outline text="Yazılar" xmlUrl="https://example.invalid/feeds-rss-category-yazar"/>
+      <outline text="KÖŞE YAZILARI" xmlUrl="https://example.invalid/opinion"/>
     </outline>
     <outline text="Boş"/>
   </outline>
@@ -75,9 +76,10 @@ TEST(FeedList, ReadsGroupsNewspapersAndFeeds) {
   EXPECT_FALSE(n.feeds[0].columnists);
   EXPECT_EQ(n.feeds[3].caption, QStringLiteral("Eski"));  // deeper folders belong to the newspaper
   EXPECT_TRUE(g.newspapers[1].feeds[0].columnists);       // told by its address
+  EXPECT_TRUE(g.newspapers[1].feeds[1].columnists);       // told by its title
   // The same caption in another group is another newspaper with its own id.
   EXPECT_EQ(list.groups[1].newspapers[0].id, QStringLiteral("k-ornek-2"));
-  EXPECT_EQ(list.feedCount(), 6);
+  EXPECT_EQ(list.feedCount(), 7);
 }
 
 TEST(FeedList, ReadsAFeedReaderExport) {

@@ -476,6 +476,9 @@ TEST(DirectorySourceSetting, DefaultsByRunModeAndFollowsTheStoredChoice) {
   store.write(settings::kDirectorySource, QStringLiteral("server"));
   EXPECT_EQ(directory::directorySource(store, false), DirectorySource::Server);
   EXPECT_EQ(directory::feedListLocation(store, QStringLiteral("/d")), QStringLiteral("/d/feeds.opml"));
+  EXPECT_EQ(directory::feedListLocation(store, QStringLiteral("/d"), true),
+            QStringLiteral("http://localhost:8080/test/feeds/feeds.opml"));
   store.write(settings::kFeedList, QStringLiteral("/home/u/benim.opml"));
   EXPECT_EQ(directory::feedListLocation(store, QStringLiteral("/d")), QStringLiteral("/home/u/benim.opml"));
+  EXPECT_EQ(directory::feedListLocation(store, QStringLiteral("/d"), true), QStringLiteral("/home/u/benim.opml"));
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSet>
 
+#include "directory/directory_document.h"
 #include "directory/feed_directory.h"
 #include "directory/feed_list.h"
 #include "support/qstring_printer.h"
@@ -169,3 +170,33 @@ TEST(FeedDirectory, WritesTheSchemaTheTreeReads) {
 }
 
 }  // namespace
+
+// Whatever the feeds carry in their texts, the document stays one the directory
+// parser reads in full: one bad title must not cost the whole directory.
+TEST(FeedDirectory, StaysWellFormedWhateverTheTexts) {
+  const FeedList list = readFeedList(
+      R"(<opml><body><outline text="G"><outline text="P &amp; Q"><outline text="S]]>" xmlUrl="http://h/a"/></outline></outline></body></opml>)",
+      QUrl());
+  ASSERT_EQ(list.feedCount(), 1);
+  const QString odd[] = {
+      QStringLiteral("kontrol \x01\x02\x1f karakterleri"),
+      QString::fromUtf8("yasak \xef\xbf\xbe ve \xef\xbf\xbf"),
+      QStringLiteral("sekme\tsatır\nbaşı\r"),
+      QStringLiteral("]]> <![CDATA[ & &amp; &#0; \"'"),
+      QString(QChar(0xD800)) + QStringLiteral("yalnız vekil"),
+      QStringLiteral("𝕋ürkçe 🙂"),
+  };
+  std::vector<FeedContent> contents(1);
+  contents[0].ok = true;
+  int n = 0;
+  for (const QString& t : odd) {
+    FeedItem item;
+    item.title = t;
+    item.link = QStringLiteral("http://h/") + QString::number(n++) + QStringLiteral("?q=\"<>'");
+    contents[0].items.push_back(item);
+  }
+  const auto doc = DirectoryDocument::fromUtf8(buildFeedDirectory(list, contents));
+  ASSERT_TRUE(doc->isDirectory());
+  EXPECT_EQ(doc->itemCount(), std::size(odd));
+  EXPECT_EQ(text(doc->items("k-p-q", "b-s")[5]->c), QStringLiteral("𝕋ürkçe 🙂"));
+}

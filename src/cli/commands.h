@@ -10,5 +10,6 @@ int runScript(const QStringList& args);
 int runSearch(const QStringList& args);
 int runDirectory(const QStringList& args);
 int runCheckEngines(const QStringList& args);
+int runFeeds2Directory(const QStringList& args);
 
 }  // namespace turnavi::cli

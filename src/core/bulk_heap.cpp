@@ -4,6 +4,7 @@
 #include <malloc.h>
 #include <sys/mman.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #endif
@@ -20,7 +21,7 @@ void PrepareHeapForBulkBuild(size_t bytes) {
   bytes += kHugePage;  // room to align the stretch to huge pages
   mallopt(M_MMAP_THRESHOLD, kMapThreshold);
   // What is freed during the build stays in the heap for what is allocated next.
-  mallopt(M_TRIM_THRESHOLD, static_cast<int>(bytes < size_t{1} << 30 ? bytes * 2 : size_t{1} << 31));
+  mallopt(M_TRIM_THRESHOLD, bytes < size_t{1} << 29 ? static_cast<int>(bytes * 2) : INT_MAX);
   if (bytes >= static_cast<size_t>(kMapThreshold)) bytes = static_cast<size_t>(kMapThreshold) - 4096;
   // One block that grows the heap at once; freed at once, it goes back to the top of
   // the heap, where the next allocations are carved from.

@@ -1,6 +1,6 @@
 # Install layout (GNU directories under CMAKE_INSTALL_PREFIX):
 #   bin/turnavi, bin/turnavi-cli, bin/turnavi-devserver
-#   lib/<multiarch>/turnavi/         libturnavi_webengine.so, the window's web-engine module
+#   lib[/<multiarch>]/turnavi/       libturnavi_webengine.so, the window's web-engine module
 #   share/turnavi/                    clips, SearchEngines.xml, devserver/ (test pages)
 #   share/applications/<id>.desktop   menu entry
 #   share/icons/hicolor/*/apps/       program icon, 16 to 256 and scalable

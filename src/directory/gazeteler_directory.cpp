@@ -44,6 +44,11 @@ QObject* GazetelerDirectory::worker() {
   return workerContext_;
 }
 
+void GazetelerDirectory::waitForWorker() {
+  if (thread_ == nullptr) return;
+  QMetaObject::invokeMethod(workerContext_, [] {}, Qt::BlockingQueuedConnection);
+}
+
 void GazetelerDirectory::retire(std::unique_ptr<DirectoryTree> tree) {
   if (!tree) return;
   auto doomed = std::make_shared<std::unique_ptr<DirectoryTree>>(std::move(tree));

@@ -49,6 +49,9 @@ class GazetelerDirectory : public QObject {
   // through UTF-16.
   bool BuildGazetelerTreeFromBody(const QByteArray& body, const QString& contentType);
   bool building() const { return building_; }
+  // Waits until the worker has done everything queued so far, the take-down of
+  // replaced trees included (benchmarks time a rebuild without the one before's).
+  void waitForWorker();
 
   // The pop-up commands on a node of model() (see favorites.h).
   void GazeteAddToFavorite(const TreeNode* selected);

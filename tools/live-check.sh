@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Checks the search engines against the services themselves: one query per engine of
-# the engine pack and of the user's engine folder, one line per engine (kind, name,
-# ok / blocked / no hits / error, hits, milliseconds, the engine's status text).
+# Checks the search engines and the newspapers' feeds against the services themselves:
+# one query per engine of the engine pack and of the user's engine folder, one line per
+# engine (kind, name, ok / blocked / no hits / error, hits, milliseconds, the engine's
+# status text); then every feed of the feed list, one line per feed (feed, newspaper /
+# section, ok / failed, items read, -, the reason of a failure).
 # Needs internet. Never run by ./test.sh: the services change their pages and bot
 # walls, and the tests must not depend on them (the tests run the same command against
 # the test server's sample pages).
 #
 #   tools/live-check.sh [check-engines options]      e.g. --query ankara --engines bing
 #
+# The feed list is $TURNAVI_FEEDS when set, else data/feeds.opml; TURNAVI_FEEDS=none
+# leaves the feeds out.
+#
 # Uses turnavi-cli from $TURNAVI_CLI, else the Release build, else the test build, else
-# the one on PATH. Exit status: that of turnavi-cli check-engines (0 all ok, 1 some
-# engine not ok, 2 bad usage).
+# the one on PATH. Exit status: 0 every engine and feed ok, 1 some not ok, 2 bad usage.
 #
 # The check is a list of sections, each a turnavi-cli command printing a header and
 # lines of its own kind (first column); a further section (for instance one line per
@@ -51,4 +55,16 @@ run_section() {
 }
 
 run_section check-engines "$@"
+
+# The feeds: feeds2directory --report prints "newspaper / section<TAB>ok<TAB>items" or
+# "...<TAB>failed<TAB>reason"; turned into lines of the report's columns.
+feeds="${TURNAVI_FEEDS:-data/feeds.opml}"
+if [ "$feeds" != none ]; then
+  output="$("$cli" feeds2directory --report "$feeds")"
+  rc=$?
+  printf '%s\n' "$output" | awk -F '\t' 'NF >= 3 {
+      if ($2 == "ok") printf "feed\t%s\tok\t%s\t-\t\n", $1, $3;
+      else printf "feed\t%s\t%s\t0\t-\t%s\n", $1, $2, $3 }'
+  if [ $rc -gt $status ]; then status=$rc; fi
+fi
 exit $status

@@ -13,7 +13,6 @@ constexpr std::size_t kChunkSize = 1024;
 // Bytes of C++ stack a run may use before it ends with "Out of stack space".
 constexpr std::ptrdiff_t kStackLimit = std::ptrdiff_t(3) * 1024 * 1024;
 
-enum Special : int { SpecialNone = 0, SpecialEval, SpecialExecute, SpecialExecuteGlobal, SpecialCreateObject, SpecialGetRef };
 
 // What GetRef returns: an object whose default member calls a procedure of the script.
 // Inert (error 438) once its engine is gone.
@@ -64,7 +63,7 @@ const Value* Interpreter::peek(const Expr& e, Value& tmp) {
         if (frame_->me) return &frame_->me->fields[std::size_t(e.slot)];
         break;
       case NameKind::Global:
-        if (e.global->kind == GlobalSymbol::Kind::Var) return &globals_[std::size_t(e.global->var)];
+        if (e.global->kind == GlobalSymbol::Kind::Var) return e.global->var;
         break;
       default: break;
     }
@@ -85,7 +84,7 @@ Value* Interpreter::arrayVariable(const Expr& t) {
       break;
     case NameKind::Global:
       if (t.global->kind != GlobalSymbol::Kind::Var) return nullptr;
-      v = &globals_[std::size_t(t.global->var)];
+      v = t.global->var;
       break;
     default: return nullptr;
   }
@@ -147,7 +146,7 @@ void ClassInstance::finalRelease() noexcept {
 // Set-up
 // ---------------------------------------------------------------------------
 
-Interpreter::Interpreter() : builtins_(&BuiltinTable::standard()) {
+Interpreter::Interpreter() : builtins_(&BuiltinTable::standard()), globals_(*builtins_) {
   ctx.interpreter = this;
   auto errObj = makeObject<HostObject>(QStringLiteral("ErrObject"));
   errObj->property(
@@ -174,7 +173,7 @@ Interpreter::Interpreter() : builtins_(&BuiltinTable::standard()) {
   });
   errObj->setDefaultMember(QStringLiteral("Number"));
   errObject_ = errObj;
-  GlobalSymbol* g = symbol(QStringLiteral("err"));
+  GlobalSymbol* g = globals_.symbol(QStringLiteral("err"));
   g->kind = GlobalSymbol::Kind::Object;
   g->object = errObject_;
 }
@@ -183,9 +182,7 @@ Interpreter::~Interpreter() {
   // Globals go first, with Class_Terminate still running (under the time budget), as
   // they would at the end of a script.
   if (runDepth_ == 0) {
-    (void)guarded([this] {
-      for (Value& v : globals_) v.clear();
-    });
+    (void)guarded([this] { globals_.clearVariables(); });
   }
   dying_ = true;
   *alive_ = false;
@@ -199,41 +196,16 @@ Interpreter::~Interpreter() {
   liveInstances = nullptr;
   for (auto& c : live) c->fields.clear();
   live.clear();
-  for (Value& v : globals_) v.clear();
-  for (GlobalSymbol& s : symbolStore_) {
-    s.object = ObjectRef();
-    s.constValue.clear();
-  }
+  globals_.clearVariables();
+  globals_.clearSymbols();
   errObject_ = ObjectRef();
   hosts_.clear();
-}
-
-GlobalSymbol* Interpreter::symbol(const QString& lower) {
-  auto it = symbols_.constFind(lower);
-  if (it != symbols_.constEnd()) return *it;
-  symbolStore_.emplace_back();
-  GlobalSymbol* g = &symbolStore_.back();
-  g->name = lower;
-  g->builtin = builtins_->indexOf(lower);
-  g->builtinConst = builtins_->constant(lower);
-  if (lower == QLatin1String("eval")) g->special = SpecialEval;
-  else if (lower == QLatin1String("execute")) g->special = SpecialExecute;
-  else if (lower == QLatin1String("executeglobal")) g->special = SpecialExecuteGlobal;
-  else if (lower == QLatin1String("createobject")) g->special = SpecialCreateObject;
-  else if (lower == QLatin1String("getref")) g->special = SpecialGetRef;
-  symbols_.insert(lower, g);
-  return g;
-}
-
-int Interpreter::newGlobal() {
-  globals_.emplace_back();
-  return int(globals_.size()) - 1;
 }
 
 void Interpreter::addObject(const QString& name, ObjectRef object, bool globalMembers) {
   hosts_.push_back({name, object, globalMembers});
   ++hostGeneration_;
-  GlobalSymbol* g = symbol(name.toLower());
+  GlobalSymbol* g = globals_.symbol(name.toLower());
   if (g->kind == GlobalSymbol::Kind::None || g->kind == GlobalSymbol::Kind::Object) {
     g->kind = GlobalSymbol::Kind::Object;
     g->object = object;
@@ -241,8 +213,8 @@ void Interpreter::addObject(const QString& name, ObjectRef object, bool globalMe
 }
 
 bool Interpreter::hasProcedure(const QString& name) const {
-  auto it = symbols_.constFind(name.toLower());
-  return it != symbols_.constEnd() && (*it)->kind == GlobalSymbol::Kind::Proc;
+  const GlobalSymbol* g = globals_.find(name.toLower());
+  return g && g->kind == GlobalSymbol::Kind::Proc;
 }
 
 void Interpreter::setErr(const ScriptError& e) {
@@ -292,8 +264,8 @@ ScriptStatus Interpreter::guarded(const std::function<void()>& body) {
     st.source = QStringLiteral("runtime error");
   } catch (...) {
     // A host object failed in a way of its own; the script stops, the host goes on.
-    st.number = 51;
-    st.description = errorDescription(51);
+    st.number = err::InternalError;
+    st.description = errorDescription(err::InternalError);
     st.source = QStringLiteral("runtime error");
   }
   --runDepth_;
@@ -350,15 +322,15 @@ ScriptStatus Interpreter::addCode(const QString& code) {
 }
 
 ScriptStatus Interpreter::call(const QString& name, std::span<const Value> args, Value* result) {
-  auto it = symbols_.constFind(name.toLower());
-  if (it == symbols_.constEnd() || (*it)->kind != GlobalSymbol::Kind::Proc) {
+  const GlobalSymbol* g = globals_.find(name.toLower());
+  if (!g || g->kind != GlobalSymbol::Kind::Proc) {
     ScriptStatus st;
     st.number = err::InvalidCall;
     st.description = errorDescription(err::InvalidCall);
     st.source = QStringLiteral("runtime error");
     return st;
   }
-  Procedure* p = (*it)->proc;
+  Procedure* p = g->proc;
   return guarded([&] {
     std::vector<Value> a(args.begin(), args.end());
     Value r = callProcedure(p, nullptr, a);
@@ -498,7 +470,7 @@ Value Interpreter::callProcedure(Procedure* p, ClassInstance* me, std::span<Valu
     if (fa.second.size() == 1 && fa.second[0] == -2) {
       locals[fa.first] = Value::adoptArray(new ArrayData);
     } else {
-      locals[fa.first] = makeArrayChecked(fa.second);
+      locals[fa.first] = ctx.makeArray(fa.second);
       locals[fa.first].arrayForWrite()->fixed = true;
     }
   }
@@ -513,16 +485,6 @@ Value Interpreter::callProcedure(Procedure* p, ClassInstance* me, std::span<Valu
   }
   Value result = std::move(locals[0]);
   return result;
-}
-
-Value Interpreter::makeArrayChecked(std::span<const int32_t> bounds) {
-  qsizetype total = 1;
-  for (int32_t b : bounds) {
-    if (b < -1) raiseError(err::SubscriptRange);
-    total *= qsizetype(b) + 1;
-    if (total > ctx.maxArrayElements) raiseError(err::OutOfMemory);
-  }
-  return Value::adoptArray(ArrayData::create(bounds));
 }
 
 // ---------------------------------------------------------------------------
@@ -727,7 +689,7 @@ bool Interpreter::appendInPlace(const Stmt& s) {
 
 Flow Interpreter::execFor(const Stmt& s) {
   Value* var = nameSlot(*s.target, true);
-  if (!var) raiseError(1040);
+  if (!var) raiseError(err::InvalidForVariable);
   Value start = toNumeric(eval(*s.expr));
   Value end = toNumeric(eval(*s.to));
   Value step = s.step ? toNumeric(eval(*s.step)) : Value::fromInteger(1);
@@ -779,7 +741,7 @@ Flow Interpreter::execFor(const Stmt& s) {
 
 Flow Interpreter::execForEach(const Stmt& s) {
   Value* var = nameSlot(*s.target, true);
-  if (!var) raiseError(1040);
+  if (!var) raiseError(err::InvalidForVariable);
   Value coll = eval(*s.expr);
   if (coll.isRef()) coll = Value(coll.deref());
   if (coll.isArray()) {
@@ -831,12 +793,7 @@ void Interpreter::execReDim(const Stmt& s) {
       const ArrayData* cur = slot->asArray();
       if (cur->fixed || cur->locks > 0) raiseError(err::ArrayLocked);
     }
-    qsizetype total = 1;
-    for (int32_t b : bounds) {
-      if (b < -1) raiseError(err::SubscriptRange);
-      total *= qsizetype(b) + 1;
-      if (total > ctx.maxArrayElements) raiseError(err::OutOfMemory);
-    }
+    const auto total = std::size_t(ArrayData::elementCount(bounds, ctx.maxArrayElements));
     if (s.preserve && slot->isArray() && slot->asArray()->rank() > 0) {
       const ArrayData* cur = slot->asArray();
       if (cur->rank() != int(bounds.size())) raiseError(err::SubscriptRange);
@@ -849,13 +806,13 @@ void Interpreter::execReDim(const Stmt& s) {
       // Elements cut off are released only once the array is whole again: releasing one
       // can run a Class_Terminate that uses this array.
       std::vector<Value> cut;
-      if (std::size_t(total) < a->items.size()) {
-        cut.assign(std::make_move_iterator(a->items.begin() + total), std::make_move_iterator(a->items.end()));
+      if (total < a->items.size()) {
+        cut.assign(std::make_move_iterator(a->items.begin() + qsizetype(total)), std::make_move_iterator(a->items.end()));
       }
-      a->items.resize(std::size_t(total));
+      a->items.resize(total);
       continue;
     }
-    *slot = Value::adoptArray(ArrayData::create(bounds));
+    *slot = ctx.makeArray(bounds);
   }
 }
 
@@ -911,18 +868,16 @@ Value* Interpreter::nameSlot(const Expr& e, bool create) {
       GlobalSymbol* g = e.global;
       switch (g->kind) {
         case GlobalSymbol::Kind::Var:
-          return &globals_[std::size_t(g->var)];
+          return g->var;
         case GlobalSymbol::Kind::None:
-          if (g->builtin >= 0 || g->builtinConst || g->special || resolveHostMember(g)) return nullptr;
+          if (g->isProvided() || resolveHostMember(g)) return nullptr;
           if (e.slot >= 0 && frame_->proc && frame_->locals) {
-            if (explicitNames()) throw ScriptError(err::VariableUndefined, errorDescription(err::VariableUndefined) + QStringLiteral(": '") + e.displayName + u'\'');
+            if (explicitNames()) raiseNamedError(err::VariableUndefined, e.displayName);
             return &frame_->locals[e.slot];
           }
           if (!create) return nullptr;
-          if (explicitNames()) throw ScriptError(err::VariableUndefined, errorDescription(err::VariableUndefined) + QStringLiteral(": '") + e.displayName + u'\'');
-          g->kind = GlobalSymbol::Kind::Var;
-          g->var = newGlobal();
-          return &globals_[std::size_t(g->var)];
+          if (explicitNames()) raiseNamedError(err::VariableUndefined, e.displayName);
+          return globals_.makeVariable(g);
         default:
           return nullptr;
       }
@@ -1008,7 +963,7 @@ int Interpreter::memberIdCached(const Expr& site, Object* o) {
   if (site.cacheSerial == o->serial()) return site.cacheId;
   const int id = o->memberId(site.name);
   if (id == kNoMember)
-    throw ScriptError(err::NoSuchMember, errorDescription(err::NoSuchMember) + QStringLiteral(": '") + site.displayName + u'\'');
+    raiseNamedError(err::NoSuchMember, site.displayName);
   site.cacheSerial = o->serial();
   site.cacheId = id;
   return id;
@@ -1109,7 +1064,7 @@ Value Interpreter::evalName(const Expr& e) {
       return invokeClassMember(frame_->me, e.slot, Invoke::Get, {});
     }
     case NameKind::Global:
-      if (e.global->kind == GlobalSymbol::Kind::Var) return globals_[std::size_t(e.global->var)];
+      if (e.global->kind == GlobalSymbol::Kind::Var) return *e.global->var;
       return callGlobal(e.global, e, {}, false, nullptr);
     default:
       raiseError(err::VariableUndefined);
@@ -1140,8 +1095,8 @@ void Interpreter::evalCallNoArgs(const Expr& t) {
 Value Interpreter::callGlobal(GlobalSymbol* g, const Expr& site, std::span<Value> args, bool discard, Value* /*implicitSlot*/) {
   switch (g->kind) {
     case GlobalSymbol::Kind::Var:
-      if (args.empty()) return globals_[std::size_t(g->var)];
-      return indexValue(globals_[std::size_t(g->var)], args);
+      if (args.empty()) return *g->var;
+      return indexValue(*g->var, args);
     case GlobalSymbol::Kind::Const:
       if (args.empty()) return g->constValue;
       return indexValue(g->constValue, args);
@@ -1159,7 +1114,7 @@ Value Interpreter::callGlobal(GlobalSymbol* g, const Expr& site, std::span<Value
       break;
   }
   if (g->builtinConst && args.empty()) return *g->builtinConst;
-  if (g->special) return callSpecial(g->special, args);
+  if (g->engineFunction != EngineFunction::None) return callEngineFunction(g->engineFunction, args);
   if (g->builtin >= 0) return callBuiltin(g->builtin, args);
   if (resolveHostMember(g)) {
     derefAll(args);
@@ -1169,15 +1124,15 @@ Value Interpreter::callGlobal(GlobalSymbol* g, const Expr& site, std::span<Value
   // An implicit local of the running procedure.
   if (site.slot >= 0 && frame_->proc && site.kind == ExprKind::Name) {
     if (explicitNames())
-      throw ScriptError(err::VariableUndefined, errorDescription(err::VariableUndefined) + QStringLiteral(": '") + site.displayName + u'\'');
+      raiseNamedError(err::VariableUndefined, site.displayName);
     Value& v = frame_->locals[site.slot];
     if (args.empty()) return v.deref();
     return indexValue(v.deref(), args);
   }
   if (explicitNames())
-    throw ScriptError(err::VariableUndefined, errorDescription(err::VariableUndefined) + QStringLiteral(": '") + site.displayName + u'\'');
+    raiseNamedError(err::VariableUndefined, site.displayName);
   if (!args.empty() || discard)
-    throw ScriptError(err::TypeMismatch, errorDescription(err::TypeMismatch) + QStringLiteral(": '") + site.displayName + u'\'');
+    raiseNamedError(err::TypeMismatch, site.displayName);
   return Value();
 }
 
@@ -1284,14 +1239,14 @@ Value Interpreter::evalMember(const Expr& e) {
 }
 
 Value Interpreter::newInstance(const QString& lowerClass) {
-  GlobalSymbol* g = symbol(lowerClass);
-  if (g->kind != GlobalSymbol::Kind::Class) throw ScriptError(506, errorDescription(506) + QStringLiteral(": '") + lowerClass + u'\'');
+  GlobalSymbol* g = globals_.symbol(lowerClass);
+  if (g->kind != GlobalSymbol::Kind::Class) raiseNamedError(err::ClassNotDefined, lowerClass);
   ClassDef* c = g->cls;
   Ref<ClassInstance> inst(new ClassInstance(this, c));
   for (std::size_t i = 0; i < c->fields.size(); ++i) {
     const FieldDef& f = c->fields[i];
     if (!f.bounds.empty()) {
-      inst->fields[i] = makeArrayChecked(f.bounds);
+      inst->fields[i] = ctx.makeArray(f.bounds);
       inst->fields[i].arrayForWrite()->fixed = true;
     } else if (f.isArray) {
       inst->fields[i] = Value::adoptArray(new ArrayData);
@@ -1557,10 +1512,10 @@ void Interpreter::executeCode(const QString& code, bool global) {
   runMain(main);
 }
 
-Value Interpreter::callSpecial(int special, std::span<Value> args) {
+Value Interpreter::callEngineFunction(EngineFunction f, std::span<Value> args) {
   derefAll(args);
-  switch (special) {
-    case SpecialEval: {
+  switch (f) {
+    case EngineFunction::Eval: {
       if (args.size() != 1) raiseError(err::WrongArgCount);
       auto prog = std::make_unique<Program>();
       CompileError ce;
@@ -1580,24 +1535,23 @@ Value Interpreter::callSpecial(int special, std::span<Value> args) {
       evalResult_.clear();
       return r;
     }
-    case SpecialExecute:
-    case SpecialExecuteGlobal:
+    case EngineFunction::Execute:
+    case EngineFunction::ExecuteGlobal:
       if (args.size() != 1) raiseError(err::WrongArgCount);
-      executeCode(toStr(args[0]), special == SpecialExecuteGlobal);
+      executeCode(toStr(args[0]), f == EngineFunction::ExecuteGlobal);
       return Value();
-    case SpecialGetRef: {
+    case EngineFunction::GetRef: {
       if (args.size() != 1) raiseError(err::WrongArgCount);
-      const QString name = toStr(args[0]);
-      auto it = symbols_.constFind(name.toLower());
-      if (it == symbols_.constEnd() || (*it)->kind != GlobalSymbol::Kind::Proc) raiseError(err::InvalidCall);
-      return Value::fromObject(makeObject<ProcedureRef>(this, (*it)->proc, alive_).get());
+      const GlobalSymbol* g = globals_.find(toStr(args[0]).toLower());
+      if (!g || g->kind != GlobalSymbol::Kind::Proc) raiseError(err::InvalidCall);
+      return Value::fromObject(makeObject<ProcedureRef>(this, g->proc, alive_).get());
     }
-    case SpecialCreateObject: {
+    case EngineFunction::CreateObject: {
       if (args.empty() || args.size() > 2) raiseError(err::WrongArgCount);
       const QString id = toStr(args[0]).toLower();
-      ObjectFactory f = builtins_->factory(id);
-      if (!f) throw ScriptError(err::CannotCreateObject, errorDescription(err::CannotCreateObject) + QStringLiteral(": '") + toStr(args[0]) + u'\'');
-      ObjectRef o = f(ctx);
+      const ObjectFactory create = builtins_->factory(id);
+      if (!create) raiseNamedError(err::CannotCreateObject, toStr(args[0]));
+      ObjectRef o = create(ctx);
       return Value::fromObject(o.get());
     }
     default:

@@ -6,13 +6,13 @@
 #include <QString>
 
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <vector>
 
 #include "script/ast.h"
 #include "script/builtins.h"
 #include "script/engine.h"
+#include "script/globals.h"
 #include "script/host.h"
 #include "script/parser.h"
 #include "script/value.h"
@@ -20,26 +20,6 @@
 namespace turnavi::script {
 
 class Interpreter;
-
-// A global name. Created the first time any code mentions the name and never removed,
-// so name nodes point at it directly; what it stands for may change as code is added.
-struct GlobalSymbol {
-  enum class Kind : uint8_t { None, Var, Const, Proc, Class, Object };
-  QString name;  // lower case
-  Kind kind = Kind::None;
-  int var = -1;                  // Var: index in the globals
-  Value constValue;              // Const
-  Procedure* proc = nullptr;     // Proc
-  ClassDef* cls = nullptr;       // Class
-  ObjectRef object;              // Object: a named host object or Err
-  int builtin = -1;              // the built-in function of that name, -1 none
-  const Value* builtinConst = nullptr;
-  int special = 0;               // engine-provided functions (Eval, Execute, ...)
-  // Host member binding, valid while hostGeneration matches the interpreter's.
-  int hostGeneration = -1;
-  int hostIndex = -1;
-  int hostMember = -1;
-};
 
 // An instance of a script class.
 class ClassInstance : public Object {
@@ -129,6 +109,8 @@ class Interpreter {
   std::chrono::milliseconds timeBudget{5000};
   int maxCallDepth = 1000;
   BuiltinContext ctx;
+  // Global names, declared by the compiler and used by running code.
+  GlobalTable& globals() { return globals_; }
 
   // ---- used by ClassInstance and the Err object ----
   Value invokeClassMember(ClassInstance* self, int id, Invoke kind, std::span<Value> args);
@@ -147,7 +129,6 @@ class Interpreter {
   void clearErr();
 
  private:
-  friend class Compiler;
   struct HostEntry {
     QString name;
     ObjectRef object;
@@ -157,8 +138,6 @@ class Interpreter {
   // ---- compile ----
   bool compile(Program& prog, CompileError* error);
   ScriptStatus compileStatus(Program& prog);
-  GlobalSymbol* symbol(const QString& lower);
-  int newGlobal();
 
   // ---- running ----
   ScriptStatus guarded(const std::function<void()>& body);
@@ -202,7 +181,7 @@ class Interpreter {
   Value* allocLocals(std::size_t n);
   Value callGlobal(GlobalSymbol* g, const Expr& site, std::span<Value> args, bool discard, Value* implicitSlot);
   Value callBuiltin(int index, std::span<Value> args);
-  Value callSpecial(int special, std::span<Value> args);
+  Value callEngineFunction(EngineFunction f, std::span<Value> args);
   Value indexValue(const Value& v, std::span<Value> args);
   Value* refOf(const Expr& e, std::vector<ArrayData*>& locks);
   Value* nameSlot(const Expr& e, bool create);
@@ -242,17 +221,13 @@ class Interpreter {
     ~FrameExit();
   };
   Value newInstance(const QString& lowerClass);
-  Value makeArrayChecked(std::span<const int32_t> bounds);
   void executeCode(const QString& code, bool global);
 
-  // Global storage: a deque so that references into it stay valid as globals are added.
-  std::deque<Value> globals_;
-  std::deque<GlobalSymbol> symbolStore_;
-  QHash<QString, GlobalSymbol*> symbols_;
+  const BuiltinTable* builtins_;
+  GlobalTable globals_;
   std::vector<std::unique_ptr<Program>> programs_;
   std::vector<HostEntry> hosts_;
   int hostGeneration_ = 0;
-  const BuiltinTable* builtins_;
 
   // Call stack: locals live in chunks that never move.
   std::vector<std::unique_ptr<Value[]>> chunks_;

@@ -144,6 +144,10 @@ ScriptError::ScriptError(int n, QString d, QString s)
 
 void raiseError(int number) { throw ScriptError(number); }
 
+void raiseNamedError(int number, const QString& name) {
+  throw ScriptError(number, errorDescription(number) + QStringLiteral(": '") + name + u'\'');
+}
+
 // ---------------------------------------------------------------------------
 // Value life cycle
 // ---------------------------------------------------------------------------
@@ -303,21 +307,20 @@ ArrayData* Value::arrayForWrite() {
 // Arrays
 // ---------------------------------------------------------------------------
 
-ArrayData* ArrayData::create(std::span<const int32_t> upperBounds) {
-  auto* a = new ArrayData;
+qsizetype ArrayData::elementCount(std::span<const int32_t> upperBounds, qsizetype maxElements) {
   qsizetype total = 1;
   for (int32_t ub : upperBounds) {
-    if (ub < -1) {
-      delete a;
-      raiseError(err::SubscriptRange);
-    }
-    a->dims.push_back({0, ub + 1});
-    total *= ub + 1;
-    if (total > (qsizetype(1) << 40)) {
-      delete a;
-      raiseError(err::OutOfMemory);
-    }
+    if (ub < -1) raiseError(err::SubscriptRange);
+    total *= qsizetype(ub) + 1;
+    if (total > maxElements) raiseError(err::OutOfMemory);
   }
+  return total;
+}
+
+ArrayData* ArrayData::create(std::span<const int32_t> upperBounds, qsizetype maxElements) {
+  const qsizetype total = elementCount(upperBounds, maxElements);
+  auto* a = new ArrayData;
+  for (int32_t ub : upperBounds) a->dims.push_back({0, ub + 1});
   a->items.resize(static_cast<std::size_t>(total));
   return a;
 }

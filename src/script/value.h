@@ -48,8 +48,15 @@ constexpr int NameRedefined = 1041;     // Name redefined
 constexpr int VariableUndefined = 500;  // Variable is undefined
 constexpr int IllegalAssignment = 501;  // Illegal assignment
 constexpr int KeyExists = 457;          // This key is already associated with an element of this collection
+constexpr int InternalError = 51;       // Internal error (a host object failed in a way of its own)
+constexpr int ClassNotDefined = 506;    // Class not defined
 constexpr int TimeBudget = 1000;        // The script ran past its time budget (this engine's own number)
-constexpr int SyntaxError = 1002;       // Syntax error (compile errors use 1001-1058)
+// Compile errors (1001-1058).
+constexpr int SyntaxError = 1002;            // Syntax error
+constexpr int InvalidMe = 1037;              // Invalid use of 'Me' keyword
+constexpr int InvalidForVariable = 1040;     // Invalid 'for' loop control variable
+constexpr int MultipleDefaults = 1052;       // Cannot have multiple default property/method in a Class
+constexpr int ClassEventArguments = 1053;    // Class initialize or terminate do not have arguments
 }  // namespace err
 
 // The language's standard description for an error number ("Type mismatch"), or
@@ -69,6 +76,9 @@ class ScriptError : public std::exception {
 };
 
 [[noreturn]] void raiseError(int number);
+// The error with the name it is about added to the standard text ("Variable is
+// undefined: 'x'"), for errors about a name the script wrote.
+[[noreturn]] void raiseNamedError(int number, const QString& name);
 
 // VarType() codes.
 namespace vt {
@@ -234,8 +244,11 @@ class ArrayData {
   };
 
   ArrayData() = default;
-  // Upper bounds per dimension, lower bounds 0 (`Dim a(3, 4)`); -1 gives an empty dimension.
-  static ArrayData* create(std::span<const int32_t> upperBounds);
+  // Upper bounds per dimension, lower bounds 0 (`Dim a(3, 4)`); -1 gives an empty
+  // dimension. Error 9 for a bound below -1, 7 for more than maxElements elements.
+  static ArrayData* create(std::span<const int32_t> upperBounds, qsizetype maxElements);
+  // The number of elements of an array with these upper bounds, with create's errors.
+  static qsizetype elementCount(std::span<const int32_t> upperBounds, qsizetype maxElements);
 
   int rank() const { return static_cast<int>(dims.size()); }
   // 1-based dimension as LBound/UBound take it; error 9 when out of range.

@@ -177,6 +177,7 @@ Value Dictionary::value(const Value& key) const {
 }
 
 Value Dictionary::item(const Value& key) {
+  if (const qsizetype pos = findText(key); pos >= 0) return entries_[std::size_t(pos)].item;
   KeyId id = idOf(key);
   auto it = index_.find(id);
   if (it != index_.end()) return entries_[std::size_t(it->second)].item;

@@ -95,6 +95,28 @@ class ArgBuffer {
   std::size_t n_ = 0;
 };
 
+// The subscripts of one array access as Longs, gathered by Interpreter::subscripts():
+// up to eight kept inline, so an element access allocates nothing.
+class Subscripts {
+ public:
+  void push_back(int32_t x) {
+    if (n_ < kInline) [[likely]] inline_[n_] = x;
+    else grow(x);
+    ++n_;
+  }
+  std::span<const int32_t> span() const { return {n_ <= kInline ? inline_ : heap_.data(), n_}; }
+
+ private:
+  [[gnu::noinline]] void grow(int32_t x) {
+    if (heap_.empty()) heap_.assign(inline_, inline_ + kInline);
+    heap_.push_back(x);
+  }
+  static constexpr std::size_t kInline = 8;
+  int32_t inline_[kInline];
+  std::vector<int32_t> heap_;
+  std::size_t n_ = 0;
+};
+
 class Interpreter {
  public:
   Interpreter();
@@ -143,8 +165,16 @@ class Interpreter {
   ScriptStatus guarded(const std::function<void()>& body);
   void runMain(Procedure* main);
   Value callProcedure(Procedure* p, ClassInstance* me, std::span<Value> args);
+  Value callWithArgs(Procedure* p, ClassInstance* me, const std::vector<ExprPtr>& args, std::vector<ArrayData*>& locks);
+  Value runProcedure(Procedure* p, ClassInstance* me, Value* locals, std::size_t savedChunk, std::size_t savedTop);
+  Value argument(const Expr* a, std::vector<ArrayData*>& locks);
   Flow execBlock(const Block& b);
   Flow exec(const Stmt& s);
+  [[gnu::noinline]] Flow execOther(const Stmt& s);
+  void execCall(const Stmt& s);
+  bool ifCondition(const Stmt& s);
+  Flow execSelect(const Stmt& s);
+  Flow execWith(const Stmt& s);
   Flow execFor(const Stmt& s);
   Flow execForEach(const Stmt& s);
   Flow execDo(const Stmt& s);
@@ -178,7 +208,18 @@ class Interpreter {
   Value evalCall(const Expr& e, bool discard);
   Value evalMember(const Expr& e);
   void evalCallNoArgs(const Expr& t);
-  Value* allocLocals(std::size_t n);
+  // The locals of a new frame, Empty, from the locals stack.
+  Value* allocLocals(std::size_t n) {
+    if (top_ + n <= chunkEnd_) [[likely]] {
+      Value* p = chunkBase_ + top_;
+      top_ += n;
+      return p;
+    }
+    return allocLocalsSlow(n);
+  }
+  Value* allocLocalsSlow(std::size_t n);
+  // Gives back the locals above a mark taken before a frame was allocated.
+  void restoreStack(std::size_t chunk, std::size_t top);
   Value callGlobal(GlobalSymbol* g, const Expr& site, std::span<Value> args, bool discard, Value* implicitSlot);
   Value callBuiltin(int index, std::span<Value> args);
   Value callEngineFunction(EngineFunction f, std::span<Value> args);
@@ -189,10 +230,16 @@ class Interpreter {
   bool appendInPlace(const Stmt& s);
   // Hot helpers of eval, kept inline.
   [[gnu::always_inline]] inline Value* arrayVariable(const Expr& t);
+  [[gnu::always_inline]] inline Value* variableSlot(const Expr& t);
   [[gnu::always_inline]] inline bool isVariableOrLiteral(const Expr& e) const;
   [[gnu::always_inline]] inline const Value* peek(const Expr& e, Value& tmp);
-  [[gnu::always_inline]] inline int32_t subscript(const Value& v);
+  [[gnu::always_inline]] static inline int32_t subscript(const Value& v);
   void unlock(std::vector<ArrayData*>& locks);
+  // The one subscript gatherer: subscripts written as expressions (evaluated in order;
+  // variables read in place) or already evaluated, each converted to a Long. A skipped
+  // subscript is error 9.
+  [[gnu::always_inline]] inline Subscripts subscripts(const std::vector<ExprPtr>& exprs);
+  [[gnu::always_inline]] static inline Subscripts subscripts(std::span<const Value> values);
   Object* withObject(const Expr& e);
   Object* objectOf(const Value& v);
   int memberIdCached(const Expr& site, Object* o);
@@ -234,6 +281,8 @@ class Interpreter {
   std::vector<std::size_t> chunkSizes_;
   std::size_t chunk_ = 0;
   std::size_t top_ = 0;
+  Value* chunkBase_ = nullptr;  // chunks_[chunk_], and its size: the fast path of allocLocals
+  std::size_t chunkEnd_ = 0;
   Frame* frame_ = nullptr;
   int depth_ = 0;
 

@@ -235,6 +235,9 @@ Value concat(const Value& av, const Value& bv) {
   if (a.isNull()) return Value::fromString(b.isNull() ? QString() : toStr(b));
   if (b.isNull()) return Value::fromString(toStr(a));
   if (a.isString() && b.isString()) return Value::fromString(a.asString() + b.asString());
+  // A text and a number (`"k" & i`): only the side that is not text is converted.
+  if (a.isString()) return Value::fromString(a.asString() + toStr(b));
+  if (b.isString()) return Value::fromString(toStr(a) + b.asString());
   return Value::fromString(toStr(a) + toStr(b));
 }
 

@@ -5,8 +5,8 @@ and prints, per workload, two figures for each interpreter and their ratios:
         resolution), minus the same for an empty program: start-up left out
   wall  whole-process elapsed time minus the elapsed time of an empty program
 
-Every run is repeated and the best one counts, so other work on the machine disturbs
-the figures less. Ratios are our time divided by theirs: at most 1.0 means we took no
+Every run is repeated, interleaved with the other interpreters' runs, and the best one
+counts, so other work on the machine disturbs the figures less. Ratios are our time divided by theirs: at most 1.0 means we took no
 longer. All three must print the same result line.
 
   compare.py CLI PYTHON LUA WORKLOAD_DIR RUNS [workload...]
@@ -34,15 +34,6 @@ def run_once(argv):
         return wall, usage.ru_utime + usage.ru_stime, text
 
 
-def best(argv, runs):
-    walls, cpus, text = [], [], ""
-    for _ in range(runs):
-        w, c, text = run_once(argv)
-        walls.append(w)
-        cpus.append(c)
-    return min(walls), min(cpus), text
-
-
 def main():
     cli, python, lua, wdir, runs = sys.argv[1:6]
     runs = int(runs)
@@ -53,29 +44,43 @@ def main():
         "lua": lambda name: [lua, name + ".lua"],
     }
     status = 0
+    # Runs are interleaved (each interpreter's empty program, then its workload, in turn)
+    # so that a burst of other work on the machine hits all three alike; the best of all
+    # runs counts, start-up included.
+    base = {k: [1e9, 1e9] for k in interpreters}
+    raw = {}
     with tempfile.TemporaryDirectory() as tmp:
         empty = os.path.join(tmp, "empty")
         for ext in ("vbs", "py", "lua"):
             open(empty + "." + ext, "w").close()
-        base = {k: best(f(empty), max(runs, 10))[:2] for k, f in interpreters.items()}
-    print("start-up (empty program, best of %d): " % max(runs, 10) +
+        for w in workloads:
+            best_of = {k: [1e9, 1e9, ""] for k in interpreters}
+            try:
+                for _ in range(runs):
+                    for k, f in interpreters.items():
+                        ew, ec, _ = run_once(f(empty))
+                        base[k] = [min(base[k][0], ew), min(base[k][1], ec)]
+                        wall, cpu, text = run_once(f(os.path.join(wdir, w)))
+                        b = best_of[k]
+                        best_of[k] = [min(b[0], wall), min(b[1], cpu), text]
+            except RuntimeError as e:
+                raw[w] = str(e)
+                continue
+            raw[w] = best_of
+    print("start-up (empty program, best run): " +
           ", ".join("%s %.1f ms wall %.1f ms cpu" % (k, w * 1000, c * 1000) for k, (w, c) in base.items()))
     gap = (base["ours"][0] - base["lua"][0]) * 1000
-    print("start-up, ours minus lua5.4: %.1f ms (target: at most 10 ms)" % gap)
+    print("start-up, ours minus lua5.4: %.1f ms wall (target: at most 10 ms)" % gap)
     print()
     head = "%-8s %8s %8s %8s  %8s %8s  %8s %8s  %8s %8s  %s"
     print(head % ("", "ours", "python", "lua", "ours/py", "ours/lua", "ours", "python", "ours/py", "ours/lua", ""))
     print(head % ("workload", "cpu s", "cpu s", "cpu s", "cpu", "cpu", "wall s", "wall s", "wall", "wall", "check"))
     for w in workloads:
-        res = {}
-        try:
-            for k, f in interpreters.items():
-                wall, cpu, text = best(f(os.path.join(wdir, w)), runs)
-                res[k] = (max(wall - base[k][0], 1e-3), max(cpu - base[k][1], 1e-3), text)
-        except RuntimeError as e:
-            print("%-8s FAIL %s" % (w, e))
+        if isinstance(raw[w], str):
+            print("%-8s FAIL %s" % (w, raw[w]))
             status = 1
             continue
+        res = {k: (max(v[0] - base[k][0], 1e-3), max(v[1] - base[k][1], 1e-3), v[2]) for k, v in raw[w].items()}
         check = "same"
         if not (res["ours"][2] == res["python"][2] == res["lua"][2]):
             check = "DIFFERENT: " + " | ".join(repr(r[2][:60]) for r in res.values())

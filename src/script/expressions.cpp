@@ -74,7 +74,7 @@ Value Interpreter::eval(const Expr& e) {
       if (pa->isObject() || pb->isObject()) [[unlikely]] return binaryOwned(e.op, *pa, *pb);
       if (e.op == Op::Concat && pa->isString() && pb->isString()) {
         ctx.checkString(pa->asString().size() + pb->asString().size());
-        return Value::fromString(pa->asString() + pb->asString());
+        return joinTexts(pa->asString(), pb->asString());
       }
       Value r = binaryOp(e.op, *pa, *pb);
       if (r.isString()) ctx.checkString(r.asString().size());
@@ -104,7 +104,7 @@ Value Interpreter::evalName(const Expr& e) {
     }
     case NameKind::Global:
       if (e.global->kind == GlobalSymbol::Kind::Var) return *e.global->var;
-      return callGlobal(e.global, e, {}, false, nullptr);
+      return callGlobal(e.global, e, {}, false);
     default:
       raiseError(err::VariableUndefined);
   }
@@ -112,7 +112,7 @@ Value Interpreter::evalName(const Expr& e) {
 
 void Interpreter::evalCallNoArgs(const Expr& t) {
   if (t.kind == ExprKind::Name && t.nameKind == NameKind::Global) {
-    callGlobal(t.global, t, {}, true, nullptr);
+    callGlobal(t.global, t, {}, true);
     return;
   }
   if (t.kind == ExprKind::Name && t.nameKind == NameKind::ClassProc) {
@@ -131,7 +131,7 @@ void Interpreter::evalCallNoArgs(const Expr& t) {
   raiseError(err::TypeMismatch);
 }
 
-Value Interpreter::callGlobal(GlobalSymbol* g, const Expr& site, std::span<Value> args, bool discard, Value* /*implicitSlot*/) {
+Value Interpreter::callGlobal(GlobalSymbol* g, const Expr& site, std::span<Value> args, bool discard) {
   switch (g->kind) {
     case GlobalSymbol::Kind::Var:
       if (args.empty()) return *g->var;
@@ -242,7 +242,7 @@ Value Interpreter::evalCall(const Expr& e, bool discard) {
       case NameKind::Global:
         // Script variables and arrays: subscripts are values.
         evalArgs(e.args, args, locks);
-        return callGlobal(t.global, t, args, discard, nullptr);
+        return callGlobal(t.global, t, args, discard);
       default:
         raiseError(err::TypeMismatch);
     }

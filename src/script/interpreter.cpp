@@ -135,28 +135,6 @@ ScriptStatus Interpreter::guarded(const std::function<void()>& body) {
   return st;
 }
 
-ScriptStatus Interpreter::compileStatus(Program& prog) {
-  CompileError ce;
-  bool ok = false;
-  compileInCaller_ = false;
-  try {
-    ok = compile(prog, &ce);
-  } catch (const ScriptError& e) {
-    ce.number = e.number;
-    ce.description = e.description;
-  }
-  ScriptStatus st;
-  if (!ok) {
-    st.number = ce.number;
-    st.description = ce.description;
-    st.source = QStringLiteral("compilation error");
-    st.line = ce.line;
-    st.column = ce.column;
-    st.compileError = true;
-  }
-  return st;
-}
-
 namespace {
 
 ScriptStatus compileErrorStatus(const CompileError& ce) {
@@ -171,6 +149,18 @@ ScriptStatus compileErrorStatus(const CompileError& ce) {
 }
 
 }  // namespace
+
+ScriptStatus Interpreter::compileStatus(Program& prog) {
+  CompileError ce;
+  compileInCaller_ = false;
+  try {
+    if (compile(prog, &ce)) return {};
+  } catch (const ScriptError& e) {
+    ce.number = e.number;
+    ce.description = e.description;
+  }
+  return compileErrorStatus(ce);
+}
 
 ScriptStatus Interpreter::addCode(const QString& code) {
   auto prog = std::make_unique<Program>();

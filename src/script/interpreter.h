@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "script/ast.h"
@@ -62,35 +63,48 @@ struct Frame {
 enum class Flow : uint8_t { Normal, ExitDo, ExitFor, ExitProc };
 
 // The arguments of one call: up to six kept inline, so most calls allocate nothing.
+// Only the slots in use are constructed.
 class ArgBuffer {
  public:
+  ArgBuffer() = default;
+  ArgBuffer(const ArgBuffer&) = delete;
+  ArgBuffer& operator=(const ArgBuffer&) = delete;
+  ~ArgBuffer() {
+    if (heap_.empty())
+      for (std::size_t i = 0; i < n_; ++i) inlineAt(i).~Value();
+  }
   void push_back(Value v) {
     if (n_ < kInline && heap_.empty()) {
-      inline_[n_++] = std::move(v);
+      new (&storage_[n_ * sizeof(Value)]) Value(std::move(v));
+      ++n_;
       return;
     }
     pushToHeap(std::move(v));
   }
   std::size_t size() const { return n_; }
   bool empty() const { return n_ == 0; }
-  Value* data() { return heap_.empty() ? inline_ : heap_.data(); }
+  Value* data() { return heap_.empty() ? &inlineAt(0) : heap_.data(); }
   Value& operator[](std::size_t i) { return data()[i]; }
   std::span<Value> span() { return {data(), n_}; }
   operator std::span<Value>() { return span(); }  // NOLINT: used where a span is wanted
 
  private:
+  Value& inlineAt(std::size_t i) { return *std::launder(reinterpret_cast<Value*>(&storage_[i * sizeof(Value)])); }
   // More than kInline arguments: all of them move to the heap.
   [[gnu::noinline]] void pushToHeap(Value v) {
     if (heap_.empty()) {
       heap_.reserve(n_ + 4);
-      for (std::size_t i = 0; i < n_; ++i) heap_.push_back(std::move(inline_[i]));
+      for (std::size_t i = 0; i < n_; ++i) {
+        heap_.push_back(std::move(inlineAt(i)));
+        inlineAt(i).~Value();
+      }
     }
     heap_.push_back(std::move(v));
     ++n_;
   }
 
   static constexpr std::size_t kInline = 6;
-  Value inline_[kInline];
+  alignas(Value) unsigned char storage_[kInline * sizeof(Value)];
   std::vector<Value> heap_;
   std::size_t n_ = 0;
 };
@@ -220,7 +234,7 @@ class Interpreter {
   Value* allocLocalsSlow(std::size_t n);
   // Gives back the locals above a mark taken before a frame was allocated.
   void restoreStack(std::size_t chunk, std::size_t top);
-  Value callGlobal(GlobalSymbol* g, const Expr& site, std::span<Value> args, bool discard, Value* implicitSlot);
+  Value callGlobal(GlobalSymbol* g, const Expr& site, std::span<Value> args, bool discard);
   Value callBuiltin(int index, std::span<Value> args);
   Value callEngineFunction(EngineFunction f, std::span<Value> args);
   Value indexValue(const Value& v, std::span<Value> args);

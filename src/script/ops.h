@@ -47,6 +47,9 @@ Value unaryOp(Op op, const Value& a);
   return true;
 }
 
+// Two texts joined with `&`, in one allocation of the exact size.
+Value joinTexts(const QString& a, const QString& b);
+
 // Truth of a condition (If, While): Null is False there; texts as CBool reads them.
 bool truth(const Value& v);
 

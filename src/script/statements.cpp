@@ -231,6 +231,19 @@ bool Interpreter::appendInPlace(const Stmt& s) {
   return true;
 }
 
+namespace {
+
+// How a loop's body ended, seen from the loop: its own Exit ends the loop (Done), any
+// other Exit leaves the loop and goes on outwards (Leave), else the loop goes on.
+enum class LoopStep : uint8_t { Next, Done, Leave };
+
+inline LoopStep afterBody(Flow fl, Flow ownExit) {
+  if (fl == Flow::Normal) return LoopStep::Next;
+  return fl == ownExit ? LoopStep::Done : LoopStep::Leave;
+}
+
+}  // namespace
+
 Flow Interpreter::execFor(const Stmt& s) {
   Value* var = nameSlot(*s.target, true);
   if (!var) raiseError(err::InvalidForVariable);
@@ -251,8 +264,8 @@ Flow Interpreter::execFor(const Stmt& s) {
       if (!isLong && i >= -32768 && i <= 32767) *var = Value::fromInteger(int16_t(i));
       else *var = Value::fromLong(int32_t(i));
       const Flow fl = execBlock(s.body);
-      if (fl == Flow::ExitFor) return Flow::Normal;
-      if (fl == Flow::ExitProc || fl == Flow::ExitDo) return fl;
+      if (const LoopStep next = afterBody(fl, Flow::ExitFor); next != LoopStep::Next)
+        return next == LoopStep::Done ? Flow::Normal : fl;
       tick();
       const Value& cur = var->deref();
       if (cur.type() == Value::Type::Integer) i = cur.asInteger();
@@ -269,13 +282,11 @@ Flow Interpreter::execFor(const Stmt& s) {
   double i = toDouble(start);
   const double e = toDouble(end);
   const double st = toDouble(step);
-  const bool asDouble = true;
-  (void)asDouble;
   while (st >= 0 ? i <= e : i >= e) {
     *var = Value::fromDouble(i);
     const Flow fl = execBlock(s.body);
-    if (fl == Flow::ExitFor) return Flow::Normal;
-    if (fl == Flow::ExitProc || fl == Flow::ExitDo) return fl;
+    if (const LoopStep next = afterBody(fl, Flow::ExitFor); next != LoopStep::Next)
+      return next == LoopStep::Done ? Flow::Normal : fl;
     tick();
     i = toDouble(*var) + st;
   }
@@ -294,8 +305,8 @@ Flow Interpreter::execForEach(const Stmt& s) {
     for (std::size_t i = 0; i < a->items.size(); ++i) {
       *var = a->items[i];
       const Flow fl = execBlock(s.body);
-      if (fl == Flow::ExitFor) return Flow::Normal;
-      if (fl == Flow::ExitProc || fl == Flow::ExitDo) return fl;
+      if (const LoopStep next = afterBody(fl, Flow::ExitFor); next != LoopStep::Next)
+        return next == LoopStep::Done ? Flow::Normal : fl;
       tick();
     }
     return Flow::Normal;
@@ -306,8 +317,8 @@ Flow Interpreter::execForEach(const Stmt& s) {
   for (const Value& item : items) {
     *var = item;
     const Flow fl = execBlock(s.body);
-    if (fl == Flow::ExitFor) return Flow::Normal;
-    if (fl == Flow::ExitProc || fl == Flow::ExitDo) return fl;
+    if (const LoopStep next = afterBody(fl, Flow::ExitFor); next != LoopStep::Next)
+      return next == LoopStep::Done ? Flow::Normal : fl;
     tick();
   }
   return Flow::Normal;
@@ -318,8 +329,8 @@ Flow Interpreter::execDo(const Stmt& s) {
     if (s.loopKind == LoopKind::WhileTop && !condition(*s.expr)) break;
     if (s.loopKind == LoopKind::UntilTop && condition(*s.expr)) break;
     const Flow fl = execBlock(s.body);
-    if (fl == Flow::ExitDo) break;
-    if (fl == Flow::ExitProc || fl == Flow::ExitFor) return fl;
+    if (const LoopStep next = afterBody(fl, Flow::ExitDo); next != LoopStep::Next)
+      return next == LoopStep::Done ? Flow::Normal : fl;
     tick();
     if (s.loopKind == LoopKind::WhileBottom && !condition(*s.expr)) break;
     if (s.loopKind == LoopKind::UntilBottom && condition(*s.expr)) break;

@@ -53,11 +53,41 @@ constexpr int InternalError = 51;       // Internal error (a host object failed 
 constexpr int ClassNotDefined = 506;    // Class not defined
 constexpr int TimeBudget = 1000;        // The script ran past its time budget (this engine's own number)
 // Compile errors (1001-1058).
-constexpr int SyntaxError = 1002;            // Syntax error
-constexpr int InvalidMe = 1037;              // Invalid use of 'Me' keyword
-constexpr int InvalidForVariable = 1040;     // Invalid 'for' loop control variable
-constexpr int MultipleDefaults = 1052;       // Cannot have multiple default property/method in a Class
-constexpr int ClassEventArguments = 1053;    // Class initialize or terminate do not have arguments
+constexpr int SyntaxError = 1002;  // Syntax error
+constexpr int ExpectedLParen = 1005;  // Expected '('
+constexpr int ExpectedRParen = 1006;  // Expected ')'
+constexpr int ExpectedRBracket = 1007;  // Expected ']'
+constexpr int ExpectedIdentifier = 1010;  // Expected identifier
+constexpr int ExpectedEquals = 1011;  // Expected '='
+constexpr int ExpectedIf = 1012;  // Expected 'If'
+constexpr int ExpectedTo = 1013;  // Expected 'To'
+constexpr int ExpectedEnd = 1014;  // Expected 'End'
+constexpr int ExpectedFunction = 1015;  // Expected 'Function'
+constexpr int ExpectedSub = 1016;  // Expected 'Sub'
+constexpr int ExpectedThen = 1017;  // Expected 'Then'
+constexpr int ExpectedWend = 1018;  // Expected 'Wend'
+constexpr int ExpectedLoop = 1019;  // Expected 'Loop'
+constexpr int ExpectedNext = 1020;  // Expected 'Next'
+constexpr int ExpectedCase = 1021;  // Expected 'Case'
+constexpr int ExpectedExpression = 1023;  // Expected expression
+constexpr int ExpectedStatement = 1024;  // Expected statement
+constexpr int ExpectedEndOfStatement = 1025;  // Expected end of statement
+constexpr int ExpectedIntegerConstant = 1026;  // Expected integer constant
+constexpr int ExpectedWith = 1029;  // Expected 'With'
+constexpr int InvalidNumber = 1031;  // Invalid number
+constexpr int InvalidCharacter = 1032;  // Invalid character
+constexpr int UnterminatedString = 1033;  // Unterminated string constant
+constexpr int InvalidMe = 1037;  // Invalid use of 'Me' keyword
+constexpr int InvalidExit = 1039;  // Invalid 'exit' statement
+constexpr int InvalidForVariable = 1040;  // Invalid 'for' loop control variable
+constexpr int ParenthesesOnSubCall = 1044;  // Cannot use parentheses when calling a Sub
+constexpr int ExpectedIn = 1046;  // Expected 'In'
+constexpr int OnlyInsideClass = 1048;  // Must be defined inside a Class
+constexpr int ExpectedPropertyKind = 1049;  // Expected Let or Set or Get in property declaration
+constexpr int ExpectedProperty = 1050;  // Expected 'Property'
+constexpr int MultipleDefaults = 1052;  // Cannot have multiple default property/method in a Class
+constexpr int ClassEventArguments = 1053;  // Class initialize or terminate do not have arguments
+constexpr int DefaultNotPublic = 1057;  // 'Default' specification must also specify 'Public'
 }  // namespace err
 
 // The language's standard description for an error number ("Type mismatch"), or

@@ -1,6 +1,6 @@
 # Install layout (GNU directories under CMAKE_INSTALL_PREFIX):
 #   bin/turnavi, bin/turnavi-cli, bin/turnavi-devserver
-#   share/turnavi/                    clips, SearchEngines.xml, devserver/ (test pages)
+#   share/turnavi/                    clips, SearchEngines.xml, feeds.opml, devserver/ (test pages)
 #   share/applications/<id>.desktop   menu entry
 #   share/icons/hicolor/*/apps/       program icon, 16 to 256 and scalable
 #   share/metainfo/<id>.metainfo.xml  AppStream metadata
@@ -36,7 +36,8 @@ function(turnavi_install_rules)
     endif()
   endforeach()
 
-  install(FILES ${PROJECT_SOURCE_DIR}/data/SearchEngines.xml DESTINATION ${TURNAVI_DATA_INSTALL_DIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/data/SearchEngines.xml ${PROJECT_SOURCE_DIR}/data/feeds.opml
+          DESTINATION ${TURNAVI_DATA_INSTALL_DIR})
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/devserver DESTINATION ${TURNAVI_DATA_INSTALL_DIR})
 
   # Manual pages, gzip-compressed as Debian wants them.

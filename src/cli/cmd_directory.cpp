@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "cli/commands.h"
+#include "cli/feeds_build.h"
 #include "core/settings_store.h"
 #include "directory/cgazeteler.h"
 #include "directory/directory_build.h"
@@ -28,12 +29,16 @@ namespace {
 
 const char* const kUsage =
     "Usage: turnavi-cli directory [--favorite-sources LIST] [--favorite-authors LIST] FILE|URL\n"
+    "       turnavi-cli directory [--favorite-...] --feeds FILE|URL\n"
     "\n"
-    "Builds the newspapers tree from the directory document FILE or URL and prints\n"
+    "Builds the newspapers tree from the directory document FILE or URL, or with\n"
+    "--feeds from the feeds of the feed list (OPML) FILE or URL, and prints\n"
     "every node depth-first in display order, one line each: two blanks per depth\n"
     "level, then text, key, image, selected image and tag, separated by TABs.\n"
     "A failed download, an HTTP status of 400 or more, or a document that is not a\n"
-    "newspapers directory prints a message and exits with status 1.\n"
+    "newspapers directory prints a message and exits with status 1. With --feeds,\n"
+    "feeds that fail are named on standard error and the tree is built from the\n"
+    "rest; a list that cannot be read or feeds that all fail exit with status 1.\n"
     "\n"
     "  --favorite-sources LIST   favourite newspaper ids, joined with '|'\n"
     "  --favorite-authors LIST   favourite columnist ids, joined with '|'\n"
@@ -85,6 +90,7 @@ int runDirectory(const QStringList& args) {
   std::optional<QString> sources;
   std::optional<QString> authors;
   QString source;
+  bool feeds = false;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
@@ -99,6 +105,10 @@ int runDirectory(const QStringList& args) {
       (a == QLatin1String("--favorite-sources") ? sources : authors) = args[++i];
       continue;
     }
+    if (a == QLatin1String("--feeds")) {
+      feeds = true;
+      continue;
+    }
     if (a.startsWith(QLatin1String("--")) || !source.isEmpty()) {
       std::fprintf(stderr, "turnavi-cli directory: unexpected argument '%s'\n\n%s", qUtf8Printable(a), kUsage);
       return 2;
@@ -111,7 +121,14 @@ int runDirectory(const QStringList& args) {
   }
 
   QByteArray page;  // the document as UTF-8
-  if (isUrl(source)) {
+  if (feeds) {
+    FeedsBuild built = buildFromFeeds(source, "directory");
+    if (!built.ok) {
+      std::fprintf(stderr, "turnavi-cli directory: %s\n", qUtf8Printable(built.error));
+      return 1;
+    }
+    page = std::move(built.document);
+  } else if (isUrl(source)) {
     transfer::TransferChannels channels;
     FetchClient client;
     transfer::TransferChannel* channel = channels.InetPool(0);

@@ -9,5 +9,6 @@ namespace turnavi::cli {
 int runScript(const QStringList& args);
 int runSearch(const QStringList& args);
 int runDirectory(const QStringList& args);
+int runFeeds2Directory(const QStringList& args);
 
 }  // namespace turnavi::cli

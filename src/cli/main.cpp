@@ -17,7 +17,10 @@ const char* const kUsage =
     "  search [options] QUERY...\n"
     "                       send a query to the search engines and print the hits\n"
     "  directory [options] FILE|URL\n"
+    "  directory [options] --feeds FILE|URL\n"
     "                       build the newspapers tree and print it\n"
+    "  feeds2directory [-o OUTPUT] FILE|URL\n"
+    "                       build the directory document from a feed list\n"
     "\n"
     "Options:\n"
     "  -h, --help           show this text\n"
@@ -43,6 +46,7 @@ int main(int argc, char* argv[]) {
   if (command == QLatin1String("script")) return turnavi::cli::runScript(args);
   if (command == QLatin1String("search")) return turnavi::cli::runSearch(args);
   if (command == QLatin1String("directory")) return turnavi::cli::runDirectory(args);
+  if (command == QLatin1String("feeds2directory")) return turnavi::cli::runFeeds2Directory(args);
   std::fprintf(stderr, "turnavi-cli: unknown command '%s'\n\n%s", qUtf8Printable(command), kUsage);
   return 2;
 }

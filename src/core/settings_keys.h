@@ -70,6 +70,15 @@ inline constexpr TextKey kEngines{u"Search", u"Engines", u""};
 inline constexpr TextKey kFavoriteAuthors{u"Data", u"FavoriteAuthers", u""};
 inline constexpr TextKey kFavoriteSources{u"Data", u"FavoriteSorces", u""};
 
+// Where the newspapers directory comes from: "server" (the directory document at
+// DirectoryUrl) or "feeds" (built from the feeds of the feed list). Empty or anything
+// else: "server" in development mode, "feeds" otherwise (directory/feed_source.h).
+inline constexpr TextKey kDirectorySource{u"Data", u"DirectorySource", u""};
+// The feed list (OPML) the directory is built from: a file or an http(s) address.
+// Empty: the shipped feeds.opml in the program's data folder (in development mode the
+// test server's sample list).
+inline constexpr TextKey kFeedList{u"Data", u"FeedList", u""};
+
 // "0" or "1": whether the tip-of-the-day dialog shows at start-up. Kept under the
 // executable's name (SettingsStore::forExecutable), not under kApplicationName.
 inline constexpr TextKey kShowTipsAtStartup{u"Options", u"Show Tips at Startup", u"1"};

@@ -6,6 +6,7 @@
 
 #include "core/program_data.h"
 #include "directory/cgazeteler.h"
+#include "directory/feed_source.h"
 #include "directory/gazeteler_directory.h"
 #include "mainwindow/browser.h"
 #include "mainwindow/gazeteler_download.h"
@@ -23,7 +24,8 @@ GazetelerTab::GazetelerTab(frmMain& window, const QString& programFolder)
       clipPath_((programFolder.isEmpty() ? ProgramDataFolder() : programFolder) +
                 QStringLiteral("/filecopy.gif")),
       directory_(std::make_unique<directory::GazetelerDirectory>(window.settings())),
-      client_(std::make_unique<directory::CGazeteler>(*directory_)) {
+      client_(std::make_unique<directory::CGazeteler>(*directory_)),
+      feedClient_(std::make_unique<directory::FeedGazeteler>(*directory_, window.channels().Manager())) {
   tree_ = new GazetelerTreeView(*directory_, window_.tvGazetelerContainer());
   if (QLayout* layout = window_.tvGazetelerContainer()->layout()) layout->addWidget(tree_);
   if (QMenu* popups = window_.mnuPopup()) {
@@ -39,12 +41,22 @@ GazetelerTab::GazetelerTab(frmMain& window, const QString& programFolder)
   connect(client_.get(), &directory::CGazeteler::buildStarted, this, &GazetelerTab::onBuildStarted);
   connect(client_.get(), &directory::CGazeteler::succeeded, this, &GazetelerTab::onSucceeded);
   connect(client_.get(), &directory::CGazeteler::failed, this, &GazetelerTab::onFailed);
+  connect(feedClient_.get(), &directory::FeedGazeteler::stateText, this, &GazetelerTab::onStateText);
+  connect(feedClient_.get(), &directory::FeedGazeteler::buildStarted, this, &GazetelerTab::onBuildStarted);
+  connect(feedClient_.get(), &directory::FeedGazeteler::succeeded, this, [this] {
+    // The feeds that gave nothing, once, over the dialog; the tree is built from the rest.
+    const QString report = feedClient_->failureReport();
+    if (!report.isEmpty()) window_.prompts().message(dialog_ ? static_cast<QWidget*>(dialog_) : &window_, report);
+    onSucceeded();
+  });
+  connect(feedClient_.get(), &directory::FeedGazeteler::failed, this, &GazetelerTab::onFailed);
 
   window_.setGetBaslikHandler([this] { cmdGetBaslik_Click(); });
 }
 
 GazetelerTab::~GazetelerTab() {
-  // The client leaves the registry and the channel before the directory goes.
+  // The clients leave the registry and their channels before the directory goes.
+  feedClient_.reset();
   client_.reset();
 }
 
@@ -56,7 +68,11 @@ void GazetelerTab::cmdGetBaslik_Click() {
 }
 
 void GazetelerTab::Start() {
-  client_->GetPage(window_.DirectoryUrl());
+  if (directory::directorySource(window_.settings(), window_.developmentMode()) == directory::DirectorySource::Feeds)
+    feedClient_->Start(
+        directory::feedListLocation(window_.settings(), ProgramDataFolder(), window_.developmentMode()));
+  else
+    client_->GetPage(window_.DirectoryUrl());
   frmGazetelerDownload dialog(clipPath_, &window_);
   dialog_ = &dialog;
   connect(&dialog, &frmGazetelerDownload::cancelRequested, this, &GazetelerTab::onCancel);
@@ -89,6 +105,7 @@ void GazetelerTab::onFailed(const QString& message) {
 
 void GazetelerTab::onCancel() {
   client_->Cancel();
+  feedClient_->Cancel();
   window_.cmdGetBaslik()->setEnabled(true);
   window_.AnimStop();
   closeDialog();

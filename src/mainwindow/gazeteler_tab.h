@@ -15,6 +15,12 @@
 //      the button; close the dialog; AnimStop.
 //   3. "İptal": cancel the transfer; enable the button; AnimStop; close the dialog.
 // While the tree is rebuilt "İptal" is disabled: the transfer is over by then.
+//
+// The directory comes from the server (GetPage(DirectoryUrl) on the directory
+// client) or from the feed list (FeedGazeteler), as the setting DirectorySource
+// chooses (directory/feed_source.h). From the feeds the dialog counts the feeds
+// ("12/40 kaynak alındı"), "İptal" stops every fetch, and feeds that failed are
+// named in one message box before the dialog closes on a successful build.
 #pragma once
 
 #include <QObject>
@@ -27,6 +33,7 @@
 
 namespace turnavi::directory {
 class CGazeteler;
+class FeedGazeteler;
 class GazetelerDirectory;
 }  // namespace turnavi::directory
 
@@ -45,6 +52,7 @@ class GazetelerTab : public QObject {
 
   directory::GazetelerDirectory& directory() { return *directory_; }
   directory::CGazeteler& client() { return *client_; }
+  directory::FeedGazeteler& feedClient() { return *feedClient_; }
   GazetelerTreeView* tvGazeteler() const { return tree_; }
   // The download dialog while it is open, else nullptr.
   frmGazetelerDownload* downloadDialog() const { return dialog_; }
@@ -70,6 +78,7 @@ class GazetelerTab : public QObject {
   QString clipPath_;
   std::unique_ptr<directory::GazetelerDirectory> directory_;
   std::unique_ptr<directory::CGazeteler> client_;
+  std::unique_ptr<directory::FeedGazeteler> feedClient_;
   GazetelerTreeView* tree_ = nullptr;
   QPointer<frmGazetelerDownload> dialog_;
 };

@@ -27,7 +27,7 @@ need() {
 check_tree() {
   local p=$1 f
   local files=(bin/turnavi-cli bin/turnavi-devserver
-    share/turnavi/SearchEngines.xml share/turnavi/devserver/README.md
+    share/turnavi/SearchEngines.xml share/turnavi/feeds.opml share/turnavi/devserver/README.md
     share/turnavi/devserver/test/gazeteler.shtml share/turnavi/devserver/sites
     share/man/man1/turnavi-cli.1.gz share/man/man1/turnavi-devserver.1.gz)
   if [ "$gui" = ON ]; then

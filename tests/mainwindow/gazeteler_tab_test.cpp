@@ -11,12 +11,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include "core/settings_keys.h"
 #include "dev_server.h"
 #include "directory/cgazeteler.h"
 #include "directory/directory_build.h"
 #include "directory/directory_model.h"
+#include "directory/feed_source.h"
 #include "directory/gazeteler_directory.h"
 #include "directory/tree_listing.h"
 #include "mainwindow/busy_animation.h"
@@ -38,6 +40,9 @@ class GazetelerTabTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(server.start());
     w = std::make_unique<WindowUnderTest>();
+    // The server's document unless a test chooses the feeds: never the shipped feed
+    // list, whose feeds are outside this machine.
+    w->store.write(settings::kDirectorySource, QStringLiteral("server"));
     tab = new GazetelerTab(*w->window, QStringLiteral(TURNAVI_SOURCE_DIR "/data/clips"));
     w->load();
     w->window->setDirectoryUrl(QStringLiteral("http://127.0.0.1:%1/test/gazeteler.shtml").arg(server.port()));
@@ -55,6 +60,9 @@ class GazetelerTabTest : public ::testing::Test {
       if (onDialog) onDialog(dialog);
     });
     QObject::connect(&tab->client(), &directory::CGazeteler::stateText, [this](const QString&) {
+      if (tab->downloadDialog()) labelTexts << tab->downloadDialog()->lblState()->text();
+    });
+    QObject::connect(&tab->feedClient(), &directory::FeedGazeteler::stateText, [this](const QString&) {
       if (tab->downloadDialog()) labelTexts << tab->downloadDialog()->lblState()->text();
     });
   }
@@ -375,4 +383,102 @@ TEST_F(GazetelerTabTest, FavouriteCommandsChangeTheTreeAndPersistAtOnce) {
   EXPECT_EQ(stored(settings::kFavoriteSources), QString());
   EXPECT_EQ(node(QStringLiteral("FG3")), nullptr);
   EXPECT_EQ(node(directory::keys::favoriteSources)->childCount(), 0);
+}
+
+// The directory from the feeds of the sample list the test server serves.
+class GazetelerFeedsTest : public GazetelerTabTest {
+ protected:
+  void useFeeds(const QString& list = QStringLiteral("/test/feeds/feeds.opml")) {
+    w->store.write(settings::kDirectorySource, QStringLiteral("feeds"));
+    w->store.write(settings::kFeedList, QStringLiteral("http://127.0.0.1:%1%2").arg(server.port()).arg(list));
+  }
+};
+
+TEST_F(GazetelerFeedsTest, BuildsTheTreeCountsTheFeedsAndNamesTheFailedOnesOnce) {
+  useFeeds();
+  w->store.write(settings::kFavoriteAuthors, QStringLiteral("y-ilker-isik"));
+  openNewspapersTab();
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(labelTexts.first(), QStringLiteral("0/9 kaynak alındı"));
+  EXPECT_TRUE(labelTexts.contains(QStringLiteral("9/9 kaynak alındı")));
+  EXPECT_EQ(labelTexts.last(), QStringLiteral("Bilgiler alındı kullanıma hazırlanıyor"));
+  ASSERT_EQ(w->prompts.messages.size(), 1u);
+  EXPECT_EQ(w->prompts.messages.back(),
+            QStringLiteral("Alınamayan kaynaklar:\nAjans / Spor: The server answered with HTTP status 404.\n"
+                           "Ajans / Kültür-Sanat: The document is not an RSS or Atom feed."));
+  EXPECT_NE(node(QStringLiteral("Pt-ulusal-gazeteler")), nullptr);
+  EXPECT_NE(node(QStringLiteral("Gk-ornek-gazete")), nullptr);
+  EXPECT_EQ(node(QStringLiteral("favoriteauthers"))->childCount(), 1);
+  EXPECT_TRUE(w->window->cmdGetBaslik()->isEnabled());
+  EXPECT_EQ(w->window->ToolbarAnimation()->count(), 0);
+
+  // A favourite newspaper added now is there after the next build: its id is stable.
+  select(node(QStringLiteral("Gk-atom-haber")));
+  dir().GazeteAddToFavorite(node(QStringLiteral("Gk-atom-haber")));
+  const QString before = listing();
+  QTest::mouseClick(w->window->cmdGetBaslik(), Qt::LeftButton);
+  EXPECT_EQ(dialogs, 2);
+  EXPECT_NE(node(QStringLiteral("FGk-atom-haber")), nullptr);
+  EXPECT_EQ(listing(), before);
+}
+
+TEST_F(GazetelerFeedsTest, EveryFeedFailingIsTheFailureEndingAndKeepsTheTree) {
+  openNewspapersTab();  // the server's tree first
+  const QString before = listing();
+  useFeeds();
+  server.setRequestHook([](const devserver::DevRequest& r) -> std::optional<devserver::DevResponse> {
+    if (r.path.endsWith(QLatin1String(".opml"))) return std::nullopt;
+    return devserver::DevResponse::html(503, "<html>yok</html>");
+  });
+  QTest::mouseClick(w->window->cmdGetBaslik(), Qt::LeftButton);
+  EXPECT_EQ(dialogs, 2);
+  ASSERT_EQ(w->prompts.messages.size(), 1u);
+  EXPECT_TRUE(w->prompts.messages.back().startsWith(QStringLiteral("Hiçbir kaynak alınamadı.\n\nAlınamayan kaynaklar:\n")));
+  EXPECT_EQ(w->prompts.messages.back().count(u'\n'), 3 + 9 - 1);  // each of the nine feeds once
+  EXPECT_EQ(listing(), before);
+  EXPECT_TRUE(w->window->cmdGetBaslik()->isEnabled());
+  EXPECT_EQ(w->window->ToolbarAnimation()->count(), 0);
+}
+
+TEST_F(GazetelerFeedsTest, CancelStopsEveryFetch) {
+  useFeeds();
+  int feedRequests = 0;
+  server.setRequestHook([&](const devserver::DevRequest& r) -> std::optional<devserver::DevResponse> {
+    if (r.path.endsWith(QLatin1String(".opml"))) return std::nullopt;
+    ++feedRequests;
+    devserver::DevResponse slow = server.route(r);
+    slow.delayMs = 3000;
+    return slow;
+  });
+  onDialog = [&](frmGazetelerDownload* d) {
+    QTimer::singleShot(500, d, [d] { QTest::mouseClick(d->Command1(), Qt::LeftButton); });
+  };
+  openNewspapersTab();
+  EXPECT_EQ(tab->downloadDialog(), nullptr);
+  const int started = feedRequests;
+  EXPECT_EQ(started, directory::FeedDirectoryLoader::kDefaultParallel);
+  QTest::qWait(3500);
+  EXPECT_EQ(feedRequests, started);  // nothing fetched after "İptal"
+  EXPECT_TRUE(w->prompts.messages.empty());
+  EXPECT_EQ(node(QStringLiteral("Pt-ulusal-gazeteler")), nullptr);
+  EXPECT_TRUE(w->window->cmdGetBaslik()->isEnabled());
+  EXPECT_EQ(w->window->ToolbarAnimation()->count(), 0);
+}
+
+TEST(DirectorySourceSetting, DefaultsByRunModeAndFollowsTheStoredChoice) {
+  QTemporaryDir dir;
+  SettingsStore store = SettingsStore::atFile(dir.filePath(QStringLiteral("s.conf")));
+  using directory::DirectorySource;
+  EXPECT_EQ(directory::directorySource(store, true), DirectorySource::Server);
+  EXPECT_EQ(directory::directorySource(store, false), DirectorySource::Feeds);
+  store.write(settings::kDirectorySource, QStringLiteral("Feeds"));
+  EXPECT_EQ(directory::directorySource(store, true), DirectorySource::Feeds);
+  store.write(settings::kDirectorySource, QStringLiteral("server"));
+  EXPECT_EQ(directory::directorySource(store, false), DirectorySource::Server);
+  EXPECT_EQ(directory::feedListLocation(store, QStringLiteral("/d")), QStringLiteral("/d/feeds.opml"));
+  EXPECT_EQ(directory::feedListLocation(store, QStringLiteral("/d"), true),
+            QStringLiteral("http://localhost:8080/test/feeds/feeds.opml"));
+  store.write(settings::kFeedList, QStringLiteral("/home/u/benim.opml"));
+  EXPECT_EQ(directory::feedListLocation(store, QStringLiteral("/d")), QStringLiteral("/home/u/benim.opml"));
+  EXPECT_EQ(directory::feedListLocation(store, QStringLiteral("/d"), true), QStringLiteral("/home/u/benim.opml"));
 }

@@ -1,0 +1,117 @@
+// Builds the newspapers directory document from a feed list: reads the list (a file,
+// or an http(s) address fetched first), fetches every feed in parallel on channels of
+// its own (TransferChannel, outside ClientRegistry: at most parallel() at a time),
+// then reads the feeds and writes the document on a worker thread.
+//
+//   FeedDirectoryLoader loader(channels.Manager());
+//   connect(&loader, &FeedDirectoryLoader::progress, …);   // done / total feeds
+//   connect(&loader, &FeedDirectoryLoader::finished, …);   // ok
+//   loader.start(path_or_url);
+//
+// finished(true): document() holds the directory; failures() the feeds that gave
+// nothing (a transfer error, an HTTP status of 400 or more, a body that is not a
+// feed), one line each. finished(false): the list could not be read, or every feed
+// failed; error() says which, and document() is empty. cancel() stops every fetch at
+// once; nothing more is reported for that run. Signals never come from inside
+// start() or cancel().
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+#include <vector>
+
+#include "directory/feed_list.h"
+
+class QNetworkAccessManager;
+class QThread;
+
+namespace turnavi::transfer {
+class TransferChannel;
+}
+
+namespace turnavi::directory {
+
+class FeedDirectoryLoader : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kDefaultParallel = 6;
+  static constexpr int kDefaultMaxItems = 30;
+  // A feed larger than this fails rather than fill the memory (full-text section
+  // feeds run to about a megabyte).
+  static constexpr qint64 kMaxFeedBytes = 16LL * 1024 * 1024;
+
+  // The manager must outlive the loader.
+  explicit FeedDirectoryLoader(QNetworkAccessManager* manager, QObject* parent = nullptr);
+  ~FeedDirectoryLoader() override;
+
+  void setParallel(int n) { parallel_ = n < 1 ? 1 : n; }
+  int parallel() const { return parallel_; }
+  void setMaxItems(int n) { maxItems_ = n < 1 ? 1 : n; }
+  int maxItems() const { return maxItems_; }
+  void setTimeouts(int connectMs, int idleMs);
+
+  // A path or an http(s) address; a running build is abandoned first.
+  void start(const QString& listLocation);
+  void cancel();
+  bool running() const { return running_; }
+
+  QByteArray document() const { return document_; }
+  QStringList failures() const { return failures_; }
+  // One line per feed of the list, in list order, after a build that fetched the
+  // feeds (also when every one failed): "<newspaper> / <section>", a TAB, then "ok",
+  // a TAB and the number of items read, or "failed", a TAB and the reason.
+  QStringList report() const { return report_; }
+  QString error() const { return error_; }
+  int feedCount() const { return static_cast<int>(feeds_.size()); }
+  int readCount() const { return readCount_; }
+
+  // The texts shown during a build.
+  static QString progressText(int done, int total);  // "12/40 kaynak alındı"
+
+ signals:
+  void progress(int done, int total);
+  void finished(bool ok);
+
+ private:
+  struct Fetched;
+  void startList(const QString& location, quint64 run);
+  void listArrived(const QByteArray& body, const QUrl& base, quint64 run);
+  void fail(const QString& message);
+  void pump();
+  void feedDone(int slot, int state);
+  void buildDocument();
+  void stopAll();
+
+  QNetworkAccessManager* manager_;
+  int parallel_ = kDefaultParallel;
+  int maxItems_ = kDefaultMaxItems;
+  int connectTimeoutMs_ = 15'000;
+  int idleTimeoutMs_ = 30'000;
+
+  quint64 run_ = 0;  // grows with every start and cancel: late events of an old run are dropped
+  bool running_ = false;
+  FeedList list_;
+  std::vector<const FeedSource*> feeds_;
+  std::vector<Fetched> fetched_;
+  size_t next_ = 0;  // next feed to fetch
+  int done_ = 0;
+  std::vector<transfer::TransferChannel*> channels_;  // one per slot, owned as children
+  std::vector<int> slotFeed_;                         // the feed each slot fetches, -1 idle
+  transfer::TransferChannel* listChannel_ = nullptr;
+  QThread* worker_ = nullptr;
+
+  QByteArray document_;
+  QStringList failures_;
+  QStringList report_;
+  QString error_;
+  int readCount_ = 0;
+};
+
+}  // namespace turnavi::directory

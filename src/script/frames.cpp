@@ -94,8 +94,7 @@ void Interpreter::checkStack() {
   if (stackBase_ && stackBase_ - &here > kStackLimit) raiseError(err::OutOfStack);
 }
 
-void Interpreter::tick() {
-  if (++ticks_ < 1024) return;
+void Interpreter::checkClock() {
   ticks_ = 0;
   if (std::chrono::steady_clock::now() > deadline_) throw ScriptAbort{err::TimeBudget};
 }

@@ -1,5 +1,6 @@
-// The interpreter: global symbols, the call stack, statement execution and expression
-// evaluation over the resolved syntax tree. Engine (engine.h) is its public face.
+// The interpreter: runs the resolved syntax tree with the global table (globals.h), the
+// call stack, statements and expressions. Engine (engine.h) is its public face. Its
+// code is split by job (README.md in this folder lists the files).
 #pragma once
 
 #include <QHash>
@@ -266,7 +267,12 @@ class Interpreter {
   bool lookUpHostMember(GlobalSymbol* g);
   // Whether the running code said Option Explicit.
   bool explicitNames() const { return frame_ && frame_->proc && frame_->proc->optionExplicit; }
-  void tick();
+  // Counts a loop pass or a call; every 1024th looks at the clock (time budget).
+  void tick() {
+    if (++ticks_ < 1024) [[likely]] return;
+    checkClock();
+  }
+  void checkClock();
   void checkStack();
   void locateError(const Frame& f);
   // Restores the interpreter when a frame ends, however it ends: clears the frame's

@@ -68,6 +68,13 @@ model_ms=$("$dir/bin/directory_bench" --benchmark_filter='BM_ModelBuild$' --benc
 echo "python3 ElementTree parse: ${python_ms} ms (best of 15)"
 echo "model build (parse, index, tree): ${model_ms} ms (median of 5)"
 /usr/bin/python3 -c "import sys; p, m = float(sys.argv[1]), float(sys.argv[2]); print('model build is %.1fx faster than the parse alone' % (p / m) if m < p else 'model build is SLOWER than the parse alone'); sys.exit(0 if m < p else 1)" "$python_ms" "$model_ms"
+# The window's rebuild (worker thread, model swap) against the same build done in
+# place, both in wall time: the window's should be no slower.
+"$dir/bin/directory_bench" --benchmark_filter='BM_ModelBuild$|BM_WindowBuild' --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+  awk -F, '/_median/ { gsub(/"/, "", $1); t[$1] = $3 }
+    END { m = t["BM_ModelBuild_median"]; w = t["BM_WindowBuild/real_time_median"];
+          printf "wall time, model build in place: %.1f ms, window rebuild: %.1f ms (median of 5; window/in place %.2f)\n", m, w, w / m }'
 if [ "${1:-}" = "--with-widget" ]; then
   QT_QPA_PLATFORM=offscreen build/bench-gui/bin/gazeteler_widget_bench 2>/dev/null | grep BM_
 fi

@@ -1,5 +1,6 @@
 # Install layout (GNU directories under CMAKE_INSTALL_PREFIX):
 #   bin/turnavi, bin/turnavi-cli, bin/turnavi-devserver
+#   lib[/<multiarch>]/turnavi/       libturnavi_webengine.so, the window's web-engine module
 #   share/turnavi/                    clips, SearchEngines.xml, feeds.opml, devserver/ (test pages)
 #   share/applications/<id>.desktop   menu entry
 #   share/icons/hicolor/*/apps/       program icon, 16 to 256 and scalable
@@ -22,6 +23,9 @@ set(TURNAVI_MAINTAINER "Turnavi developers <paket@turnavi.com.tr>" CACHE STRING
 
 file(RELATIVE_PATH TURNAVI_DATA_DIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_FULL_DATADIR}/turnavi)
+set(TURNAVI_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/turnavi)
+file(RELATIVE_PATH TURNAVI_MODULE_DIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_LIBDIR}/turnavi)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/install_dirs.h.in
                ${CMAKE_BINARY_DIR}/generated/turnavi/install_dirs.h @ONLY)
 
@@ -35,6 +39,9 @@ function(turnavi_install_rules)
       install(TARGETS ${_exe} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     endif()
   endforeach()
+  if(TARGET turnavi_webengine)
+    install(TARGETS turnavi_webengine LIBRARY DESTINATION ${TURNAVI_MODULE_INSTALL_DIR})
+  endif()
 
   install(FILES ${PROJECT_SOURCE_DIR}/data/SearchEngines.xml ${PROJECT_SOURCE_DIR}/data/feeds.opml
           DESTINATION ${TURNAVI_DATA_INSTALL_DIR})

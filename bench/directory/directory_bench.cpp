@@ -70,7 +70,9 @@ BENCHMARK(BM_ModelBuild)->Unit(benchmark::kMillisecond);
 
 // The window's rebuild after a download: the body handed over as it came, decoded,
 // parsed, indexed and built on the worker thread, the new tree put into the model on
-// this thread (the old one goes with it). Compare with BM_ModelBuild, the CLI's work.
+// this thread. The old tree is taken down on the worker after each rebuild, outside
+// the timed part as in the benchmarks above. Compare with BM_ModelBuild, the CLI's
+// work.
 void BM_WindowBuild(benchmark::State& state) {
   SettingsStore store = SettingsStore::atFile(QStringLiteral("/dev/null"));
   GazetelerDirectory directory(store);
@@ -79,6 +81,9 @@ void BM_WindowBuild(benchmark::State& state) {
     QObject::connect(&directory, &GazetelerDirectory::built, &loop, &QEventLoop::quit);
     directory.BuildGazetelerTreeFromBody(sample(), QStringLiteral("text/xml; charset=utf-8"));
     loop.exec();
+    state.PauseTiming();
+    directory.waitForWorker();
+    state.ResumeTiming();
   }
   state.counters["nodes"] = static_cast<double>(directory.model()->tree().nodeCount());
 }

@@ -11,6 +11,7 @@
 
 #include "cli/commands.h"
 #include "cli/feeds_build.h"
+#include "core/bulk_heap.h"
 #include "core/settings_store.h"
 #include "directory/cgazeteler.h"
 #include "directory/directory_build.h"
@@ -79,6 +80,10 @@ class FetchClient : public transfer::HTTPInterface {
   }
 };
 
+// About how much memory building the tree takes per byte of the document: its text,
+// the index and the nodes with their texts.
+constexpr size_t kBuildBytesPerDocumentByte = 8;
+
 bool isUrl(const QString& arg) {
   return arg.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
          arg.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
@@ -141,6 +146,7 @@ int runDirectory(const QStringList& args) {
       std::fprintf(stderr, "turnavi-cli directory: %s: %s\n", qUtf8Printable(source), qUtf8Printable(client.error));
       return 1;
     }
+    PrepareHeapForBulkBuild(kBuildBytesPerDocumentByte * static_cast<size_t>(channel->RawBody().size()));
     page = transfer::DecodeBodyToUtf8(channel->RawBody(), client.contentType);
   } else {
     QFile f(source);
@@ -149,6 +155,7 @@ int runDirectory(const QStringList& args) {
                    qUtf8Printable(f.errorString()));
       return 1;
     }
+    PrepareHeapForBulkBuild(kBuildBytesPerDocumentByte * static_cast<size_t>(f.size()));
     // The same decoding a downloaded document gets.
     page = transfer::DecodeBodyToUtf8(f.readAll(), QString());
   }

@@ -22,32 +22,37 @@ struct GazetelerDirectory::BuildJob {
 GazetelerDirectory::GazetelerDirectory(SettingsStore& store, QObject* parent) : QObject(parent), store_(store) {}
 
 GazetelerDirectory::~GazetelerDirectory() {
-  // The worker only touches its own job, the sweeper only its tree; let both finish
-  // before the model goes.
-  for (QThread* t : {worker_, sweeper_}) {
-    if (t == nullptr) continue;
-    t->disconnect(this);
-    t->wait();
-    delete t;
+  // The worker touches only its own job and the trees handed to it: let what it is
+  // doing finish before the model goes. What is still queued is dropped with its
+  // context (a queued tree is freed here).
+  if (thread_ != nullptr) {
+    thread_->quit();
+    thread_->wait();
+    delete workerContext_;
+    delete thread_;
   }
+}
+
+QObject* GazetelerDirectory::worker() {
+  if (thread_ == nullptr) {
+    thread_ = new QThread;
+    thread_->setObjectName(QStringLiteral("GazetelerBuild"));
+    workerContext_ = new QObject;
+    workerContext_->moveToThread(thread_);
+    thread_->start();
+  }
+  return workerContext_;
+}
+
+void GazetelerDirectory::waitForWorker() {
+  if (thread_ == nullptr) return;
+  QMetaObject::invokeMethod(workerContext_, [] {}, Qt::BlockingQueuedConnection);
 }
 
 void GazetelerDirectory::retire(std::unique_ptr<DirectoryTree> tree) {
   if (!tree) return;
-  if (sweeper_ != nullptr) {  // the previous one is still at work (rare): wait for it
-    sweeper_->disconnect(this);
-    sweeper_->wait();
-    delete sweeper_;
-  }
   auto doomed = std::make_shared<std::unique_ptr<DirectoryTree>>(std::move(tree));
-  sweeper_ = QThread::create([doomed] { doomed->reset(); });
-  connect(sweeper_, &QThread::finished, this, [this] {
-    QThread* done = sweeper_;
-    sweeper_ = nullptr;
-    done->wait();  // finished() comes just before the thread has quite ended
-    delete done;
-  });
-  sweeper_->start();
+  QMetaObject::invokeMethod(worker(), [doomed] { doomed->reset(); }, Qt::QueuedConnection);
 }
 
 bool GazetelerDirectory::BuildGazetelerTree(const QString& page) {
@@ -65,28 +70,38 @@ bool GazetelerDirectory::BuildGazetelerTreeFromBody(const QByteArray& body, cons
 }
 
 bool GazetelerDirectory::startBuild(std::shared_ptr<BuildJob> job) {
-  if (worker_ != nullptr) return false;
+  if (building_) return false;
+  building_ = true;
   job->favorites = readFavoriteLists(store_);
-  worker_ = QThread::create([job] {
-    job->document = job->fromBody
-                        ? DirectoryDocument::fromUtf8(transfer::DecodeBodyToUtf8(job->body, job->contentType))
-                        : DirectoryDocument::fromText(job->page);
-    job->page.clear();
-    job->body.clear();
-    if (job->document->isDirectory()) job->tree = directory::BuildGazetelerTree(*job->document, job->favorites);
-  });
-  connect(worker_, &QThread::finished, this, [this, job] {
-    worker_->deleteLater();
-    worker_ = nullptr;
-    if (!job->tree) {
-      emit refused();
-      return;
-    }
-    document_ = job->document;
-    retire(model_.setTree(std::move(job->tree)));
-    emit built();
-  });
-  worker_->start();
+  QMetaObject::invokeMethod(
+      worker(),
+      [this, job] {
+        job->document = job->fromBody
+                            ? DirectoryDocument::fromUtf8(transfer::DecodeBodyToUtf8(job->body, job->contentType))
+                            : DirectoryDocument::fromText(job->page);
+        job->page.clear();
+        job->body.clear();
+        if (job->document->isDirectory()) job->tree = directory::BuildGazetelerTree(*job->document, job->favorites);
+        // Back on the UI thread. This object outlives the worker's jobs (its
+        // destructor waits for them), and what is queued for it goes with it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, job] {
+              building_ = false;
+              if (!job->tree) {
+                // A refused text's document goes on the worker, as a tree would.
+                auto doc = std::make_shared<std::shared_ptr<const DirectoryDocument>>(std::move(job->document));
+                QMetaObject::invokeMethod(worker(), [doc] { doc->reset(); }, Qt::QueuedConnection);
+                emit refused();
+                return;
+              }
+              document_ = job->document;
+              retire(model_.setTree(std::move(job->tree)));
+              emit built();
+            },
+            Qt::QueuedConnection);
+      },
+      Qt::QueuedConnection);
   return true;
 }
 

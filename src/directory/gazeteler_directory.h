@@ -5,7 +5,9 @@
 // A rebuild parses and builds on a worker thread, so that a document of tens of
 // megabytes leaves the window painting (the download dialog shows "Bilgiler alındı
 // kullanıma hazırlanıyor" meanwhile); the finished tree and document replace the old
-// ones together, on the UI thread, in one model reset. A text that is not a directory
+// ones together, on the UI thread, in one model reset. The replaced tree is taken down
+// on the same worker, after the rebuild: one thread for both keeps the memory of one
+// build for the next instead of spreading builds over fresh allocator arenas. A text that is not a directory
 // document (DirectoryDocument::isDirectory) replaces nothing: refused() follows
 // instead of built(). While a rebuild runs, another request to rebuild is refused
 // and changes nothing.
@@ -46,7 +48,10 @@ class GazetelerDirectory : public QObject {
   // as the channel decodes it): a UTF-8 body goes to the parser without a detour
   // through UTF-16.
   bool BuildGazetelerTreeFromBody(const QByteArray& body, const QString& contentType);
-  bool building() const { return worker_ != nullptr; }
+  bool building() const { return building_; }
+  // Waits until the worker has done everything queued so far, the take-down of
+  // replaced trees included (benchmarks time a rebuild without the one before's).
+  void waitForWorker();
 
   // The pop-up commands on a node of model() (see favorites.h).
   void GazeteAddToFavorite(const TreeNode* selected);
@@ -63,14 +68,18 @@ class GazetelerDirectory : public QObject {
  private:
   struct BuildJob;
   bool startBuild(std::shared_ptr<BuildJob> job);
+  // Takes the replaced tree down on the worker: tens of thousands of nodes.
+  void retire(std::unique_ptr<DirectoryTree> tree);
+  // The worker thread, started with the first rebuild, and an object living in it
+  // that the rebuilds and take-downs are queued on, in order.
+  QObject* worker();
 
   SettingsStore& store_;
   DirectoryTreeModel model_;
   std::shared_ptr<const DirectoryDocument> document_;
-  QThread* worker_ = nullptr;
-  // Takes the replaced tree down off the UI thread: tens of thousands of nodes.
-  QThread* sweeper_ = nullptr;
-  void retire(std::unique_ptr<DirectoryTree> tree);
+  QThread* thread_ = nullptr;
+  QObject* workerContext_ = nullptr;
+  bool building_ = false;
 };
 
 }  // namespace turnavi::directory

@@ -8,8 +8,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineHistory>
-#include <QWebEngineView>
+#include <QLabel>
 
 #include "mainwindow/artwork.h"
 #include "transfer/open_with_shell.h"
@@ -64,40 +63,55 @@ LinkWindow::LinkWindow(const QString& targetName) : QWidget(nullptr, Qt::Window)
   bar->addWidget(external_);
   layout->addLayout(bar);
 
-  view_ = new QWebEngineView(this);
-  layout->addWidget(view_, 1);
-
-  connect(back_, &QToolButton::clicked, view_, &QWebEngineView::back);
-  connect(forward_, &QToolButton::clicked, view_, &QWebEngineView::forward);
-  connect(reload_, &QToolButton::clicked, view_, &QWebEngineView::reload);
-  connect(address_, &QLineEdit::returnPressed, this, &LinkWindow::goToAddress);
-  connect(external_, &QToolButton::clicked, this, [this] {
-    const QUrl u = view_->url();
-    if (u.isValid() && !u.isEmpty()) transfer::OpenWithShell(u.toString());
-  });
-  connect(view_, &QWebEngineView::titleChanged, this, [this](const QString& title) { setWindowTitle(title); });
-  connect(view_, &QWebEngineView::urlChanged, this, [this](const QUrl& u) {
+  EnginePage::Hooks hooks;
+  hooks.titleChanged = [this](const QString& title) { setWindowTitle(title); };
+  hooks.urlChanged = [this](const QUrl& u) {
     address_->setText(u.toString());
     updateButtons();
+  };
+  hooks.loadFinished = [this](bool) { updateButtons(); };
+  QString error;
+  page_ = createEnginePage(this, hooks, &error);
+  if (page_ != nullptr) {
+    layout->addWidget(page_->widget(), 1);
+  } else {
+    auto* missing = new QLabel(QStringLiteral("Sayfa açılamadı"), this);
+    missing->setAlignment(Qt::AlignCenter);
+    layout->addWidget(missing, 1);
+    qWarning("turnavi: the web engine cannot be loaded: %s", qUtf8Printable(error));
+  }
+
+  connect(back_, &QToolButton::clicked, this, [this] {
+    if (page_) page_->back();
   });
-  connect(view_, &QWebEngineView::loadFinished, this, [this] { updateButtons(); });
+  connect(forward_, &QToolButton::clicked, this, [this] {
+    if (page_) page_->forward();
+  });
+  connect(reload_, &QToolButton::clicked, this, [this] {
+    if (page_) page_->reload();
+  });
+  connect(address_, &QLineEdit::returnPressed, this, &LinkWindow::goToAddress);
+  connect(external_, &QToolButton::clicked, this, [this] {
+    const QUrl u = page_ ? page_->url() : QUrl();
+    if (u.isValid() && !u.isEmpty()) transfer::OpenWithShell(u.toString());
+  });
   updateButtons();
   resize(rememberedSize());
 }
 
 void LinkWindow::load(const QUrl& url) {
   address_->setText(url.toString());
-  view_->load(url);
+  if (page_) page_->load(url);
 }
 
 void LinkWindow::goToAddress() {
   const QUrl u = QUrl::fromUserInput(address_->text().trimmed());
-  if (u.isValid() && !u.isEmpty()) view_->load(u);
+  if (u.isValid() && !u.isEmpty() && page_) page_->load(u);
 }
 
 void LinkWindow::updateButtons() {
-  back_->setEnabled(view_->history()->canGoBack());
-  forward_->setEnabled(view_->history()->canGoForward());
+  back_->setEnabled(page_ && page_->canGoBack());
+  forward_->setEnabled(page_ && page_->canGoForward());
 }
 
 void LinkWindow::resizeEvent(QResizeEvent* event) {

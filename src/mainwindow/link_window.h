@@ -7,9 +7,10 @@
 #include <QSize>
 #include <QWidget>
 
+#include "mainwindow/engine_page.h"
+
 class QLineEdit;
 class QToolButton;
-class QWebEngineView;
 
 namespace turnavi::mainwindow {
 
@@ -19,7 +20,9 @@ class LinkWindow : public QWidget {
   explicit LinkWindow(const QString& targetName);
 
   void load(const QUrl& url);
-  QWebEngineView* view() const { return view_; }
+  // The web engine's view; null when the engine's module cannot be loaded.
+  QWidget* view() const { return page_ ? page_->widget() : nullptr; }
+  EnginePage* page() const { return page_; }
   QLineEdit* address() const { return address_; }
   QToolButton* backButton() const { return back_; }
   QToolButton* forwardButton() const { return forward_; }
@@ -38,7 +41,7 @@ class LinkWindow : public QWidget {
   void goToAddress();
   void updateButtons();
 
-  QWebEngineView* view_ = nullptr;
+  EnginePage* page_ = nullptr;  // owned by its widget, a child of this window
   QLineEdit* address_ = nullptr;
   QToolButton* back_ = nullptr;
   QToolButton* forward_ = nullptr;

@@ -1,11 +1,9 @@
 // The web-engine browser; see web_browser.h.
 #include "mainwindow/web_browser.h"
 
+#include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 #include "mainwindow/link_window.h"
 
@@ -28,26 +26,39 @@ WebBrowser::~WebBrowser() = default;
 
 QWidget* WebBrowser::view() { return view_; }
 
-QWebEngineView* WebBrowser::ensureEngineView() {
-  if (engineView_ != nullptr) return engineView_;
-  engineView_ = new QWebEngineView(view_);
-  engineView_->setObjectName(objectName() + QStringLiteral("View"));
-  view_->layout()->addWidget(engineView_);
-  if (blankOnError_) engineView_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-  connect(engineView_->page(), &QWebEnginePage::linkHovered, this,
-          [this](const QString& url) { emit statusTextChange(url); });
-  connect(engineView_, &QWebEngineView::loadStarted, this, [this] {
-    emit statusTextChange(QStringLiteral("Sayfa açılıyor ") + engineView_->url().toString());
-  });
-  connect(engineView_, &QWebEngineView::loadProgress, this, [this](int percent) {
-    if (percent < 100) emit statusTextChange(QStringLiteral("Yükleniyor... %%1").arg(percent));
-  });
-  connect(engineView_, &QWebEngineView::loadFinished, this, [this](bool ok) {
-    emit statusTextChange(ok ? QStringLiteral("Bitti") : QStringLiteral("Sayfa açılamadı"));
+EnginePage* WebBrowser::ensurePage() {
+  if (page_ != nullptr) return page_;
+  // The view may outlive this browser (it belongs to the pane): the page's events
+  // reach the browser only while it is there.
+  const QPointer<WebBrowser> self(this);
+  EnginePage::Hooks hooks;
+  hooks.linkHovered = [self](const QString& url) {
+    if (self) emit self->statusTextChange(url);
+  };
+  hooks.loadStarted = [self] {
+    if (self) emit self->statusTextChange(QStringLiteral("Sayfa açılıyor ") + self->page_->url().toString());
+  };
+  hooks.loadProgress = [self](int percent) {
+    if (self && percent < 100) emit self->statusTextChange(QStringLiteral("Yükleniyor... %%1").arg(percent));
+  };
+  hooks.loadFinished = [self](bool ok) {
+    if (!self) return;
+    emit self->statusTextChange(ok ? QStringLiteral("Bitti") : QStringLiteral("Sayfa açılamadı"));
     // Whatever the failed load left in the view goes: the strip stays blank.
-    if (!ok && blankOnError_) engineView_->setHtml(QString());
-  });
-  return engineView_;
+    if (!ok && self->blankOnError_) self->page_->setHtml(QString());
+  };
+  QString error;
+  page_ = createEnginePage(view_, hooks, &error);
+  if (page_ == nullptr) {
+    // No engine, no page: the status line says so, the view stays empty.
+    emit statusTextChange(QStringLiteral("Sayfa açılamadı"));
+    qWarning("turnavi: the web engine cannot be loaded: %s", qUtf8Printable(error));
+    return nullptr;
+  }
+  page_->widget()->setObjectName(objectName() + QStringLiteral("View"));
+  view_->layout()->addWidget(page_->widget());
+  if (blankOnError_) page_->setErrorPageEnabled(false);
+  return page_;
 }
 
 void WebBrowser::navigate(const QString& url, const QString& target) {
@@ -56,7 +67,7 @@ void WebBrowser::navigate(const QString& url, const QString& target) {
   // window appears for it.
   if (!u.isValid() || u.isEmpty()) return;
   if (target.isEmpty()) {
-    ensureEngineView()->load(u);
+    if (EnginePage* page = ensurePage()) page->load(u);
     return;
   }
   QWidget* window = targets().windowFor(target, [&target] { return new LinkWindow(target); });

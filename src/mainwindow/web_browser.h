@@ -2,13 +2,13 @@
 // named targets ("Turnavi" reused, "_blank" new each time).
 //
 // The web engine starts with the first page a browser loads, not when the browser is
-// made: the window is put together and shown without waiting for it. Until then the
-// view is an empty holder that the window places like any control.
+// made: the window is put together and shown without waiting for it, and the engine's
+// module is loaded only then (engine_page.h). Until then the view is an empty holder
+// that the window places like any control.
 #pragma once
 
 #include "mainwindow/browser.h"
-
-class QWebEngineView;
+#include "mainwindow/engine_page.h"
 
 namespace turnavi::mainwindow {
 
@@ -24,17 +24,19 @@ class WebBrowser : public Browser {
   // A page that cannot be loaded leaves the view blank instead of showing the web
   // engine's error page (the banner strip).
   void setBlankOnError(bool blank) { blankOnError_ = blank; }
-  // The web engine's view inside view(); null until the first page was asked for.
-  QWebEngineView* engineView() const { return engineView_; }
+  // The web engine's view inside view(); null until the first page was asked for
+  // (and when the engine's module cannot be loaded).
+  QWidget* engineView() const { return page_ ? page_->widget() : nullptr; }
+  EnginePage* page() const { return page_; }
 
   // The target windows of every web browser of the program.
   static TargetWindows& targets();
 
  private:
-  QWebEngineView* ensureEngineView();
+  EnginePage* ensurePage();
 
   QWidget* view_ = nullptr;
-  QWebEngineView* engineView_ = nullptr;
+  EnginePage* page_ = nullptr;  // owned by its widget, a child of view_
   bool blankOnError_ = false;
 };
 

@@ -49,13 +49,21 @@ TEST_P(Termination, EndsLikeClosingTheWindow) {
   program.start(QStringLiteral(TURNAVI_PROGRAM), {QStringLiteral("development")});
   ASSERT_TRUE(program.waitForStarted(10000));
 
-  QElapsedTimer waited;
-  waited.start();
-  while (!mainWindowViewable(program.processId()) && waited.elapsed() < 60000 && program.state() == QProcess::Running)
-    QThread::msleep(50);
-  ASSERT_EQ(program.state(), QProcess::Running) << program.readAll().toStdString();
-  ASSERT_TRUE(mainWindowViewable(program.processId())) << "the main window did not appear";
+  // The main window on screen, within a minute. Asked twice: when the web engine's
+  // first page starts, the window's native window is made again for the engine's
+  // drawing surface, so it is briefly off screen once after it first appeared.
+  auto waitForMainWindow = [&program] {
+    QElapsedTimer waited;
+    waited.start();
+    while (program.state() == QProcess::Running && waited.elapsed() < 60000) {
+      if (mainWindowViewable(program.processId())) return true;
+      QThread::msleep(50);
+    }
+    return false;
+  };
+  ASSERT_TRUE(waitForMainWindow()) << "the main window did not appear: " << program.readAll().toStdString();
   QThread::msleep(1500);  // the web engine is starting or up by now
+  ASSERT_TRUE(waitForMainWindow()) << "the main window went: " << program.readAll().toStdString();
 
   ::kill(static_cast<pid_t>(program.processId()), GetParam());
   ASSERT_TRUE(program.waitForFinished(60000));

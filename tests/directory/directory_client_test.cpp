@@ -176,6 +176,28 @@ TEST_F(DirectoryDownload, FiftyMegabyteDirectoryBuildsWhileTheEventLoopRuns) {
   EXPECT_FALSE(directory_->building());
 }
 
+// The worker may still be building, or have a replaced tree queued to take down, when
+// the directory goes: both end with it, nothing is left running or leaked.
+TEST(GazetelerDirectory, GoesCleanlyWhileItsWorkerIsBusy) {
+  QTemporaryDir dir;
+  SettingsStore store = SettingsStore::atFile(dir.filePath(QStringLiteral("t.conf")));
+  const QString page = QString::fromUtf8(directory::testing::generateDirectory({}));
+  {
+    GazetelerDirectory directory(store);
+    ASSERT_TRUE(directory.BuildGazetelerTree(page));
+  }
+  {
+    GazetelerDirectory directory(store);
+    QSignalSpy built(&directory, &GazetelerDirectory::built);
+    ASSERT_TRUE(directory.BuildGazetelerTree(page));
+    ASSERT_TRUE(built.wait(60000));
+    // The second build's end queues the first tree for the worker.
+    ASSERT_TRUE(directory.BuildGazetelerTree(page));
+    ASSERT_TRUE(built.wait(60000));
+    EXPECT_GT(directory.model()->tree().nodeCount(), 20000);
+  }
+}
+
 TEST(GazetelerDirectory, RefusesASecondBuildWhileOneRuns) {
   QTemporaryDir dir;
   SettingsStore store = SettingsStore::atFile(dir.filePath(QStringLiteral("t.conf")));

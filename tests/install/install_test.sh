@@ -38,6 +38,16 @@ check_tree() {
   for f in "${files[@]}"; do
     [ -e "$p/$f" ] || fail "$f is not installed under $p"
   done
+  if [ "$gui" = ON ]; then
+    # The window's web-engine module, in the library folder the program looks in.
+    local module
+    module=$(find "$p" -path '*/turnavi/libturnavi_webengine.so' -print -quit)
+    [ -n "$module" ] || fail "the web-engine module is not installed under $p"
+    case "$module" in "$p"/lib*) ;; *) fail "the web-engine module is outside the library folder: $module" ;; esac
+    nm -D --defined-only "$module" | grep -q ' turnavi_create_engine_page$' ||
+      fail "the web-engine module does not offer turnavi_create_engine_page"
+    ! nm -D "$p/bin/turnavi" | grep -q 'QWebEngine' || fail "the program links the web engine itself"
+  fi
 
   # Each program answers --version with the version CMake set, without a display.
   local exe

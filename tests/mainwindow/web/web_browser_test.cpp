@@ -1,14 +1,13 @@
 // The browser on the web engine against the local test server: status texts from the
 // embedded view, one reused window for a named target, a new one for "_blank"; and a
-// main window with its real browsers.
+// main window with its real browsers. The engine comes from its module, loaded at the
+// first page as in the program (this executable does not link the engine).
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTest>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include "dev_server.h"
 #include "mainwindow/main_window.h"
@@ -50,9 +49,10 @@ TEST_F(WebBrowserTest, StatusTextsAndTargetWindows) {
   // The named window shows the last page sent to it.
   QWidget* named = targets.windowFor(QStringLiteral("Turnavi"), [] { return static_cast<QWidget*>(nullptr); });
   ASSERT_NE(named, nullptr);
-  auto* view = named->findChild<QWebEngineView*>();
-  ASSERT_NE(view, nullptr);
-  QTRY_VERIFY_WITH_TIMEOUT(view->url().toString().endsWith(QStringLiteral("module=2")), 30000);
+  auto* link = qobject_cast<LinkWindow*>(named);
+  ASSERT_NE(link, nullptr);
+  ASSERT_NE(link->page(), nullptr);
+  QTRY_VERIFY_WITH_TIMEOUT(link->page()->url().toString().endsWith(QStringLiteral("module=2")), 30000);
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QLatin1String("browserWindow")) w->close();
   QTRY_COMPARE_WITH_TIMEOUT(targets.liveCount(), before, 5000);
@@ -71,12 +71,15 @@ TEST_F(WebBrowserTest, MainWindowShowsTheBannerAndFollowsTheStatus) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   // The web engine starts with the first page, not with the window.
-  EXPECT_EQ(window.BannerBrowser()->view()->findChild<QWebEngineView*>(), nullptr);
-  EXPECT_EQ(window.WebBrowser()->view()->findChild<QWebEngineView*>(), nullptr);
+  EXPECT_EQ(window.BannerBrowser()->view()->findChild<QWidget*>(QStringLiteral("BannerBrowserView")), nullptr);
+  EXPECT_EQ(window.WebBrowser()->view()->findChild<QWidget*>(QStringLiteral("WebBrowserView")), nullptr);
   window.BannerTimer_Timer();
-  auto* banner = window.BannerBrowser()->view()->findChild<QWebEngineView*>();
+  auto* banner = qobject_cast<WebBrowser*>(window.BannerBrowser());
   ASSERT_NE(banner, nullptr);
-  QTRY_VERIFY_WITH_TIMEOUT(banner->url().query().contains(QStringLiteral("module=a")), 30000);
+  ASSERT_NE(banner->page(), nullptr);
+  EXPECT_EQ(window.BannerBrowser()->view()->findChild<QWidget*>(QStringLiteral("BannerBrowserView")),
+            banner->engineView());
+  QTRY_VERIFY_WITH_TIMEOUT(banner->page()->url().query().contains(QStringLiteral("module=a")), 30000);
   // Only the article browser's status reaches the caption.
   window.ShowPane(window.paneBrowser());
   window.WebBrowser()->navigate(url(QStringLiteral("/test/banner.asp?module=x")));
@@ -105,7 +108,8 @@ TEST_F(WebBrowserTest, ABannerThatCannotLoadLeavesTheStripBlank) {
   QTRY_VERIFY_WITH_TIMEOUT(failed(), 60000);
   QTest::qWait(500);
   QString text = QStringLiteral("?");
-  banner->engineView()->page()->toPlainText([&text](const QString& t) { text = t; });
+  ASSERT_NE(banner->page(), nullptr);
+  banner->page()->toPlainText([&text](const QString& t) { text = t; });
   QTRY_VERIFY_WITH_TIMEOUT(text != QStringLiteral("?"), 10000);
   EXPECT_TRUE(text.trimmed().isEmpty()) << text.toStdString();
   delete banner;
@@ -126,22 +130,23 @@ TEST_F(WebBrowserTest, LinkWindowsAreBrowserWindows) {
     if (auto* l = qobject_cast<LinkWindow*>(w); l && l->isVisible()) window = l;
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_NE(window->page(), nullptr);
   EXPECT_EQ(window->size(), QSize(700, 480));  // the remembered size
-  QTRY_VERIFY_WITH_TIMEOUT(window->view()->url().toString().endsWith(QStringLiteral("module=1")), 30000);
+  QTRY_VERIFY_WITH_TIMEOUT(window->page()->url().toString().endsWith(QStringLiteral("module=1")), 30000);
   EXPECT_FALSE(window->backButton()->isEnabled());
 
   // The address box goes where it is told; back and forward walk the history.
   window->address()->setText(url(QStringLiteral("/test/banner.asp?module=2")));
   QTest::keyClick(window->address(), Qt::Key_Return);
-  QTRY_VERIFY_WITH_TIMEOUT(window->view()->url().toString().endsWith(QStringLiteral("module=2")), 30000);
+  QTRY_VERIFY_WITH_TIMEOUT(window->page()->url().toString().endsWith(QStringLiteral("module=2")), 30000);
   QTRY_VERIFY_WITH_TIMEOUT(window->backButton()->isEnabled(), 10000);
   window->backButton()->click();
-  QTRY_VERIFY_WITH_TIMEOUT(window->view()->url().toString().endsWith(QStringLiteral("module=1")), 30000);
-  EXPECT_EQ(window->address()->text(), window->view()->url().toString());
+  QTRY_VERIFY_WITH_TIMEOUT(window->page()->url().toString().endsWith(QStringLiteral("module=1")), 30000);
+  EXPECT_EQ(window->address()->text(), window->page()->url().toString());
   QTRY_VERIFY_WITH_TIMEOUT(window->forwardButton()->isEnabled(), 10000);
   window->forwardButton()->click();
-  QTRY_VERIFY_WITH_TIMEOUT(window->view()->url().toString().endsWith(QStringLiteral("module=2")), 30000);
-  QSignalSpy loads(window->view(), &QWebEngineView::loadFinished);
+  QTRY_VERIFY_WITH_TIMEOUT(window->page()->url().toString().endsWith(QStringLiteral("module=2")), 30000);
+  QSignalSpy loads(window->view(), SIGNAL(loadFinished(bool)));
   window->reloadButton()->click();
   QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 30000);
 
@@ -150,7 +155,7 @@ TEST_F(WebBrowserTest, LinkWindowsAreBrowserWindows) {
   transfer::SetShellOpener(&recordShellOpen);
   window->desktopBrowserButton()->click();
   transfer::SetShellOpener(nullptr);
-  EXPECT_EQ(g_shellOpened, QStringList{window->view()->url().toString()});
+  EXPECT_EQ(g_shellOpened, QStringList{window->page()->url().toString()});
 
   // The size the user gives it is the one the next window opens at.
   window->resize(820, 530);

@@ -10,6 +10,7 @@ TURNAVI_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xfonts-base fonts-dejavu-core
   clang libclang-rt-14-dev imagemagick openbox wmctrl xdotool x11-utils
   desktop-file-utils appstream dpkg-dev file groff-base
+  python3 lua5.4  # the interpreters bench/script_compare.sh measures against
 )
 
 turnavi_install_packages() {

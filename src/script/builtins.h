@@ -71,6 +71,11 @@ class BuiltinContext {
   void checkArray(qsizetype elements) const {
     if (elements > maxArrayElements) raiseError(err::OutOfMemory);
   }
+  // A new array with these upper bounds (lower bounds 0; -1 an empty dimension): error 9
+  // for a bound below -1, 7 for more elements than the limit. Dim, ReDim and fields.
+  Value makeArray(std::span<const int32_t> upperBounds) const {
+    return Value::adoptArray(ArrayData::create(upperBounds, maxArrayElements));
+  }
   // The locale of date names and formats (FormatDateTime, month names).
   QLocale locale() const { return QLocale(); }
 

@@ -189,9 +189,18 @@ Value bSplit(BuiltinContext& ctx, std::span<Value> a) {
     return Value::fromList(std::move(parts));
   }
   const QStringMatcher matcher(delim, sensitivity(mode));
+  // A one-character delimiter compared as it is: a plain scan for that character.
+  const bool plainChar = delim.size() == 1 && (mode == CompareMode::Binary || delim[0].toLower() == delim[0].toUpper());
+  if (plainChar) {
+    // One counting pass is cheaper than growing the list as it fills.
+    // Never more than the array limit (error 7 comes below, as the list fills).
+    qsizetype pieces = std::min(expr.count(delim[0]) + 1, ctx.maxArrayElements + 1);
+    if (count != -1) pieces = std::min<qsizetype>(pieces, count);
+    parts.reserve(std::size_t(pieces));
+  }
   qsizetype pos = 0;
   while (count == -1 || qsizetype(parts.size()) < count - 1) {
-    const qsizetype hit = matcher.indexIn(expr, pos);
+    const qsizetype hit = plainChar ? expr.indexOf(delim[0], pos) : matcher.indexIn(expr, pos);
     if (hit < 0) break;
     parts.push_back(Value::fromString(expr.mid(pos, hit - pos)));
     pos = hit + delim.size();

@@ -16,7 +16,7 @@ class Compiler {
   void run() {
     for (auto& c : prog_.classes) declareClass(*c);
     for (auto& p : prog_.procs) {
-      GlobalSymbol* g = in_.symbol(p->lower);
+      GlobalSymbol* g = in_.globals().symbol(p->lower);
       if (g->kind == GlobalSymbol::Kind::Var || g->kind == GlobalSymbol::Kind::Const) fail(err::NameRedefined, p->line);
       g->kind = GlobalSymbol::Kind::Proc;
       g->proc = p.get();
@@ -44,7 +44,7 @@ class Compiler {
   }
 
   void declareClass(ClassDef& c) {
-    GlobalSymbol* g = in_.symbol(c.lower);
+    GlobalSymbol* g = in_.globals().symbol(c.lower);
     g->kind = GlobalSymbol::Kind::Class;
     g->cls = &c;
     for (std::size_t i = 0; i < c.fields.size(); ++i) {
@@ -74,16 +74,16 @@ class Compiler {
       }
       if (p->isPublic) m.isPublic = true;
       if (p->isDefault) {
-        if (c.defaultMember >= 0 && c.defaultMember != id) fail(1052, p->line);
+        if (c.defaultMember >= 0 && c.defaultMember != id) fail(err::MultipleDefaults, p->line);
         c.defaultMember = id;
       }
     }
     if ((c.initialize && !c.initialize->params.empty()) || (c.terminate && !c.terminate->params.empty()))
-      fail(1053, c.initialize ? c.initialize->line : c.terminate->line);
+      fail(err::ClassEventArguments, c.initialize ? c.initialize->line : c.terminate->line);
   }
 
   void declareGlobal(VarDecl& d) {
-    GlobalSymbol* g = in_.symbol(d.lower);
+    GlobalSymbol* g = in_.globals().symbol(d.lower);
     if (d.isConst) {
       std::optional<Value> v = fold(d.constValue, nullptr);
       if (v && !v->isObject() && !v->isArray()) {
@@ -96,16 +96,12 @@ class Compiler {
     }
     if (g->kind == GlobalSymbol::Kind::Proc || g->kind == GlobalSymbol::Kind::Class || g->kind == GlobalSymbol::Kind::Const)
       fail(err::NameRedefined, d.line);
-    if (g->kind != GlobalSymbol::Kind::Var) {
-      g->kind = GlobalSymbol::Kind::Var;
-      g->var = in_.newGlobal();
-    }
+    Value& slot = *in_.globals().makeVariable(g);
     if (!d.bounds.empty()) {
-      Value& slot = in_.globals_[std::size_t(g->var)];
-      slot = in_.makeArrayChecked(d.bounds);
+      slot = in_.ctx.makeArray(d.bounds);
       slot.arrayForWrite()->fixed = true;
-    } else if (d.isArray && !in_.globals_[std::size_t(g->var)].isArray()) {
-      in_.globals_[std::size_t(g->var)] = Value::adoptArray(new ArrayData);
+    } else if (d.isArray && !slot.isArray()) {
+      slot = Value::adoptArray(new ArrayData);
     }
   }
 
@@ -122,7 +118,7 @@ class Compiler {
             auto it = localConsts->constFind(e->name);
             if (it != localConsts->constEnd()) return *it;
           }
-          GlobalSymbol* g = in_.symbol(e->name);
+          GlobalSymbol* g = in_.globals().symbol(e->name);
           if (g->kind == GlobalSymbol::Kind::Const) return g->constValue;
           if (g->kind == GlobalSymbol::Kind::None && g->builtinConst) return *g->builtinConst;
           return std::nullopt;
@@ -223,18 +219,15 @@ class Compiler {
         for (ReDimItem& r : s.redims) {
           // ReDim declares the name where nothing else does (Option Explicit or not).
           if (!scope_->isMain && !scope_->locals.contains(r.target->name) && !isField(r.target->name)) {
-            GlobalSymbol* g = in_.symbol(r.target->name);
+            GlobalSymbol* g = in_.globals().symbol(r.target->name);
             if (g->kind != GlobalSymbol::Kind::Var) {
               const int slot = scope_->proc->frameSize++;
               scope_->locals.insert(r.target->name, slot);
             }
           } else if (scope_->isMain && !isField(r.target->name) &&
                      !(outerProc_ && outerProc_->slotMap.contains(r.target->name))) {
-            GlobalSymbol* g = in_.symbol(r.target->name);
-            if (g->kind == GlobalSymbol::Kind::None && g->builtin < 0 && !g->builtinConst && !g->special) {
-              g->kind = GlobalSymbol::Kind::Var;
-              g->var = in_.newGlobal();
-            }
+            GlobalSymbol* g = in_.globals().symbol(r.target->name);
+            if (g->kind == GlobalSymbol::Kind::None && !g->isProvided()) in_.globals().makeVariable(g);
           }
           resolveExpr(*r.target);
           for (auto& b : r.bounds) resolveExpr(*b);
@@ -311,7 +304,7 @@ class Compiler {
       }
     }
     e.nameKind = NameKind::Global;
-    e.global = in_.symbol(e.name);
+    e.global = in_.globals().symbol(e.name);
     if (!scope_->isMain) {
       auto it = scope_->implicit.constFind(e.name);
       if (it != scope_->implicit.constEnd()) {
@@ -363,10 +356,10 @@ class Compiler {
         }
         return;
       case ExprKind::Me:
-        if (!scope_->cls) fail(1037, e.line);
+        if (!scope_->cls) fail(err::InvalidMe, e.line);
         return;
       case ExprKind::New:
-        e.global = in_.symbol(e.name);
+        e.global = in_.globals().symbol(e.name);
         return;
       case ExprKind::Literal:
         return;

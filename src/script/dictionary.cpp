@@ -68,9 +68,21 @@ Dictionary::~Dictionary() {
   if (registry_) registry_->live.erase(this);
 }
 
+namespace {
+
+// FNV-1a over the UTF-16 code units: keys are mostly short, and this costs a few
+// instructions a character where the general string hash costs several times that.
+std::size_t textHash(QStringView s) noexcept {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (const QChar c : s) h = (h ^ c.unicode()) * 0x100000001b3ull;
+  return std::size_t(h ^ (h >> 29));
+}
+
+}  // namespace
+
 std::size_t Dictionary::KeyHash::operator()(const KeyId& k) const noexcept {
   std::size_t h = k.kind;
-  if (k.kind == KText) return qHash(QStringView(k.text)) ^ h;
+  if (k.kind == KText) return textHash(k.text) ^ h;
   h ^= std::hash<double>()(k.number) + 0x9e3779b9 + (h << 6);
   h ^= std::hash<const void*>()(k.ptr) + 0x9e3779b9 + (h << 6);
   return h;
@@ -78,7 +90,7 @@ std::size_t Dictionary::KeyHash::operator()(const KeyId& k) const noexcept {
 
 std::size_t Dictionary::KeyHash::operator()(const TextKey& k) const noexcept {
   static_assert(kTextKind == KText);
-  return qHash(k.text) ^ std::size_t(KText);
+  return textHash(k.text) ^ std::size_t(KText);
 }
 
 Dictionary::KeyId Dictionary::idOf(const Value& key) const {
@@ -177,6 +189,7 @@ Value Dictionary::value(const Value& key) const {
 }
 
 Value Dictionary::item(const Value& key) {
+  if (const qsizetype pos = findText(key); pos >= 0) return entries_[std::size_t(pos)].item;
   KeyId id = idOf(key);
   auto it = index_.find(id);
   if (it != index_.end()) return entries_[std::size_t(it->second)].item;

@@ -76,8 +76,12 @@ class Object {
   virtual Value invoke(int id, Invoke kind, std::span<Value> args) = 0;
   // For Each: the items to visit, in order. Objects that are not collections raise 451.
   virtual std::vector<Value> enumerate();
+  // Whether invoke() takes arguments as the interpreter passes them, ByRef ones as
+  // references (script class instances). Every other object gets plain values.
+  bool takesReferences() const noexcept { return takesReferences_; }
 
  protected:
+  bool takesReferences_ = false;
   // Called when the last reference goes; deletes the object by default. Script class
   // instances run Class_Terminate here first.
   virtual void finalRelease() noexcept { delete this; }

@@ -1,18 +1,20 @@
-// The interpreter: global symbols, the call stack, statement execution and expression
-// evaluation over the resolved syntax tree. Engine (engine.h) is its public face.
+// The interpreter: runs the resolved syntax tree with the global table (globals.h), the
+// call stack, statements and expressions. Engine (engine.h) is its public face. Its
+// code is split by job (README.md in this folder lists the files).
 #pragma once
 
 #include <QHash>
 #include <QString>
 
 #include <chrono>
-#include <deque>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "script/ast.h"
 #include "script/builtins.h"
 #include "script/engine.h"
+#include "script/globals.h"
 #include "script/host.h"
 #include "script/parser.h"
 #include "script/value.h"
@@ -20,26 +22,6 @@
 namespace turnavi::script {
 
 class Interpreter;
-
-// A global name. Created the first time any code mentions the name and never removed,
-// so name nodes point at it directly; what it stands for may change as code is added.
-struct GlobalSymbol {
-  enum class Kind : uint8_t { None, Var, Const, Proc, Class, Object };
-  QString name;  // lower case
-  Kind kind = Kind::None;
-  int var = -1;                  // Var: index in the globals
-  Value constValue;              // Const
-  Procedure* proc = nullptr;     // Proc
-  ClassDef* cls = nullptr;       // Class
-  ObjectRef object;              // Object: a named host object or Err
-  int builtin = -1;              // the built-in function of that name, -1 none
-  const Value* builtinConst = nullptr;
-  int special = 0;               // engine-provided functions (Eval, Execute, ...)
-  // Host member binding, valid while hostGeneration matches the interpreter's.
-  int hostGeneration = -1;
-  int hostIndex = -1;
-  int hostMember = -1;
-};
 
 // An instance of a script class.
 class ClassInstance : public Object {
@@ -82,36 +64,71 @@ struct Frame {
 enum class Flow : uint8_t { Normal, ExitDo, ExitFor, ExitProc };
 
 // The arguments of one call: up to six kept inline, so most calls allocate nothing.
+// Only the slots in use are constructed.
 class ArgBuffer {
  public:
+  ArgBuffer() = default;
+  ArgBuffer(const ArgBuffer&) = delete;
+  ArgBuffer& operator=(const ArgBuffer&) = delete;
+  ~ArgBuffer() {
+    if (heap_.empty())
+      for (std::size_t i = 0; i < n_; ++i) inlineAt(i).~Value();
+  }
   void push_back(Value v) {
     if (n_ < kInline && heap_.empty()) {
-      inline_[n_++] = std::move(v);
+      new (&storage_[n_ * sizeof(Value)]) Value(std::move(v));
+      ++n_;
       return;
     }
     pushToHeap(std::move(v));
   }
   std::size_t size() const { return n_; }
   bool empty() const { return n_ == 0; }
-  Value* data() { return heap_.empty() ? inline_ : heap_.data(); }
+  Value* data() { return heap_.empty() ? &inlineAt(0) : heap_.data(); }
   Value& operator[](std::size_t i) { return data()[i]; }
   std::span<Value> span() { return {data(), n_}; }
   operator std::span<Value>() { return span(); }  // NOLINT: used where a span is wanted
 
  private:
+  Value& inlineAt(std::size_t i) { return *std::launder(reinterpret_cast<Value*>(&storage_[i * sizeof(Value)])); }
   // More than kInline arguments: all of them move to the heap.
   [[gnu::noinline]] void pushToHeap(Value v) {
     if (heap_.empty()) {
       heap_.reserve(n_ + 4);
-      for (std::size_t i = 0; i < n_; ++i) heap_.push_back(std::move(inline_[i]));
+      for (std::size_t i = 0; i < n_; ++i) {
+        heap_.push_back(std::move(inlineAt(i)));
+        inlineAt(i).~Value();
+      }
     }
     heap_.push_back(std::move(v));
     ++n_;
   }
 
   static constexpr std::size_t kInline = 6;
-  Value inline_[kInline];
+  alignas(Value) unsigned char storage_[kInline * sizeof(Value)];
   std::vector<Value> heap_;
+  std::size_t n_ = 0;
+};
+
+// The subscripts of one array access as Longs, gathered by Interpreter::subscripts():
+// up to eight kept inline, so an element access allocates nothing.
+class Subscripts {
+ public:
+  void push_back(int32_t x) {
+    if (n_ < kInline) [[likely]] inline_[n_] = x;
+    else grow(x);
+    ++n_;
+  }
+  std::span<const int32_t> span() const { return {n_ <= kInline ? inline_ : heap_.data(), n_}; }
+
+ private:
+  [[gnu::noinline]] void grow(int32_t x) {
+    if (heap_.empty()) heap_.assign(inline_, inline_ + kInline);
+    heap_.push_back(x);
+  }
+  static constexpr std::size_t kInline = 8;
+  int32_t inline_[kInline];
+  std::vector<int32_t> heap_;
   std::size_t n_ = 0;
 };
 
@@ -129,6 +146,8 @@ class Interpreter {
   std::chrono::milliseconds timeBudget{5000};
   int maxCallDepth = 1000;
   BuiltinContext ctx;
+  // Global names, declared by the compiler and used by running code.
+  GlobalTable& globals() { return globals_; }
 
   // ---- used by ClassInstance and the Err object ----
   Value invokeClassMember(ClassInstance* self, int id, Invoke kind, std::span<Value> args);
@@ -147,7 +166,6 @@ class Interpreter {
   void clearErr();
 
  private:
-  friend class Compiler;
   struct HostEntry {
     QString name;
     ObjectRef object;
@@ -157,15 +175,21 @@ class Interpreter {
   // ---- compile ----
   bool compile(Program& prog, CompileError* error);
   ScriptStatus compileStatus(Program& prog);
-  GlobalSymbol* symbol(const QString& lower);
-  int newGlobal();
 
   // ---- running ----
   ScriptStatus guarded(const std::function<void()>& body);
   void runMain(Procedure* main);
   Value callProcedure(Procedure* p, ClassInstance* me, std::span<Value> args);
+  Value callWithArgs(Procedure* p, ClassInstance* me, const std::vector<ExprPtr>& args, std::vector<ArrayData*>& locks);
+  Value runProcedure(Procedure* p, ClassInstance* me, Value* locals, std::size_t savedChunk, std::size_t savedTop);
+  Value argument(const Expr* a, std::vector<ArrayData*>& locks);
   Flow execBlock(const Block& b);
   Flow exec(const Stmt& s);
+  [[gnu::noinline]] Flow execOther(const Stmt& s);
+  void execCall(const Stmt& s);
+  bool ifCondition(const Stmt& s);
+  Flow execSelect(const Stmt& s);
+  Flow execWith(const Stmt& s);
   Flow execFor(const Stmt& s);
   Flow execForEach(const Stmt& s);
   Flow execDo(const Stmt& s);
@@ -199,10 +223,21 @@ class Interpreter {
   Value evalCall(const Expr& e, bool discard);
   Value evalMember(const Expr& e);
   void evalCallNoArgs(const Expr& t);
-  Value* allocLocals(std::size_t n);
-  Value callGlobal(GlobalSymbol* g, const Expr& site, std::span<Value> args, bool discard, Value* implicitSlot);
+  // The locals of a new frame, Empty, from the locals stack.
+  Value* allocLocals(std::size_t n) {
+    if (top_ + n <= chunkEnd_) [[likely]] {
+      Value* p = chunkBase_ + top_;
+      top_ += n;
+      return p;
+    }
+    return allocLocalsSlow(n);
+  }
+  Value* allocLocalsSlow(std::size_t n);
+  // Gives back the locals above a mark taken before a frame was allocated.
+  void restoreStack(std::size_t chunk, std::size_t top);
+  Value callGlobal(GlobalSymbol* g, const Expr& site, std::span<Value> args, bool discard);
   Value callBuiltin(int index, std::span<Value> args);
-  Value callSpecial(int special, std::span<Value> args);
+  Value callEngineFunction(EngineFunction f, std::span<Value> args);
   Value indexValue(const Value& v, std::span<Value> args);
   Value* refOf(const Expr& e, std::vector<ArrayData*>& locks);
   Value* nameSlot(const Expr& e, bool create);
@@ -210,10 +245,16 @@ class Interpreter {
   bool appendInPlace(const Stmt& s);
   // Hot helpers of eval, kept inline.
   [[gnu::always_inline]] inline Value* arrayVariable(const Expr& t);
+  [[gnu::always_inline]] inline Value* variableSlot(const Expr& t);
   [[gnu::always_inline]] inline bool isVariableOrLiteral(const Expr& e) const;
   [[gnu::always_inline]] inline const Value* peek(const Expr& e, Value& tmp);
-  [[gnu::always_inline]] inline int32_t subscript(const Value& v);
+  [[gnu::always_inline]] static inline int32_t subscript(const Value& v);
   void unlock(std::vector<ArrayData*>& locks);
+  // The one subscript gatherer: subscripts written as expressions (evaluated in order;
+  // variables read in place) or already evaluated, each converted to a Long. A skipped
+  // subscript is error 9.
+  [[gnu::always_inline]] inline Subscripts subscripts(const std::vector<ExprPtr>& exprs);
+  [[gnu::always_inline]] static inline Subscripts subscripts(std::span<const Value> values);
   Object* withObject(const Expr& e);
   Object* objectOf(const Value& v);
   int memberIdCached(const Expr& site, Object* o);
@@ -226,7 +267,12 @@ class Interpreter {
   bool lookUpHostMember(GlobalSymbol* g);
   // Whether the running code said Option Explicit.
   bool explicitNames() const { return frame_ && frame_->proc && frame_->proc->optionExplicit; }
-  void tick();
+  // Counts a loop pass or a call; every 1024th looks at the clock (time budget).
+  void tick() {
+    if (++ticks_ < 1024) [[likely]] return;
+    checkClock();
+  }
+  void checkClock();
   void checkStack();
   void locateError(const Frame& f);
   // Restores the interpreter when a frame ends, however it ends: clears the frame's
@@ -242,23 +288,21 @@ class Interpreter {
     ~FrameExit();
   };
   Value newInstance(const QString& lowerClass);
-  Value makeArrayChecked(std::span<const int32_t> bounds);
   void executeCode(const QString& code, bool global);
 
-  // Global storage: a deque so that references into it stay valid as globals are added.
-  std::deque<Value> globals_;
-  std::deque<GlobalSymbol> symbolStore_;
-  QHash<QString, GlobalSymbol*> symbols_;
+  const BuiltinTable* builtins_;
+  GlobalTable globals_;
   std::vector<std::unique_ptr<Program>> programs_;
   std::vector<HostEntry> hosts_;
   int hostGeneration_ = 0;
-  const BuiltinTable* builtins_;
 
   // Call stack: locals live in chunks that never move.
   std::vector<std::unique_ptr<Value[]>> chunks_;
   std::vector<std::size_t> chunkSizes_;
   std::size_t chunk_ = 0;
   std::size_t top_ = 0;
+  Value* chunkBase_ = nullptr;  // chunks_[chunk_], and its size: the fast path of allocLocals
+  std::size_t chunkEnd_ = 0;
   Frame* frame_ = nullptr;
   int depth_ = 0;
 

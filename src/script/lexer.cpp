@@ -105,7 +105,7 @@ class Lexer {
         space = false;
         continue;
       }
-      return fail(error, 1032, startCol);
+      return fail(error, err::InvalidCharacter, startCol);
     }
     push(Tok::Newline, QStringLiteral("\n"));
     push(Tok::End, QString());
@@ -164,7 +164,7 @@ class Lexer {
       // [any name]: a bracketed identifier.
       qsizetype e = s_.indexOf(u']', pos_);
       const qsizetype nl = s_.indexOf(u'\n', pos_);
-      if (e < 0 || (nl >= 0 && nl < e)) return fail(error, 1007, startCol);
+      if (e < 0 || (nl >= 0 && nl < e)) return fail(error, err::ExpectedRBracket, startCol);
       text = s_.mid(pos_ + 1, e - pos_ - 1);
       pos_ = e + 1;
     } else {
@@ -207,7 +207,7 @@ class Lexer {
     const QString text = s_.mid(b, pos_ - b);
     bool ok = false;
     const double d = text.toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return fail(error, 1031, startCol);
+    if (!ok || !std::isfinite(d)) return fail(error, err::InvalidNumber, startCol);
     push(Tok::Number, text, startCol);
     bool longSuffix = false;
     if (pos_ < s_.size() && (s_[pos_] == u'&' || s_[pos_] == u'#' || s_[pos_] == u'!' || s_[pos_] == u'@' || s_[pos_] == u'%')) {
@@ -242,11 +242,11 @@ class Lexer {
       else if (c >= u'A' && c <= u'F') d = c - u'A' + 10;
       if (d < 0 || d >= base) break;
       v = v * uint64_t(base) + uint64_t(d);
-      if (v > 0xFFFFFFFFull) return fail(error, 1031, startCol);
+      if (v > 0xFFFFFFFFull) return fail(error, err::InvalidNumber, startCol);
       ++digits;
       ++pos_;
     }
-    if (!digits) return fail(error, 1031, startCol);
+    if (!digits) return fail(error, err::InvalidNumber, startCol);
     bool forceLong = false;
     if (pos_ < s_.size() && s_[pos_] == u'&') {
       forceLong = true;
@@ -262,7 +262,7 @@ class Lexer {
     ++pos_;
     QString text;
     while (true) {
-      if (pos_ >= s_.size() || s_[pos_] == u'\n' || s_[pos_] == u'\r') return fail(error, 1033, startCol);
+      if (pos_ >= s_.size() || s_[pos_] == u'\n' || s_[pos_] == u'\r') return fail(error, err::UnterminatedString, startCol);
       if (s_[pos_] == u'"') {
         if (pos_ + 1 < s_.size() && s_[pos_ + 1] == u'"') {
           text += u'"';
@@ -282,10 +282,10 @@ class Lexer {
     const int startCol = col();
     const qsizetype e = s_.indexOf(u'#', pos_ + 1);
     const qsizetype nl = s_.indexOf(u'\n', pos_);
-    if (e < 0 || (nl >= 0 && nl < e)) return fail(error, 1032, startCol);
+    if (e < 0 || (nl >= 0 && nl < e)) return fail(error, err::InvalidCharacter, startCol);
     const QString text = s_.mid(pos_ + 1, e - pos_ - 1);
     const std::optional<double> d = calendar::parseDateLiteral(text);
-    if (!d) return fail(error, 1032, startCol);
+    if (!d) return fail(error, err::InvalidCharacter, startCol);
     pos_ = e + 1;
     push(Tok::Date, text, startCol);
     out_.back().value = Value::fromDate(*d);

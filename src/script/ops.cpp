@@ -3,6 +3,7 @@
 // which is the language's promotion on overflow.
 #include "script/ops.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -228,14 +229,31 @@ Value logical(Op op, const Value& av, const Value& bv) {
   return bitsResult(r, a, b);
 }
 
+}  // namespace
+
+Value joinTexts(const QString& a, const QString& b) {
+  if (a.isEmpty()) return Value::fromString(b);
+  if (b.isEmpty()) return Value::fromString(a);
+  QString r(a.size() + b.size(), Qt::Uninitialized);
+  QChar* out = r.data();
+  std::copy_n(a.constData(), a.size(), out);
+  std::copy_n(b.constData(), b.size(), out + a.size());
+  return Value::fromString(std::move(r));
+}
+
+namespace {
+
 Value concat(const Value& av, const Value& bv) {
   const Value& a = av.deref();
   const Value& b = bv.deref();
   if (a.isNull() && b.isNull()) return Value::null();
   if (a.isNull()) return Value::fromString(b.isNull() ? QString() : toStr(b));
   if (b.isNull()) return Value::fromString(toStr(a));
-  if (a.isString() && b.isString()) return Value::fromString(a.asString() + b.asString());
-  return Value::fromString(toStr(a) + toStr(b));
+  if (a.isString() && b.isString()) return joinTexts(a.asString(), b.asString());
+  // A text and a number (`"k" & i`): only the side that is not text is converted.
+  if (a.isString()) return joinTexts(a.asString(), toStr(b));
+  if (b.isString()) return joinTexts(toStr(a), b.asString());
+  return joinTexts(toStr(a), toStr(b));
 }
 
 }  // namespace

@@ -11,6 +11,45 @@ namespace turnavi::script {
 // comparison mode of =, <, > ... (Binary unless Option Compare-like callers ask).
 Value binaryOp(Op op, const Value& a, const Value& b);
 Value unaryOp(Op op, const Value& a);
+// The common case of binaryOp, for the interpreter's hot path: Integer or Long operands
+// of + - * \ Mod and the comparisons, with the same results (promotion to Long, then
+// Double, on overflow). False when it does not apply; binaryOp then does the work.
+[[gnu::always_inline]] inline bool intBinary(Op op, const Value& a, const Value& b, Value& out) {
+  using T = Value::Type;
+  const T ta = a.type(), tb = b.type();
+  if ((ta != T::Integer && ta != T::Long) || (tb != T::Integer && tb != T::Long)) return false;
+  const int64_t x = ta == T::Integer ? a.asInteger() : a.asLong();
+  const int64_t y = tb == T::Integer ? b.asInteger() : b.asLong();
+  int64_t r;
+  switch (op) {
+    case Op::Add: r = x + y; break;
+    case Op::Sub: r = x - y; break;
+    case Op::Mul: r = x * y; break;
+    case Op::IntDiv:
+      if (y == 0) return false;
+      r = x / y;
+      break;
+    case Op::Mod:
+      if (y == 0) return false;
+      r = x % y;
+      break;
+    case Op::Eq: out = Value::fromBool(x == y); return true;
+    case Op::Ne: out = Value::fromBool(x != y); return true;
+    case Op::Lt: out = Value::fromBool(x < y); return true;
+    case Op::Le: out = Value::fromBool(x <= y); return true;
+    case Op::Gt: out = Value::fromBool(x > y); return true;
+    case Op::Ge: out = Value::fromBool(x >= y); return true;
+    default: return false;
+  }
+  if (ta == T::Integer && tb == T::Integer && r >= -32768 && r <= 32767) out = Value::fromInteger(int16_t(r));
+  else if (r >= INT32_MIN && r <= INT32_MAX) out = Value::fromLong(int32_t(r));
+  else out = Value::fromDouble(double(r));
+  return true;
+}
+
+// Two texts joined with `&`, in one allocation of the exact size.
+Value joinTexts(const QString& a, const QString& b);
+
 // Truth of a condition (If, While): Null is False there; texts as CBool reads them.
 bool truth(const Value& v);
 

@@ -63,7 +63,7 @@ class Parser {
     s->line = cur().line;
     s->expr = expression();
     skipNewlines();
-    if (!at(Tok::End)) fail(1025);
+    if (!at(Tok::End)) fail(err::ExpectedEndOfStatement);
     prog_.main->body.push_back(std::move(s));
   }
 
@@ -121,11 +121,11 @@ class Parser {
     return any;
   }
   void endOfStatement() {
-    if (!atEos()) fail(1025);
+    if (!atEos()) fail(err::ExpectedEndOfStatement);
   }
   // An identifier usable as a declared name.
   const Token& identifier() {
-    if (!at(Tok::Name) || reserved().contains(cur().lower)) fail(1010);
+    if (!at(Tok::Name) || reserved().contains(cur().lower)) fail(err::ExpectedIdentifier);
     const Token& k = cur();
     next();
     return k;
@@ -167,14 +167,14 @@ class Parser {
     if (acceptOp(")")) return bounds;
     while (true) {
       bool neg = acceptOp("-");
-      if (!at(Tok::Number)) fail(1026);
+      if (!at(Tok::Number)) fail(err::ExpectedIntegerConstant);
       double d = toDouble(cur().value);
       if (neg) d = -d;
-      if (d < -1 || d > 2147483646.0) fail(1026);
+      if (d < -1 || d > 2147483646.0) fail(err::ExpectedIntegerConstant);
       bounds.push_back(int32_t(d));
       next();
       if (acceptOp(")")) break;
-      expectOp(",", 1006);
+      expectOp(",", err::ExpectedRParen);
     }
     return bounds;
   }
@@ -208,7 +208,7 @@ class Parser {
       d.line = id.line;
       d.column = id.column;
       d.isConst = true;
-      expectOp("=", 1011);
+      expectOp("=", err::ExpectedEquals);
       ExprPtr value = expression();
       d.constValue = value.get();
       // The value is assigned when the statement runs, too, for constants whose value
@@ -234,7 +234,7 @@ class Parser {
   // ---- procedures and classes ----
   void procedure(ProcKind kind, bool isPublic, bool isDefault, const Token& start) {
     const Token& id = at(Tok::Name) ? cur() : identifier();
-    if (id.type != Tok::Name) fail(1010);
+    if (id.type != Tok::Name) fail(err::ExpectedIdentifier);
     next();
     auto p = std::make_unique<Procedure>();
     p->name = id.text;
@@ -253,12 +253,12 @@ class Parser {
           const Token& pn = identifier();
           prm.name = pn.lower;
           if (acceptOp("(")) {
-            expectOp(")", 1006);
+            expectOp(")", err::ExpectedRParen);
             prm.isArray = true;
           }
           p->params.push_back(prm);
           if (acceptOp(")")) break;
-          expectOp(",", 1006);
+          expectOp(",", err::ExpectedRParen);
         }
       }
     }
@@ -273,9 +273,9 @@ class Parser {
     localsIndex_ = li;
     inProc_ = true;
     const char* endWord = kind == ProcKind::Sub ? "sub" : (kind == ProcKind::Function ? "function" : "property");
-    const int endErr = kind == ProcKind::Sub ? 1016 : (kind == ProcKind::Function ? 1015 : 1050);
+    const int endErr = kind == ProcKind::Sub ? err::ExpectedSub : (kind == ProcKind::Function ? err::ExpectedFunction : err::ExpectedProperty);
     block(p->body, [&] { return atKw("end") && peekKw(1, endWord); });
-    if (at(Tok::End)) fail(1014);
+    if (at(Tok::End)) fail(err::ExpectedEnd);
     next();
     if (!atKw(endWord)) fail(endErr);
     next();
@@ -296,7 +296,7 @@ class Parser {
     curClass_ = c.get();
     while (true) {
       skipNewlines();
-      if (at(Tok::End)) fail(1014);
+      if (at(Tok::End)) fail(err::ExpectedEnd);
       if (atKw("end") && peekKw(1, "class")) {
         next();
         next();
@@ -322,16 +322,16 @@ class Parser {
         if (acceptKw("get")) k = ProcKind::PropertyGet;
         else if (acceptKw("let")) k = ProcKind::PropertyLet;
         else if (acceptKw("set")) k = ProcKind::PropertySet;
-        else fail(1049);
+        else fail(err::ExpectedPropertyKind);
         procedure(k, isPublic, isDefault, start);
       } else if (acceptKw("dim") || hadScope) {
-        if (isDefault) fail(1057);
+        if (isDefault) fail(err::DefaultNotPublic);
         Block ignored;
         varList(ignored);
       } else if (atKw("const")) {
-        fail(1048);
+        fail(err::OnlyInsideClass);
       } else {
-        fail(1024);
+        fail(err::ExpectedStatement);
       }
       curPublic_ = true;
     }
@@ -349,14 +349,14 @@ class Parser {
       if (isPublic && acceptKw("default")) isDefault = true;
       if (acceptKw("sub")) return procedure(ProcKind::Sub, isPublic, isDefault, start);
       if (acceptKw("function")) return procedure(ProcKind::Function, isPublic, isDefault, start);
-      if (acceptKw("property")) fail(1048);
+      if (acceptKw("property")) fail(err::OnlyInsideClass);
       if (acceptKw("const")) return constList(out);
       return varList(out);
     }
     if (acceptKw("sub")) return procedure(ProcKind::Sub, true, false, start);
     if (acceptKw("function")) return procedure(ProcKind::Function, true, false, start);
     if (acceptKw("class")) return classDef();
-    if (atKw("property") && (peekKw(1, "get") || peekKw(1, "let") || peekKw(1, "set"))) fail(1048);
+    if (atKw("property") && (peekKw(1, "get") || peekKw(1, "let") || peekKw(1, "set"))) fail(err::OnlyInsideClass);
     statement(out);
   }
 
@@ -403,7 +403,7 @@ class Parser {
       }
       if (w == QLatin1String("option")) {
         next();
-        expectKw("explicit", 1002);
+        expectKw("explicit", err::SyntaxError);
         endOfStatement();
         prog_.optionExplicit = true;
         return;
@@ -418,11 +418,11 @@ class Parser {
           item.target = makeExpr(ExprKind::Name, id);
           item.target->name = id.lower;
           item.target->displayName = id.text;
-          expectOp("(", 1005);
+          expectOp("(", err::ExpectedLParen);
           while (true) {
             item.bounds.push_back(expression());
             if (acceptOp(")")) break;
-            expectOp(",", 1006);
+            expectOp(",", err::ExpectedRParen);
           }
           // ReDim also declares the name where it is not declared yet.
           s->redims.push_back(std::move(item));
@@ -456,7 +456,7 @@ class Parser {
         s->expr = expression();
         endOfStatement();
         block(s->body, [&] { return atKw("wend"); });
-        expectKw("wend", 1018);
+        expectKw("wend", err::ExpectedWend);
         out.push_back(std::move(s));
         return;
       }
@@ -468,8 +468,8 @@ class Parser {
         ++withDepth_;
         block(s->body, [&] { return atKw("end") && peekKw(1, "with"); });
         --withDepth_;
-        expectKw("end", 1014);
-        expectKw("with", 1029);
+        expectKw("end", err::ExpectedEnd);
+        expectKw("with", err::ExpectedWith);
         out.push_back(std::move(s));
         return;
       }
@@ -481,23 +481,23 @@ class Parser {
         else if (acceptKw("sub")) s->exitKind = ExitKind::Sub;
         else if (acceptKw("function")) s->exitKind = ExitKind::Function;
         else if (acceptKw("property")) s->exitKind = ExitKind::Property;
-        else fail(1039);
+        else fail(err::InvalidExit);
         if (!singleLine) endOfStatement();
         out.push_back(std::move(s));
         return;
       }
       if (w == QLatin1String("on")) {
         next();
-        expectKw("error", 1002);
+        expectKw("error", err::SyntaxError);
         if (acceptKw("resume")) {
-          expectKw("next", 1002);
+          expectKw("next", err::SyntaxError);
           s->kind = StmtKind::OnErrorResumeNext;
         } else if (acceptKw("goto")) {
-          if (!at(Tok::Number) || toDouble(cur().value) != 0) fail(1002);
+          if (!at(Tok::Number) || toDouble(cur().value) != 0) fail(err::SyntaxError);
           next();
           s->kind = StmtKind::OnErrorGoto0;
         } else {
-          fail(1002);
+          fail(err::SyntaxError);
         }
         out.push_back(std::move(s));
         return;
@@ -507,7 +507,7 @@ class Parser {
         s->kind = StmtKind::Call;
         s->target = postfixChain();
         if (s->target->kind != ExprKind::Name && s->target->kind != ExprKind::Call && s->target->kind != ExprKind::Member)
-          fail(1010);
+          fail(err::ExpectedIdentifier);
         out.push_back(std::move(s));
         return;
       }
@@ -515,7 +515,7 @@ class Parser {
         next();
         s->kind = StmtKind::Set;
         s->target = postfixChain();
-        expectOp("=", 1011);
+        expectOp("=", err::ExpectedEquals);
         s->expr = expression();
         out.push_back(std::move(s));
         return;
@@ -524,10 +524,10 @@ class Parser {
         next();
         return;
       }
-      if (w == QLatin1String("sub") || w == QLatin1String("function") || w == QLatin1String("class")) fail(1024);
-      if (reserved().contains(w) && w != QLatin1String("me")) fail(1024);
+      if (w == QLatin1String("sub") || w == QLatin1String("function") || w == QLatin1String("class")) fail(err::ExpectedStatement);
+      if (reserved().contains(w) && w != QLatin1String("me")) fail(err::ExpectedStatement);
     } else if (!atOp(".")) {
-      fail(1024);
+      fail(err::ExpectedStatement);
     }
     // Assignment or call.
     std::size_t lastOpen = std::string::npos;
@@ -542,7 +542,7 @@ class Parser {
       if (atOp("=")) {
         lhs = std::move(probe);
       } else {
-        if (probe->args.size() >= 2 && (atEos() || (singleLine && atKw("else")))) fail(1044);
+        if (probe->args.size() >= 2 && (atEos() || (singleLine && atKw("else")))) fail(err::ParenthesesOnSubCall);
         lhs = std::move(probe->a);
         pos_ = spacedOpen;
       }
@@ -553,7 +553,7 @@ class Parser {
       s->target = std::move(lhs);
       s->expr = expression();
       if (s->target->kind != ExprKind::Name && s->target->kind != ExprKind::Call && s->target->kind != ExprKind::Member)
-        fail(1002);
+        fail(err::SyntaxError);
       out.push_back(std::move(s));
       return;
     }
@@ -584,10 +584,10 @@ class Parser {
     } else if (lhs->kind == ExprKind::Call && lastOpen != std::string::npos) {
       // `f(x)` as a statement: the parentheses belong to x, which is passed by value;
       // around two or more arguments they are an error (Call f(x, y) is the form).
-      if (lhs->args.size() >= 2) fail(1044);
+      if (lhs->args.size() >= 2) fail(err::ParenthesesOnSubCall);
       if (lhs->args.size() == 1 && lhs->args[0] && lhs->a && lhs->a->kind != ExprKind::Call) lhs->args[0]->parens = true;
     }
-    if (lhs->kind != ExprKind::Name && lhs->kind != ExprKind::Call && lhs->kind != ExprKind::Member) fail(1024);
+    if (lhs->kind != ExprKind::Name && lhs->kind != ExprKind::Call && lhs->kind != ExprKind::Member) fail(err::ExpectedStatement);
     s->target = std::move(lhs);
     out.push_back(std::move(s));
   }
@@ -596,7 +596,7 @@ class Parser {
     next();  // If / ElseIf
     s->kind = StmtKind::If;
     s->expr = expression();
-    expectKw("then", 1017);
+    expectKw("then", err::ExpectedThen);
     if (!at(Tok::Newline) || cur().text == QLatin1String(":")) {
       if (at(Tok::Newline)) next();  // `If c Then: x` is still a one-line If
       // Single-line If: statements up to the end of the line.
@@ -621,8 +621,8 @@ class Parser {
     if (acceptKw("else")) {
       block(s->elseBody, [&] { return atKw("end") && peekKw(1, "if"); });
     }
-    expectKw("end", 1014);
-    expectKw("if", 1012);
+    expectKw("end", err::ExpectedEnd);
+    expectKw("if", err::ExpectedIf);
     out.push_back(std::move(s));
   }
 
@@ -632,7 +632,7 @@ class Parser {
     next();
     s->kind = StmtKind::If;
     s->expr = expression();
-    expectKw("then", 1017);
+    expectKw("then", err::ExpectedThen);
     block(s->body, [&] { return atKw("elseif") || atKw("else") || (atKw("end") && peekKw(1, "if")); });
     if (atKw("elseif")) {
       auto nested = std::make_unique<Stmt>();
@@ -643,8 +643,8 @@ class Parser {
       return;
     }
     if (acceptKw("else")) block(s->elseBody, [&] { return atKw("end") && peekKw(1, "if"); });
-    expectKw("end", 1014);
-    expectKw("if", 1012);
+    expectKw("end", err::ExpectedEnd);
+    expectKw("if", err::ExpectedIf);
     out.push_back(std::move(s));
   }
 
@@ -663,7 +663,7 @@ class Parser {
 
   void selectStatement(Block& out, StmtPtr s) {
     next();
-    expectKw("case", 1021);
+    expectKw("case", err::ExpectedCase);
     s->kind = StmtKind::Select;
     s->target = expression();
     endOfStatement();
@@ -675,7 +675,7 @@ class Parser {
         next();
         break;
       }
-      if (!atKw("case")) fail(1021);
+      if (!atKw("case")) fail(err::ExpectedCase);
       next();
       CaseClause c;
       if (acceptKw("else")) {
@@ -688,7 +688,7 @@ class Parser {
       }
       if (at(Tok::Newline)) next();
       block(c.body, [&] { return atKw("case") || (atKw("end") && peekKw(1, "select")); });
-      if (at(Tok::End)) fail(1014);
+      if (at(Tok::End)) fail(err::ExpectedEnd);
       s->cases.push_back(std::move(c));
     }
     out.push_back(std::move(s));
@@ -702,7 +702,7 @@ class Parser {
       s->target = makeExpr(ExprKind::Name, id);
       s->target->name = id.lower;
       s->target->displayName = id.text;
-      expectKw("in", 1046);
+      expectKw("in", err::ExpectedIn);
       s->expr = expression();
     } else {
       s->kind = StmtKind::For;
@@ -710,15 +710,15 @@ class Parser {
       s->target = makeExpr(ExprKind::Name, id);
       s->target->name = id.lower;
       s->target->displayName = id.text;
-      expectOp("=", 1011);
+      expectOp("=", err::ExpectedEquals);
       s->expr = expression();
-      expectKw("to", 1013);
+      expectKw("to", err::ExpectedTo);
       s->to = expression();
       if (acceptKw("step")) s->step = expression();
     }
     endOfStatement();
     block(s->body, [&] { return atKw("next"); });
-    expectKw("next", 1020);
+    expectKw("next", err::ExpectedNext);
     if (at(Tok::Name) && !reserved().contains(cur().lower)) next();  // Next i
     out.push_back(std::move(s));
   }
@@ -736,7 +736,7 @@ class Parser {
     }
     endOfStatement();
     block(s->body, [&] { return atKw("loop"); });
-    expectKw("loop", 1019);
+    expectKw("loop", err::ExpectedLoop);
     if (s->loopKind == LoopKind::Forever) {
       if (acceptKw("while")) {
         s->loopKind = LoopKind::WhileBottom;
@@ -856,21 +856,21 @@ class Parser {
         if (k.text == QLatin1String("(")) {
           next();
           ExprPtr e = expression();
-          expectOp(")", 1006);
+          expectOp(")", err::ExpectedRParen);
           e->parens = true;
           return e;
         }
         if (k.text == QLatin1String(".")) {
-          if (withDepth_ == 0) fail(1002);
+          if (withDepth_ == 0) fail(err::SyntaxError);
           next();
-          if (!at(Tok::Name)) fail(1010);
+          if (!at(Tok::Name)) fail(err::ExpectedIdentifier);
           auto e = makeExpr(ExprKind::Member, cur());
           e->name = cur().lower;
           e->displayName = cur().text;
           next();
           return e;
         }
-        fail(1023);
+        fail(err::ExpectedExpression);
       case Tok::Name: {
         const QString& w = k.lower;
         if (w == QLatin1String("true") || w == QLatin1String("false")) {
@@ -898,7 +898,7 @@ class Parser {
           e->displayName = id.text;
           return e;
         }
-        if (reserved().contains(w)) fail(1023);
+        if (reserved().contains(w)) fail(err::ExpectedExpression);
         auto e = makeExpr(ExprKind::Name, k);
         e->name = w;
         e->displayName = k.text;
@@ -906,7 +906,7 @@ class Parser {
         return e;
       }
       default:
-        fail(1023);
+        fail(err::ExpectedExpression);
     }
   }
 
@@ -932,7 +932,7 @@ class Parser {
         if (lastOpen) *lastOpen = std::string::npos;
         const Token& dot = cur();
         next();
-        if (!at(Tok::Name)) fail(1010);
+        if (!at(Tok::Name)) fail(err::ExpectedIdentifier);
         auto m = makeExpr(ExprKind::Member, dot);
         m->name = cur().lower;
         m->displayName = cur().text;
@@ -967,7 +967,7 @@ class Parser {
         }
         c->args.push_back(expression());
         if (acceptOp(")")) break;
-        expectOp(",", 1006);
+        expectOp(",", err::ExpectedRParen);
       }
     }
     return c;

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -144,6 +145,10 @@ ScriptError::ScriptError(int n, QString d, QString s)
 
 void raiseError(int number) { throw ScriptError(number); }
 
+void raiseNamedError(int number, const QString& name) {
+  throw ScriptError(number, errorDescription(number) + QStringLiteral(": '") + name + u'\'');
+}
+
 // ---------------------------------------------------------------------------
 // Value life cycle
 // ---------------------------------------------------------------------------
@@ -201,14 +206,14 @@ void Value::copyFrom(const Value& o) {
       }
       break;
     default:
-      u_ = o.u_;
+      u_.i64 = o.u_.i64;
   }
 }
 
 void Value::replaceHeavy(Value&& o) noexcept {
   Value old(std::move(*this));  // released when this returns, after the new value is in place
   type_ = o.type_;
-  u_ = o.u_;
+  takePayload(o);
   o.type_ = Type::Empty;
 }
 
@@ -303,21 +308,20 @@ ArrayData* Value::arrayForWrite() {
 // Arrays
 // ---------------------------------------------------------------------------
 
-ArrayData* ArrayData::create(std::span<const int32_t> upperBounds) {
-  auto* a = new ArrayData;
+qsizetype ArrayData::elementCount(std::span<const int32_t> upperBounds, qsizetype maxElements) {
   qsizetype total = 1;
   for (int32_t ub : upperBounds) {
-    if (ub < -1) {
-      delete a;
-      raiseError(err::SubscriptRange);
-    }
-    a->dims.push_back({0, ub + 1});
-    total *= ub + 1;
-    if (total > (qsizetype(1) << 40)) {
-      delete a;
-      raiseError(err::OutOfMemory);
-    }
+    if (ub < -1) raiseError(err::SubscriptRange);
+    total *= qsizetype(ub) + 1;
+    if (total > maxElements) raiseError(err::OutOfMemory);
   }
+  return total;
+}
+
+ArrayData* ArrayData::create(std::span<const int32_t> upperBounds, qsizetype maxElements) {
+  const qsizetype total = elementCount(upperBounds, maxElements);
+  auto* a = new ArrayData;
+  for (int32_t ub : upperBounds) a->dims.push_back({0, ub + 1});
   a->items.resize(static_cast<std::size_t>(total));
   return a;
 }
@@ -631,6 +635,18 @@ bool toBool(const Value& in) {
   }
 }
 
+namespace {
+
+// Decimal text of an integer, without the locale machinery QString::number goes through
+// (integers have no separators to localise).
+QString integerText(int64_t x) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x);
+  return QString::fromLatin1(buf, qsizetype(r.ptr - buf));
+}
+
+}  // namespace
+
 QString toStr(const Value& in) {
   const Value& v = in.deref();
   switch (v.type()) {
@@ -638,9 +654,9 @@ QString toStr(const Value& in) {
     case Value::Type::Empty: return QString();
     case Value::Type::Null: raiseError(err::InvalidNull);
     case Value::Type::Boolean: return v.asBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case Value::Type::Byte: return QString::number(v.asByte());
-    case Value::Type::Integer: return QString::number(v.asInteger());
-    case Value::Type::Long: return QString::number(v.asLong());
+    case Value::Type::Byte: return integerText(v.asByte());
+    case Value::Type::Integer: return integerText(v.asInteger());
+    case Value::Type::Long: return integerText(v.asLong());
     case Value::Type::Single: return formatSingle(v.asSingle());
     case Value::Type::Double: return formatDouble(v.asDouble());
     case Value::Type::Currency: return formatCurrency(v.asCurrency());

@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include <bit>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -48,8 +49,45 @@ constexpr int NameRedefined = 1041;     // Name redefined
 constexpr int VariableUndefined = 500;  // Variable is undefined
 constexpr int IllegalAssignment = 501;  // Illegal assignment
 constexpr int KeyExists = 457;          // This key is already associated with an element of this collection
+constexpr int InternalError = 51;       // Internal error (a host object failed in a way of its own)
+constexpr int ClassNotDefined = 506;    // Class not defined
 constexpr int TimeBudget = 1000;        // The script ran past its time budget (this engine's own number)
-constexpr int SyntaxError = 1002;       // Syntax error (compile errors use 1001-1058)
+// Compile errors (1001-1058).
+constexpr int SyntaxError = 1002;  // Syntax error
+constexpr int ExpectedLParen = 1005;  // Expected '('
+constexpr int ExpectedRParen = 1006;  // Expected ')'
+constexpr int ExpectedRBracket = 1007;  // Expected ']'
+constexpr int ExpectedIdentifier = 1010;  // Expected identifier
+constexpr int ExpectedEquals = 1011;  // Expected '='
+constexpr int ExpectedIf = 1012;  // Expected 'If'
+constexpr int ExpectedTo = 1013;  // Expected 'To'
+constexpr int ExpectedEnd = 1014;  // Expected 'End'
+constexpr int ExpectedFunction = 1015;  // Expected 'Function'
+constexpr int ExpectedSub = 1016;  // Expected 'Sub'
+constexpr int ExpectedThen = 1017;  // Expected 'Then'
+constexpr int ExpectedWend = 1018;  // Expected 'Wend'
+constexpr int ExpectedLoop = 1019;  // Expected 'Loop'
+constexpr int ExpectedNext = 1020;  // Expected 'Next'
+constexpr int ExpectedCase = 1021;  // Expected 'Case'
+constexpr int ExpectedExpression = 1023;  // Expected expression
+constexpr int ExpectedStatement = 1024;  // Expected statement
+constexpr int ExpectedEndOfStatement = 1025;  // Expected end of statement
+constexpr int ExpectedIntegerConstant = 1026;  // Expected integer constant
+constexpr int ExpectedWith = 1029;  // Expected 'With'
+constexpr int InvalidNumber = 1031;  // Invalid number
+constexpr int InvalidCharacter = 1032;  // Invalid character
+constexpr int UnterminatedString = 1033;  // Unterminated string constant
+constexpr int InvalidMe = 1037;  // Invalid use of 'Me' keyword
+constexpr int InvalidExit = 1039;  // Invalid 'exit' statement
+constexpr int InvalidForVariable = 1040;  // Invalid 'for' loop control variable
+constexpr int ParenthesesOnSubCall = 1044;  // Cannot use parentheses when calling a Sub
+constexpr int ExpectedIn = 1046;  // Expected 'In'
+constexpr int OnlyInsideClass = 1048;  // Must be defined inside a Class
+constexpr int ExpectedPropertyKind = 1049;  // Expected Let or Set or Get in property declaration
+constexpr int ExpectedProperty = 1050;  // Expected 'Property'
+constexpr int MultipleDefaults = 1052;  // Cannot have multiple default property/method in a Class
+constexpr int ClassEventArguments = 1053;  // Class initialize or terminate do not have arguments
+constexpr int DefaultNotPublic = 1057;  // 'Default' specification must also specify 'Public'
 }  // namespace err
 
 // The language's standard description for an error number ("Type mismatch"), or
@@ -69,6 +107,9 @@ class ScriptError : public std::exception {
 };
 
 [[noreturn]] void raiseError(int number);
+// The error with the name it is about added to the standard text ("Variable is
+// undefined: 'x'"), for errors about a name the script wrote.
+[[noreturn]] void raiseNamedError(int number, const QString& name);
 
 // VarType() codes.
 namespace vt {
@@ -93,21 +134,21 @@ class Value {
   Value(const Value& o) {
     if (o.type_ < Type::String) {
       type_ = o.type_;
-      u_ = o.u_;
+      u_.i64 = o.u_.i64;
     } else {
       copyFrom(o);
     }
   }
-  Value(Value&& o) noexcept {
+  [[gnu::always_inline]] Value(Value&& o) noexcept {
     type_ = o.type_;
-    u_ = o.u_;  // bitwise move; QString is trivially relocatable
+    takePayload(o);
     o.type_ = Type::Empty;
   }
   Value& operator=(const Value& o) {
     if (this != &o) {
       if (o.type_ < Type::String && type_ < Type::String) {
         type_ = o.type_;
-        u_ = o.u_;
+        u_.i64 = o.u_.i64;
         return *this;
       }
       Value tmp(o);
@@ -117,14 +158,14 @@ class Value {
   }
   // The new value is in place before the old one is released: releasing it can run a
   // Class_Terminate, which then sees the variable as already assigned.
-  Value& operator=(Value&& o) noexcept {
+  [[gnu::always_inline]] Value& operator=(Value&& o) noexcept {
     if (this != &o) {
       if (type_ >= Type::String) [[unlikely]] {
         replaceHeavy(std::move(o));
         return *this;
       }
       type_ = o.type_;
-      u_ = o.u_;
+      takePayload(o);
       o.type_ = Type::Empty;
     }
     return *this;
@@ -133,17 +174,17 @@ class Value {
 
   // ---- construction ----
   static Value null() { Value v; v.type_ = Type::Null; return v; }
-  static Value fromBool(bool b) { Value v; v.type_ = Type::Boolean; v.u_.b = b; return v; }
-  static Value fromByte(uint8_t x) { Value v; v.type_ = Type::Byte; v.u_.u8 = x; return v; }
-  static Value fromInteger(int16_t x) { Value v; v.type_ = Type::Integer; v.u_.i16 = x; return v; }
-  static Value fromLong(int32_t x) { Value v; v.type_ = Type::Long; v.u_.i32 = x; return v; }
-  static Value fromSingle(float x) { Value v; v.type_ = Type::Single; v.u_.f = x; return v; }
-  static Value fromDouble(double x) { Value v; v.type_ = Type::Double; v.u_.d = x; return v; }
+  static Value fromBool(bool b) { return scalar(Type::Boolean, uint64_t(b)); }
+  static Value fromByte(uint8_t x) { return scalar(Type::Byte, x); }
+  static Value fromInteger(int16_t x) { return scalar(Type::Integer, uint16_t(x)); }
+  static Value fromLong(int32_t x) { return scalar(Type::Long, uint32_t(x)); }
+  static Value fromSingle(float x) { return scalar(Type::Single, std::bit_cast<uint32_t>(x)); }
+  static Value fromDouble(double x) { return scalar(Type::Double, std::bit_cast<uint64_t>(x)); }
   // Currency is a 64-bit integer scaled by 10 000 (1.5 is 15000).
-  static Value fromCurrency(int64_t scaled) { Value v; v.type_ = Type::Currency; v.u_.i64 = scaled; return v; }
+  static Value fromCurrency(int64_t scaled) { return scalar(Type::Currency, uint64_t(scaled)); }
   // Dates are days since 30 December 1899; the fraction is the time of day.
-  static Value fromDate(double days) { Value v; v.type_ = Type::Date; v.u_.d = days; return v; }
-  static Value fromError(int32_t code) { Value v; v.type_ = Type::Error; v.u_.i32 = code; return v; }
+  static Value fromDate(double days) { return scalar(Type::Date, std::bit_cast<uint64_t>(days)); }
+  static Value fromError(int32_t code) { return scalar(Type::Error, uint32_t(code)); }
   static Value missing() { return fromError(kMissingArgument); }
   static Value fromString(QString s);
   static Value fromString(const char* latin1) { return fromString(QString::fromLatin1(latin1)); }
@@ -201,6 +242,28 @@ class Value {
   }
 
  private:
+  // A value of a scalar subtype whose payload is `bits` (the subtype's bytes, the rest
+  // zero). The payload is written and copied as one 64-bit word: a value returned by a
+  // function and then moved is read back in the width it was written in, which keeps
+  // the processor's store forwarding working on the hottest path of the interpreter.
+  static Value scalar(Type t, uint64_t bits) {
+    Value v(NoInit{});
+    v.type_ = t;
+    v.u_.i64 = int64_t(bits);
+    return v;
+  }
+  struct NoInit {};
+  explicit Value(NoInit) noexcept {}
+  // Takes o's payload: one word for everything but a string, the string's three.
+  [[gnu::always_inline]] void takePayload(Value& o) noexcept {
+    if (o.type_ != Type::String) {
+      u_.i64 = o.u_.i64;
+    } else {
+      u_.w[0] = o.u_.w[0];
+      u_.w[1] = o.u_.w[1];
+      u_.w[2] = o.u_.w[2];
+    }
+  }
   void copyFrom(const Value& o);
   void releaseHeavy() noexcept;
   // The slow paths of assignment and clear() for a value that holds a string, an object
@@ -220,8 +283,10 @@ class Value {
     Object* obj;
     ArrayData* arr;
     Value* ref;
+    uint64_t w[3];  // the words of a string, moved one by one
     alignas(QString) unsigned char str[sizeof(QString)];
   } u_;
+  static_assert(sizeof(QString) == 3 * sizeof(uint64_t));
 };
 
 // A SAFEARRAY-like array of any rank, stored column-major (the first subscript varies
@@ -234,8 +299,11 @@ class ArrayData {
   };
 
   ArrayData() = default;
-  // Upper bounds per dimension, lower bounds 0 (`Dim a(3, 4)`); -1 gives an empty dimension.
-  static ArrayData* create(std::span<const int32_t> upperBounds);
+  // Upper bounds per dimension, lower bounds 0 (`Dim a(3, 4)`); -1 gives an empty
+  // dimension. Error 9 for a bound below -1, 7 for more than maxElements elements.
+  static ArrayData* create(std::span<const int32_t> upperBounds, qsizetype maxElements);
+  // The number of elements of an array with these upper bounds, with create's errors.
+  static qsizetype elementCount(std::span<const int32_t> upperBounds, qsizetype maxElements);
 
   int rank() const { return static_cast<int>(dims.size()); }
   // 1-based dimension as LBound/UBound take it; error 9 when out of range.

@@ -93,6 +93,16 @@ const Case kProcedures[] = {
     {"LastDefinitionWins", "Sub S : WScript.Echo 1 : End Sub\nS\nSub S : WScript.Echo 2 : End Sub\n", "2\n"},
     {"ImplicitLocalInProcedure", "Sub S()\n y = 5\nEnd Sub\nS : WScript.Echo IsEmpty(y)\n", "True\n"},
     {"GlobalsVisibleInProcedures", "Dim g : g = 1\nSub S() : g = g + 1 : End Sub\nS : S : WScript.Echo g\n", "3\n"},
+    // Arguments go straight into the callee's frame; a ByVal one still takes the value
+    // its variable has once every argument was evaluated.
+    {"ByValTakesTheValueAfterEveryArgument",
+     "Sub S(ByVal a, b)\n WScript.Echo a, b\nEnd Sub\nFunction Bump(v)\n v = v + 1 : Bump = v\nEnd Function\n"
+     "x = 1 : S x, Bump(x)\n",
+     "2 2\n"},
+    {"EightArguments",
+     "Function Sum8(p1, p2, p3, p4, p5, p6, p7, p8)\n Sum8 = p1 + p2 + p3 + p4 + p5 + p6 + p7 + p8\nEnd Function\n"
+     "WScript.Echo Sum8(1, 2, 3, 4, 5, 6, 7, 8), UBound(Array(1, 2, 3, 4, 5, 6, 7, 8))\n",
+     "36 7\n"},
 };
 
 const Case kStatements[] = {
@@ -130,6 +140,10 @@ const Case kStatements[] = {
      "For i = 1 To 3 Step Step : Next\nWScript.Echo Step + Property + Default + Explicit, i\n",
      "10 4\n"},
     {"StringLiteralQuotes", "WScript.Echo \"say \"\"hi\"\"\"\n", "say \"hi\"\n"},
+    {"ExitLeavesOnlyItsOwnLoop",
+     "For i = 1 To 3\n For j = 1 To 3\n  If j = 2 Then Exit For\n  Do\n   Exit Do\n  Loop\n Next\n"
+     " If i = 2 Then Exit For\nNext\nWScript.Echo i, j\n",
+     "2 2\n"},
 };
 
 const Case kArrays[] = {
@@ -147,6 +161,12 @@ const Case kArrays[] = {
      "a = Array()\nFor i = 1 To 50000 : a = Array(a) : Next\na = Empty\nWScript.Echo \"freed\"\n", "freed\n"},
     {"EraseDynamicAndFixed",
      "Dim f(1)\nf(0) = 1\nErase f\nWScript.Echo IsEmpty(f(0)), UBound(f)\n", "True 1\n"},
+    {"NineDimensions",
+     "ReDim m(1, 1, 1, 1, 1, 1, 1, 1, 1)\nm(1, 0, 1, 0, 1, 0, 1, 0, 1) = 5\n"
+     "WScript.Echo m(1, 0, 1, 0, 1, 0, 1, 0, 1), m(0, 0, 0, 0, 0, 0, 0, 0, 0) = Empty, UBound(m, 9)\n",
+     "5 True 1\n"},
+    {"SubscriptsFromExpressionsAndTexts", "y = Array(10, 20, 30) : i = 1\nWScript.Echo y(i + 1), y(\"1\"), y(1.5)\n",
+     "30 20 30\n"},
 };
 
 const Case kClasses[] = {
@@ -360,6 +380,13 @@ const Case kConversions[] = {
      "Option Explicit\nDim r\nExecuteGlobal \"q = 5\"\nr = Eval(\"q + zz\")\nWScript.Echo r\n"
      "On Error Resume Next\nundeclared = 1\nWScript.Echo Err.Number\n",
      "5\n500\n"},
+    {"ConcatTextWithNumbers", "WScript.Echo \"k\" & -32768, 12 & \"x\", Len(\"\" & \"\"), 2147483647 & \"\", CByte(7) & 1.5\n",
+     "k-32768 12x 0 2147483647 71.5\n"},
+    {"SplitOnOneCharacter",
+     "p = Split(\"a;b;;c\", \";\") : WScript.Echo UBound(p), p(2) = \"\", p(3)\n"
+     "p = Split(\"a;b;c\", \";\", 2) : WScript.Echo UBound(p), p(1)\n"
+     "p = Split(\"aXbxc\", \"x\", -1, 1) : WScript.Echo UBound(p), p(1)\n",
+     "3 True c\n1 b;c\n2 b\n"},
 };
 
 // Dates: one calendar reads and writes them everywhere.

@@ -1,0 +1,269 @@
+// Evaluating expressions: operators, names, calls of procedures, built-ins and
+// members, and array elements.
+#include "script/interpreter.h"
+
+#include "script/interpreter_inline.h"
+#include "script/ops.h"
+
+namespace turnavi::script {
+
+// ---------------------------------------------------------------------------
+// Expressions
+// ---------------------------------------------------------------------------
+
+// The truth of a condition; comparisons of Integer and Long operands are decided
+// without building a Boolean Variant.
+bool Interpreter::condition(const Expr& e) {
+  if (e.kind == ExprKind::Binary && e.op >= Op::Eq && e.op <= Op::Ge) {
+    Value ta, tb;
+    const Value* pa = isVariableOrLiteral(*e.b) ? peek(*e.a, ta) : &(ta = eval(*e.a)).deref();
+    const Value* pb = peek(*e.b, tb);
+    const auto ka = pa->type(), kb = pb->type();
+    const bool intA = ka == Value::Type::Integer || ka == Value::Type::Long;
+    const bool intB = kb == Value::Type::Integer || kb == Value::Type::Long;
+    if (intA && intB) {
+      const int32_t x = ka == Value::Type::Integer ? pa->asInteger() : pa->asLong();
+      const int32_t y = kb == Value::Type::Integer ? pb->asInteger() : pb->asLong();
+      switch (e.op) {
+        case Op::Eq: return x == y;
+        case Op::Ne: return x != y;
+        case Op::Lt: return x < y;
+        case Op::Le: return x <= y;
+        case Op::Gt: return x > y;
+        default: return x >= y;
+      }
+    }
+    if (pa->isObject() || pb->isObject()) [[unlikely]] return truth(binaryOwned(e.op, *pa, *pb));
+    return truth(binaryOp(e.op, *pa, *pb));
+  }
+  Value tmp;
+  return truth(*peek(e, tmp));
+}
+
+// An operator with an object operand reads the object's default value, which runs
+// script code that may change the variables the operands were borrowed from: the
+// operands are copied first.
+Value Interpreter::binaryOwned(Op op, const Value& a, const Value& b) {
+  const Value ownA(a), ownB(b);
+  Value r = binaryOp(op, ownA, ownB);
+  if (r.isString()) ctx.checkString(r.asString().size());
+  return r;
+}
+
+Value Interpreter::eval(const Expr& e) {
+  switch (e.kind) {
+    case ExprKind::Literal:
+      return e.value;
+    case ExprKind::Name:
+      return evalName(e);
+    case ExprKind::Call:
+      return evalCall(e, false);
+    case ExprKind::Member:
+      return evalMember(e);
+    case ExprKind::Unary: {
+      const Value a = eval(*e.a);
+      return unaryOp(e.op, a);
+    }
+    case ExprKind::Binary: {
+      // Operands that are variables or literals are read in place, without a copy. The
+      // left one only when the right one cannot run code that changes it.
+      Value ta, tb;
+      const Value* pa = isVariableOrLiteral(*e.b) ? peek(*e.a, ta) : &(ta = eval(*e.a)).deref();
+      const Value* pb = peek(*e.b, tb);
+      if (intBinary(e.op, *pa, *pb, ta)) return ta;
+      if (pa->isObject() || pb->isObject()) [[unlikely]] return binaryOwned(e.op, *pa, *pb);
+      if (e.op == Op::Concat && pa->isString() && pb->isString()) {
+        ctx.checkString(pa->asString().size() + pb->asString().size());
+        return joinTexts(pa->asString(), pb->asString());
+      }
+      Value r = binaryOp(e.op, *pa, *pb);
+      if (r.isString()) ctx.checkString(r.asString().size());
+      return r;
+    }
+    case ExprKind::Me:
+      if (!frame_->me) raiseError(err::ObjectRequired);
+      return Value::fromObject(frame_->me);
+    case ExprKind::New:
+      return newInstance(e.name);
+  }
+  return Value();
+}
+
+Value Interpreter::evalName(const Expr& e) {
+  switch (e.nameKind) {
+    case NameKind::Local:
+      return frame_->locals[e.slot].deref();
+    case NameKind::Outer:
+      return frame_->outer[e.slot].deref();
+    case NameKind::Field:
+      if (!frame_->me) raiseError(err::ObjectRequired);
+      return frame_->me->fields[std::size_t(e.slot)];
+    case NameKind::ClassProc: {
+      if (!frame_->me) raiseError(err::ObjectRequired);
+      return invokeClassMember(frame_->me, e.slot, Invoke::Get, {});
+    }
+    case NameKind::Global:
+      if (e.global->kind == GlobalSymbol::Kind::Var) return *e.global->var;
+      return callGlobal(e.global, e, {}, false);
+    default:
+      raiseError(err::VariableUndefined);
+  }
+}
+
+void Interpreter::evalCallNoArgs(const Expr& t) {
+  if (t.kind == ExprKind::Name && t.nameKind == NameKind::Global) {
+    callGlobal(t.global, t, {}, true);
+    return;
+  }
+  if (t.kind == ExprKind::Name && t.nameKind == NameKind::ClassProc) {
+    if (!frame_->me) raiseError(err::ObjectRequired);
+    invokeClassMember(frame_->me, t.slot, Invoke::Method, {});
+    return;
+  }
+  Value v = eval(t);
+  const Value& d = v.deref();
+  if (d.isObject()) {
+    Object* o = objectOf(d);
+    Ref<Object> keep(o);
+    o->invoke(kDefaultMember, Invoke::Method, {});
+    return;
+  }
+  raiseError(err::TypeMismatch);
+}
+
+Value Interpreter::callGlobal(GlobalSymbol* g, const Expr& site, std::span<Value> args, bool discard) {
+  switch (g->kind) {
+    case GlobalSymbol::Kind::Var:
+      if (args.empty()) return *g->var;
+      return indexValue(*g->var, args);
+    case GlobalSymbol::Kind::Const:
+      if (args.empty()) return g->constValue;
+      return indexValue(g->constValue, args);
+    case GlobalSymbol::Kind::Proc:
+      return callProcedure(g->proc, nullptr, args);
+    case GlobalSymbol::Kind::Object: {
+      if (args.empty()) return Value::fromObject(g->object.get());
+      derefAll(args);
+      ObjectRef keep = g->object;
+      return keep->invoke(kDefaultMember, discard ? Invoke::Method : Invoke::Get, args);
+    }
+    case GlobalSymbol::Kind::Class:
+      raiseError(err::TypeMismatch);
+    case GlobalSymbol::Kind::None:
+      break;
+  }
+  if (g->builtinConst && args.empty()) return *g->builtinConst;
+  if (g->engineFunction != EngineFunction::None) return callEngineFunction(g->engineFunction, args);
+  if (g->builtin >= 0) return callBuiltin(g->builtin, args);
+  if (resolveHostMember(g)) {
+    derefAll(args);
+    ObjectRef keep = hosts_[std::size_t(g->hostIndex)].object;
+    return keep->invoke(g->hostMember, discard ? Invoke::Method : Invoke::Get, args);
+  }
+  // An implicit local of the running procedure.
+  if (site.slot >= 0 && frame_->proc && site.kind == ExprKind::Name) {
+    if (explicitNames())
+      raiseNamedError(err::VariableUndefined, site.displayName);
+    Value& v = frame_->locals[site.slot];
+    if (args.empty()) return v.deref();
+    return indexValue(v.deref(), args);
+  }
+  if (explicitNames())
+    raiseNamedError(err::VariableUndefined, site.displayName);
+  if (!args.empty() || discard)
+    raiseNamedError(err::TypeMismatch, site.displayName);
+  return Value();
+}
+
+Value Interpreter::callBuiltin(int index, std::span<Value> args) {
+  const BuiltinEntry& b = builtins_->at(index);
+  const int n = int(args.size());
+  if (n < b.minArgs || (b.maxArgs >= 0 && n > b.maxArgs)) raiseError(err::WrongArgCount);
+  derefAll(args);
+  Value r = b.fn(ctx, args);
+  if (r.isString()) ctx.checkString(r.asString().size());
+  return r;
+}
+
+Value Interpreter::indexValue(const Value& in, std::span<Value> args) {
+  const Value& v = in.deref();
+  if (v.isArray()) {
+    const Subscripts ix = subscripts(args);
+    // Converting a subscript can run script code that changes the variable.
+    if (!v.isArray()) raiseError(err::TypeMismatch);
+    return v.asArray()->at(ix.span());
+  }
+  if (v.isObject()) {
+    Object* o = objectOf(v);
+    Ref<Object> keep(o);
+    if (!o->takesReferences()) derefAll(args);
+    return o->invoke(kDefaultMember, Invoke::Get, args);
+  }
+  raiseError(err::TypeMismatch);
+}
+
+Value Interpreter::evalCall(const Expr& e, bool discard) {
+  const Expr& t = *e.a;
+  // Elements of arrays held in script variables: the commonest call-shaped expression.
+  if (t.kind == ExprKind::Name && arrayVariable(t)) {
+    const Subscripts ix = subscripts(e.args);
+    Value* arr = arrayVariable(t);  // the subscripts may have run code
+    if (!arr) raiseError(err::TypeMismatch);
+    return arr->asArray()->at(ix.span());
+  }
+  std::vector<ArrayData*> locks;
+  struct Unlock {
+    Interpreter* in;
+    std::vector<ArrayData*>& l;
+    ~Unlock() {
+      if (!l.empty()) in->unlock(l);
+    }
+  } unlockGuard{this, locks};
+  // Calls of the script's own procedures: the commonest calls of all.
+  if (t.kind == ExprKind::Name && t.nameKind == NameKind::Global && t.global->kind == GlobalSymbol::Kind::Proc &&
+      t.global->proc->params.size() == e.args.size())
+    return callWithArgs(t.global->proc, nullptr, e.args, locks);
+  ArgBuffer args;
+  if (t.kind == ExprKind::Name) {
+    switch (t.nameKind) {
+      case NameKind::Local:
+      case NameKind::Outer:
+      case NameKind::Field: {
+        evalArgs(e.args, args, locks);
+        derefAll(args);
+        Value* slot = nameSlot(t, false);
+        if (!slot) raiseError(err::TypeMismatch);
+        return indexValue(*slot, args);
+      }
+      case NameKind::ClassProc:
+        if (!frame_->me) raiseError(err::ObjectRequired);
+        evalArgs(e.args, args, locks);
+        return invokeClassMember(frame_->me, t.slot, discard ? Invoke::Method : Invoke::Get, args);
+      case NameKind::Global:
+        // Script variables and arrays: subscripts are values.
+        evalArgs(e.args, args, locks);
+        return callGlobal(t.global, t, args, discard);
+      default:
+        raiseError(err::TypeMismatch);
+    }
+  }
+  if (t.kind == ExprKind::Member) {
+    const ObjectRef o = memberObject(t);
+    const int id = memberIdCached(t, o.get());
+    evalArgs(e.args, args, locks);
+    if (!o->takesReferences()) derefAll(args);
+    return o->invoke(id, discard ? Invoke::Method : Invoke::Get, args);
+  }
+  Value target = eval(t);
+  evalArgs(e.args, args, locks);
+  derefAll(args);
+  return indexValue(target, args);
+}
+
+Value Interpreter::evalMember(const Expr& e) {
+  const ObjectRef o = memberObject(e);
+  const int id = memberIdCached(e, o.get());
+  return o->invoke(id, Invoke::Get, {});
+}
+
+}  // namespace turnavi::script

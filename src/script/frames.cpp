@@ -1,0 +1,204 @@
+// Frames and calls: the locals stack, running the main code of a program and the
+// script's procedures, arguments (ByRef as references, ByVal as values), and the
+// limits on depth, stack and time.
+#include "script/interpreter.h"
+
+#include "script/interpreter_inline.h"
+
+namespace turnavi::script {
+
+namespace {
+
+constexpr std::size_t kChunkSize = 1024;
+// Bytes of C++ stack a run may use before it ends with "Out of stack space".
+constexpr std::ptrdiff_t kStackLimit = std::ptrdiff_t(3) * 1024 * 1024;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Frames
+// ---------------------------------------------------------------------------
+
+Value* Interpreter::allocLocalsSlow(std::size_t n) {
+  if (chunks_.empty()) {
+    chunks_.push_back(std::make_unique<Value[]>(kChunkSize));
+    chunkSizes_.push_back(kChunkSize);
+  } else if (top_ + n > chunkSizes_[chunk_]) {
+    ++chunk_;
+    if (chunk_ >= chunks_.size()) {
+      const std::size_t size = std::max(kChunkSize, n);
+      chunks_.push_back(std::make_unique<Value[]>(size));
+      chunkSizes_.push_back(size);
+    } else if (chunkSizes_[chunk_] < n) {
+      chunks_[chunk_] = std::make_unique<Value[]>(n);
+      chunkSizes_[chunk_] = n;
+    }
+    top_ = 0;
+  }
+  restoreStack(chunk_, top_);
+  return allocLocals(n);
+}
+
+void Interpreter::restoreStack(std::size_t chunk, std::size_t top) {
+  chunk_ = chunk;
+  top_ = top;
+  chunkBase_ = chunks_.empty() ? nullptr : chunks_[chunk].get();
+  chunkEnd_ = chunks_.empty() ? 0 : chunkSizes_[chunk];
+}
+
+Interpreter::FrameExit::~FrameExit() {
+  for (int i = 0; i < n; ++i) locals[i].clear();
+  in->frame_ = f->parent;
+  if (counted) --in->depth_;
+  in->restoreStack(chunk, top);
+}
+
+void Interpreter::runMain(Procedure* main) {
+  const std::size_t savedChunk = chunk_;
+  const std::size_t savedTop = top_;
+  Value* locals = allocLocals(std::size_t(main->frameSize));
+  Frame f;
+  f.proc = main;
+  f.locals = locals;
+  f.parent = frame_;
+  f.line = main->line;
+  // Code run by Execute/Eval sees the calling procedure's locals and Me.
+  if (compileInCaller_ && frame_) {
+    f.outer = frame_->locals;
+    f.me = frame_->me;
+  }
+  frame_ = &f;
+  const FrameExit cleanup{this, &f, locals, main->frameSize, savedChunk, savedTop, false};
+  try {
+    execBlock(main->body);
+  } catch (const ScriptError&) {
+    locateError(f);
+    throw;
+  } catch (const ScriptAbort&) {
+    locateError(f);
+    throw;
+  }
+}
+
+// The innermost frame that sees an error records where it happened; outer frames
+// leave the position alone as the error passes through them.
+void Interpreter::locateError(const Frame& f) {
+  if (errorLocated_) return;
+  errorLocated_ = true;
+  errorLine_ = f.line;
+  errorColumn_ = f.column;
+}
+
+void Interpreter::checkStack() {
+  char here = 0;
+  if (stackBase_ && stackBase_ - &here > kStackLimit) raiseError(err::OutOfStack);
+}
+
+void Interpreter::checkClock() {
+  ticks_ = 0;
+  if (std::chrono::steady_clock::now() > deadline_) throw ScriptAbort{err::TimeBudget};
+}
+
+Value Interpreter::callProcedure(Procedure* p, ClassInstance* me, std::span<Value> args) {
+  if (args.size() != p->params.size()) raiseError(err::WrongArgCount);
+  const std::size_t savedChunk = chunk_;
+  const std::size_t savedTop = top_;
+  Value* locals = allocLocals(std::size_t(p->frameSize));
+  for (std::size_t i = 0; i < args.size(); ++i) locals[i + 1] = args[i];
+  return runProcedure(p, me, locals, savedChunk, savedTop);
+}
+
+// A call of a script procedure whose arguments are expressions: they are evaluated
+// straight into the new frame, as evalArgs would evaluate them (a variable or an array
+// element as a reference, anything else as a value).
+Value Interpreter::callWithArgs(Procedure* p, ClassInstance* me, const std::vector<ExprPtr>& exprs,
+                                std::vector<ArrayData*>& locks) {
+  const std::size_t savedChunk = chunk_;
+  const std::size_t savedTop = top_;
+  const int n = p->frameSize;
+  Value* locals = allocLocals(std::size_t(n));
+  struct Abandon {  // an argument failed: the frame never ran
+    Interpreter* in;
+    Value* locals;
+    int n;
+    std::size_t chunk, top;
+    bool armed = true;
+    ~Abandon() {
+      if (!armed) return;
+      for (int i = 0; i < n; ++i) locals[i].clear();
+      in->restoreStack(chunk, top);
+    }
+  } abandon{this, locals, n, savedChunk, savedTop};
+  for (std::size_t i = 0; i < exprs.size(); ++i) locals[i + 1] = argument(exprs[i].get(), locks);
+  abandon.armed = false;
+  return runProcedure(p, me, locals, savedChunk, savedTop);
+}
+
+// Runs a procedure whose frame is allocated and holds the arguments (slots 1..n; a ByRef
+// argument as a reference to the caller's variable). Gives the frame back however it ends.
+Value Interpreter::runProcedure(Procedure* p, ClassInstance* me, Value* locals, std::size_t savedChunk,
+                                std::size_t savedTop) {
+  Frame f;
+  f.proc = p;
+  f.locals = locals;
+  f.me = me;
+  f.parent = frame_;
+  f.line = p->line;
+  const FrameExit cleanup{this, &f, locals, p->frameSize, savedChunk, savedTop, true};
+  ++depth_;
+  frame_ = &f;
+  if (depth_ > maxCallDepth) raiseError(err::OutOfStack);
+  checkStack();
+  tick();
+  // A reference stays only where the parameter is ByRef; a ByVal parameter takes the
+  // value the variable has now, after every argument was evaluated.
+  for (std::size_t i = 0; i < p->params.size(); ++i) {
+    Value& a = locals[i + 1];
+    if (a.isRef() && !p->params[i].byRef) a = Value(a.deref());
+  }
+  Ref<Object> keepMe(me);
+  for (const auto& fa : p->fixedArrays) {
+    if (fa.second.size() == 1 && fa.second[0] == -2) {
+      locals[fa.first] = Value::adoptArray(new ArrayData);
+    } else {
+      locals[fa.first] = ctx.makeArray(fa.second);
+      locals[fa.first].arrayForWrite()->fixed = true;
+    }
+  }
+  try {
+    execBlock(p->body);
+  } catch (const ScriptError&) {
+    locateError(f);
+    throw;
+  } catch (const ScriptAbort&) {
+    locateError(f);
+    throw;
+  }
+  return std::move(locals[0]);
+}
+
+void Interpreter::unlock(std::vector<ArrayData*>& locks) {
+  for (ArrayData* a : locks) {
+    --a->locks;
+    if (--a->refs == 0) destroyArray(a);
+  }
+  locks.clear();
+}
+
+// One argument of a call: a skipped one as the missing-argument value, a variable or an
+// array element as a reference to it (the callee decides ByRef or ByVal), anything else
+// as its value.
+Value Interpreter::argument(const Expr* a, std::vector<ArrayData*>& locks) {
+  if (!a) return Value::missing();
+  if (a->kind == ExprKind::Name || a->kind == ExprKind::Call)
+    if (Value* r = refOf(*a, locks)) return Value::ref(r);
+  Value v = eval(*a);
+  if (v.isRef()) v = Value(v.deref());
+  return v;
+}
+
+void Interpreter::evalArgs(const std::vector<ExprPtr>& exprs, ArgBuffer& out, std::vector<ArrayData*>& locks) {
+  for (const ExprPtr& a : exprs) out.push_back(argument(a.get(), locks));
+}
+
+}  // namespace turnavi::script

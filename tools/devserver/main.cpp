@@ -68,6 +68,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "turnavi-devserver: data folder '%s' not found\n", qPrintable(dataDir));
     return 2;
   }
+  // The pages live in DIR/devserver; a DIR without it would answer every request with 404.
+  if (!QFileInfo(QDir(dataDir).filePath(QStringLiteral("devserver"))).isDir()) {
+    std::fprintf(stderr, "turnavi-devserver: '%s' holds no devserver/ folder (--data names the folder above it)\n",
+                 qPrintable(dataDir));
+    return 2;
+  }
 
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) {
     std::perror("turnavi-devserver: socketpair");

@@ -21,6 +21,11 @@
 #include <sanitizer/common_interface_defs.h>
 #include <sanitizer/lsan_interface.h>
 
+// Weak, so that a build without the sanitizers links too: the leak check and the death
+// callback are then skipped, and the fuzzer still compares the two runs of each program.
+#pragma weak __lsan_do_recoverable_leak_check
+#pragma weak __sanitizer_set_death_callback
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,7 +112,8 @@ Verdict check(const std::string& program, QString* why) {
 
 // Both engines are gone: whatever the program allocated must be freed by now.
 Verdict checkLeaks(Verdict v, QString* why) {
-  if (v != Verdict::CompileError && __lsan_do_recoverable_leak_check() != 0) {
+  if (v != Verdict::CompileError && &__lsan_do_recoverable_leak_check != nullptr &&
+      __lsan_do_recoverable_leak_check() != 0) {
     *why = QStringLiteral("memory left unreachable after the engines were gone");
     return Verdict::Leaks;
   }
@@ -152,7 +158,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!files.empty()) {
-    __sanitizer_set_death_callback(onDeath);
+    if (&__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(onDeath);
     int bad = 0;
     for (const char* path : files) {
       bool ok = false;

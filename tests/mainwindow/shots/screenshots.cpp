@@ -129,11 +129,18 @@ int main(int argc, char* argv[]) {
   while (window.searchWindow() && waited.elapsed() < 30000) QTest::qWait(100);
   ok &= grab(out + QStringLiteral("/main-after-search.png"));
 
-  // The result list sorted by its second column, as a click on its header does.
-  if (auto* list = qobject_cast<QTreeView*>(window.ListSearchResult())) {
+  // The result list sorted by its address column, as a click on that header does.
+  if (QTreeView* list = window.ListSearchResult()->view()) {
     QHeaderView* header = list->header();
-    const int x = header->sectionViewportPosition(1) + header->sectionSize(1) / 2;
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    int address = -1;
+    for (int i = 0; i < header->count() && address < 0; ++i) {
+      if (list->model()->headerData(i, Qt::Horizontal).toString() == QStringLiteral("Adres")) address = i;
+    }
+    if (address >= 0) {
+      const int x = header->sectionViewportPosition(address) + header->sectionSize(address) / 2;
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+      QTest::qWait(200);
+    }
   }
   ok &= grab(out + QStringLiteral("/result-list-sorted.png"));
 

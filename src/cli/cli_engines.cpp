@@ -23,10 +23,11 @@ void PrintOut(const QString& text) {
 }
 
 bool LoadCliEngines(const QString& command, const QStringList& files, transfer::TransferChannels& channels,
-                    SearchEngineModel& engines) {
+                    SearchEngineModel& engines, bool withoutClassic) {
   std::vector<EngineDocument> documents;
   if (files.isEmpty()) {
     documents = SearchEngineDocuments(false);
+    if (withoutClassic && !documents.empty()) documents.erase(documents.begin());
   } else {
     for (const QString& file : files) documents.push_back({SearchEnginesFileText(file), file, true});
   }
@@ -40,12 +41,21 @@ bool LoadCliEngines(const QString& command, const QStringList& files, transfer::
   return true;
 }
 
-QString RouteToFixtureServer(const QString& value, transfer::TransferChannels& channels) {
+bool RouteToFixtureServer(const QString& command, const QString& value, transfer::TransferChannels& channels) {
   bool ok = false;
   const uint port = value.toUInt(&ok);
-  if (!ok || port == 0 || port > 65535) return QStringLiteral("--fixture-server needs a port number, not '%1'").arg(value);
+  if (!ok || port == 0 || port > 65535) {
+    PrintErr(command + QStringLiteral(": --fixture-server needs a port number, not '%1'").arg(value));
+    return false;
+  }
   channels.RouteSecureToFixtures(QHostAddress::LocalHost, static_cast<quint16>(port));
-  return QString();
+  return true;
+}
+
+int UsageError(const QString& command, const QString& problem) {
+  PrintErr(command + QStringLiteral(": ") + problem);
+  PrintErr(QStringLiteral("Run '%1 --help' for the options.").arg(command));
+  return 2;
 }
 
 }  // namespace turnavi::cli

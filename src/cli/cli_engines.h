@@ -16,14 +16,20 @@ class TransferChannels;
 namespace turnavi::cli {
 
 // Loads the engines of `files` (each read as development mode reads its document), or,
-// with no file, the built-in documents and the user's engine folder. Problems go to
-// stderr prefixed with `command`. False (after a message) when no engine was defined.
+// with no file, the built-in documents and the user's engine folder (without the
+// program's first document, the ten classic engines, when `withoutClassic`). Problems
+// go to stderr prefixed with `command`. False (after a message) when no engine was
+// defined.
 bool LoadCliEngines(const QString& command, const QStringList& files, transfer::TransferChannels& channels,
-                    SearchEngineModel& engines);
+                    SearchEngineModel& engines, bool withoutClassic = false);
 
 // Parses the value of --fixture-server (a port of 127.0.0.1) and turns the fixture
-// route on. An error message on a bad value, else the empty text.
-QString RouteToFixtureServer(const QString& value, transfer::TransferChannels& channels);
+// route on. False after a message prefixed with `command` on a bad value.
+bool RouteToFixtureServer(const QString& command, const QString& value, transfer::TransferChannels& channels);
+
+// Reports a bad command line of `command` ("turnavi-cli search") on stderr with a
+// pointer to its --help, and returns the usage exit status, 2.
+int UsageError(const QString& command, const QString& problem);
 
 // Writes one line to stderr / text to stdout, as UTF-8.
 void PrintErr(const QString& line);

@@ -20,7 +20,6 @@
 
 #include "cli/cli_engines.h"
 #include "cli/commands.h"
-#include "search/engine_loader.h"
 #include "search/search_engines.h"
 #include "search/search_session.h"
 #include "transfer/transfer_channels.h"
@@ -164,35 +163,19 @@ std::vector<CheckLine> checkEngines(SearchEngineModel& engines, const QStringLis
 }  // namespace
 
 int runCheckEngines(const QStringList& args) {
+  const QString command = QStringLiteral("turnavi-cli check-engines");
   CheckOptions o;
-  if (const QString problem = parseCheckOptions(args, o); !problem.isEmpty()) {
-    PrintErr(QStringLiteral("turnavi-cli check-engines: ") + problem);
-    PrintErr(QStringLiteral("Run 'turnavi-cli check-engines --help' for the options."));
-    return 2;
-  }
+  if (const QString problem = parseCheckOptions(args, o); !problem.isEmpty()) return UsageError(command, problem);
   if (o.help) {
     std::fputs(kCheckUsage, stdout);
     return 0;
   }
-  const QString command = QStringLiteral("turnavi-cli check-engines");
   transfer::TransferChannels channels;
-  if (!o.fixtureServer.isEmpty()) {
-    if (const QString problem = RouteToFixtureServer(o.fixtureServer, channels); !problem.isEmpty()) {
-      PrintErr(command + QStringLiteral(": ") + problem);
-      return 2;
-    }
-  }
+  if (!o.fixtureServer.isEmpty() && !RouteToFixtureServer(command, o.fixtureServer, channels)) return 2;
+  // Without files: the pack and the user's own engines. The services of the ten classic
+  // engines no longer answer, so checking them says nothing.
   SearchEngineModel engines;
-  if (o.enginesFiles.isEmpty()) {
-    // The pack and the user's own engines: the services of the ten built-in engines no
-    // longer answer, so checking them says nothing.
-    std::vector<EngineDocument> documents = SearchEngineDocuments(false);
-    documents.erase(documents.begin());
-    const EngineLoadReport report = LoadSearchEngines(engines, channels, documents, false, QString());
-    for (const QString& problem : report.problems) PrintErr(command + QStringLiteral(": ") + problem);
-  } else if (!LoadCliEngines(command, o.enginesFiles, channels, engines)) {
-    return 2;
-  }
+  if (!LoadCliEngines(command, o.enginesFiles, channels, engines, true)) return 2;
   QStringList names = o.engines;
   if (names.isEmpty()) {
     for (const auto& e : engines.engines()) names << e->Name;

@@ -227,9 +227,7 @@ void onInterrupt(int) {
 int runSearch(const QStringList& args) {
   Options o;
   if (const QString problem = parseOptions(args, o); !problem.isEmpty()) {
-    PrintErr(QStringLiteral("turnavi-cli search: ") + problem);
-    PrintErr(QStringLiteral("Run 'turnavi-cli search --help' for the options."));
-    return 2;
+    return UsageError(QStringLiteral("turnavi-cli search"), problem);
   }
   if (o.help) {
     std::fputs(kSearchUsage, stdout);
@@ -237,11 +235,8 @@ int runSearch(const QStringList& args) {
   }
 
   transfer::TransferChannels channels;
-  if (!o.fixtureServer.isEmpty()) {
-    if (const QString problem = RouteToFixtureServer(o.fixtureServer, channels); !problem.isEmpty()) {
-      PrintErr(QStringLiteral("turnavi-cli search: ") + problem);
-      return 2;
-    }
+  if (!o.fixtureServer.isEmpty() && !RouteToFixtureServer(QStringLiteral("turnavi-cli search"), o.fixtureServer, channels)) {
+    return 2;
   }
   SearchEngineModel engines;
   if (!LoadCliEngines(QStringLiteral("turnavi-cli search"), o.enginesFiles, channels, engines)) return 2;

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -30,16 +29,12 @@
 #include "search/engine_loader.h"
 #include "search/result_model.h"
 #include "search/search_engines.h"
+#include "shots_support.h"
 #include "transfer/transfer_channels.h"
 
 namespace {
 
-bool grab(const QString& file) {
-  QTest::qWait(500);  // let every window paint
-  const int rc = QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
-  std::printf("%s %s\n", rc == 0 ? "wrote" : "FAILED", qPrintable(file));
-  return rc == 0;
-}
+using namespace turnavi::shots;
 
 class ProxiesByHost : public QNetworkProxyFactory {
  public:
@@ -52,12 +47,6 @@ class ProxiesByHost : public QNetworkProxyFactory {
  private:
   quint16 port_;
 };
-
-void waitForTheEnd(turnavi::mainwindow::frmMain& window) {
-  QElapsedTimer waited;
-  waited.start();
-  while (window.searchWindow() && waited.elapsed() < 30000) QTest::qWait(100);
-}
 
 }  // namespace
 
@@ -83,14 +72,8 @@ int main(int argc, char* argv[]) {
   });
 
   QTemporaryDir dir;
-  turnavi::SettingsStore store = turnavi::SettingsStore::atFile(dir.filePath(QStringLiteral("Turnavi.conf")));
-  store.write(turnavi::settings::kUserId, QStringLiteral("20261213101500042"));
-  store.write(turnavi::settings::kEngines, QStringLiteral("altavista|arama|dmoz|excite|google|mynet|netbul"));
-  turnavi::mainwindow::MainWindowOptions o;
-  o.developmentMode = true;
-  o.programFolder = QStringLiteral(TURNAVI_SOURCE_DIR "/data/clips");
-  o.searchEnginesText = turnavi::BuiltInSearchEnginesText();
-  turnavi::mainwindow::frmMain window(store, std::move(o));
+  turnavi::SettingsStore store = storeWithUser(dir, QStringLiteral("altavista|arama|dmoz|excite|google|mynet|netbul"));
+  turnavi::mainwindow::frmMain window(store, developmentOptions());
   window.Form_Load();
   // Every host through the test server, but netbul's through a closed port: it fails,
   // and the line under the list says so.

@@ -7,7 +7,6 @@
 // manager; writes PNG files into the folder given as the first argument.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -37,16 +36,12 @@
 #include "mainwindow/translations.h"
 #include "search/engine_loader.h"
 #include "search/search_engines.h"
+#include "shots_support.h"
 #include "transfer/transfer_channels.h"
 
 namespace {
 
-bool grab(const QString& file) {
-  QTest::qWait(500);  // let every window paint
-  const int rc = QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
-  std::printf("%s %s\n", rc == 0 ? "wrote" : "FAILED", qPrintable(file));
-  return rc == 0;
-}
+using namespace turnavi::shots;
 
 void waitShown(QWidget* w) {
   if (!QTest::qWaitForWindowExposed(w)) std::fprintf(stderr, "window not exposed in time\n");
@@ -99,14 +94,8 @@ int main(int argc, char* argv[]) {
   }
 
   QTemporaryDir dir;
-  turnavi::SettingsStore store = turnavi::SettingsStore::atFile(dir.filePath(QStringLiteral("Turnavi.conf")));
-  store.write(turnavi::settings::kUserId, QStringLiteral("20261213101500042"));
-  store.write(turnavi::settings::kEngines, QStringLiteral("altavista|dmoz|excite|google"));
-  turnavi::mainwindow::MainWindowOptions o;
-  o.developmentMode = true;
-  o.programFolder = QStringLiteral(TURNAVI_SOURCE_DIR "/data/clips");
-  o.searchEnginesText = turnavi::BuiltInSearchEnginesText();
-  turnavi::mainwindow::frmMain window(store, std::move(o));
+  turnavi::SettingsStore store = storeWithUser(dir, QStringLiteral("altavista|dmoz|excite|google"));
+  turnavi::mainwindow::frmMain window(store, developmentOptions());
   auto* tab = new turnavi::mainwindow::GazetelerTab(window, QStringLiteral(TURNAVI_SOURCE_DIR "/data/clips"));
   window.Form_Load();
   window.channels().Manager()->setProxy(
@@ -124,9 +113,7 @@ int main(int argc, char* argv[]) {
   QTest::qWait(1200);
   ok &= grab(out + QStringLiteral("/progress.png"));
 
-  QElapsedTimer waited;
-  waited.start();
-  while (window.searchWindow() && waited.elapsed() < 30000) QTest::qWait(100);
+  waitForTheEnd(window);
   ok &= grab(out + QStringLiteral("/main-after-search.png"));
 
   // The result list sorted by its address column, as a click on that header does.

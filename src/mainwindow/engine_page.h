@@ -55,7 +55,7 @@ class EnginePage {
 using CreateEnginePageFunction = EnginePage* (*)(QWidget* parent, const EnginePage::Hooks& hooks);
 inline constexpr const char* kCreateEnginePageSymbol = "turnavi_create_engine_page";
 
-// Loads the web-engine module on first use (see engine_loader.cpp) and makes a page
+// Loads the web-engine module on first use (see engine_page_loader.cpp) and makes a page
 // in it. Null when the module cannot be loaded; *error then says why.
 EnginePage* createEnginePage(QWidget* parent, const EnginePage::Hooks& hooks, QString* error = nullptr);
 

@@ -1,5 +1,5 @@
 // The web-engine module: EnginePage on a QWebEngineView. Loaded by the program at its
-// first page (engine_loader.cpp); the only code of the program that uses the engine.
+// first page (engine_page_loader.cpp); the only code of the program that uses the engine.
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>

@@ -3,6 +3,7 @@
 #include "script/interpreter.h"
 
 #include "script/interpreter_inline.h"
+#include "script/place.h"
 #include "script/ops.h"
 
 namespace turnavi::script {
@@ -59,7 +60,7 @@ Value Interpreter::eval(const Expr& e) {
     case ExprKind::Call:
       return evalCall(e, false);
     case ExprKind::Member:
-      return evalMember(e);
+      return evalMember(e, Invoke::Get);
     case ExprKind::Unary: {
       const Value a = eval(*e.a);
       return unaryOp(e.op, a);
@@ -122,13 +123,8 @@ void Interpreter::evalCallNoArgs(const Expr& t) {
   }
   Value v = eval(t);
   const Value& d = v.deref();
-  if (d.isObject()) {
-    Object* o = objectOf(d);
-    Ref<Object> keep(o);
-    o->invoke(kDefaultMember, Invoke::Method, {});
-    return;
-  }
-  raiseError(err::TypeMismatch);
+  if (!d.isObject()) raiseError(err::TypeMismatch);
+  invokeObject(ObjectRef(objectOf(d)), kDefaultMember, Invoke::Method, {});
 }
 
 Value Interpreter::callGlobal(GlobalSymbol* g, const Expr& site, std::span<Value> args, bool discard) {
@@ -141,12 +137,9 @@ Value Interpreter::callGlobal(GlobalSymbol* g, const Expr& site, std::span<Value
       return indexValue(g->constValue, args);
     case GlobalSymbol::Kind::Proc:
       return callProcedure(g->proc, nullptr, args);
-    case GlobalSymbol::Kind::Object: {
+    case GlobalSymbol::Kind::Object:
       if (args.empty()) return Value::fromObject(g->object.get());
-      derefAll(args);
-      ObjectRef keep = g->object;
-      return keep->invoke(kDefaultMember, discard ? Invoke::Method : Invoke::Get, args);
-    }
+      return invokeObject(ObjectRef(g->object), kDefaultMember, discard ? Invoke::Method : Invoke::Get, args);
     case GlobalSymbol::Kind::Class:
       raiseError(err::TypeMismatch);
     case GlobalSymbol::Kind::None:
@@ -155,11 +148,9 @@ Value Interpreter::callGlobal(GlobalSymbol* g, const Expr& site, std::span<Value
   if (g->builtinConst && args.empty()) return *g->builtinConst;
   if (g->engineFunction != EngineFunction::None) return callEngineFunction(g->engineFunction, args);
   if (g->builtin >= 0) return callBuiltin(g->builtin, args);
-  if (resolveHostMember(g)) {
-    derefAll(args);
-    ObjectRef keep = hosts_[std::size_t(g->hostIndex)].object;
-    return keep->invoke(g->hostMember, discard ? Invoke::Method : Invoke::Get, args);
-  }
+  if (resolveHostMember(g))
+    return invokeObject(ObjectRef(hosts_[std::size_t(g->hostIndex)].object), g->hostMember,
+                        discard ? Invoke::Method : Invoke::Get, args);
   // An implicit local of the running procedure.
   if (site.slot >= 0 && frame_->proc && site.kind == ExprKind::Name) {
     if (explicitNames())
@@ -193,13 +184,8 @@ Value Interpreter::indexValue(const Value& in, std::span<Value> args) {
     if (!v.isArray()) raiseError(err::TypeMismatch);
     return v.asArray()->at(ix.span());
   }
-  if (v.isObject()) {
-    Object* o = objectOf(v);
-    Ref<Object> keep(o);
-    if (!o->takesReferences()) derefAll(args);
-    return o->invoke(kDefaultMember, Invoke::Get, args);
-  }
-  raiseError(err::TypeMismatch);
+  if (!v.isObject()) raiseError(err::TypeMismatch);
+  return invokeObject(ObjectRef(objectOf(v)), kDefaultMember, Invoke::Get, args);
 }
 
 Value Interpreter::evalCall(const Expr& e, bool discard) {
@@ -223,6 +209,20 @@ Value Interpreter::evalCall(const Expr& e, bool discard) {
   if (t.kind == ExprKind::Name && t.nameKind == NameKind::Global && t.global->kind == GlobalSymbol::Kind::Proc &&
       t.global->proc->params.size() == e.args.size())
     return callWithArgs(t.global->proc, nullptr, e.args, locks);
+  const Invoke kind = discard ? Invoke::Method : Invoke::Get;
+  // A member, or a procedure of Me: a place with its arguments (ByRef ones as references).
+  if (t.kind == ExprKind::Member || (t.kind == ExprKind::Name && t.nameKind == NameKind::ClassProc)) {
+    Place p;
+    if (t.kind == ExprKind::Member) {
+      memberPlace(t, p);
+    } else {
+      if (!frame_->me) raiseError(err::ObjectRequired);
+      p.kind = Place::Kind::ClassProc;
+      p.id = t.slot;
+    }
+    evalArgs(e.args, p.args, locks);
+    return read(p, kind);
+  }
   ArgBuffer args;
   if (t.kind == ExprKind::Name) {
     switch (t.nameKind) {
@@ -235,10 +235,6 @@ Value Interpreter::evalCall(const Expr& e, bool discard) {
         if (!slot) raiseError(err::TypeMismatch);
         return indexValue(*slot, args);
       }
-      case NameKind::ClassProc:
-        if (!frame_->me) raiseError(err::ObjectRequired);
-        evalArgs(e.args, args, locks);
-        return invokeClassMember(frame_->me, t.slot, discard ? Invoke::Method : Invoke::Get, args);
       case NameKind::Global:
         // Script variables and arrays: subscripts are values.
         evalArgs(e.args, args, locks);
@@ -247,23 +243,16 @@ Value Interpreter::evalCall(const Expr& e, bool discard) {
         raiseError(err::TypeMismatch);
     }
   }
-  if (t.kind == ExprKind::Member) {
-    const ObjectRef o = memberObject(t);
-    const int id = memberIdCached(t, o.get());
-    evalArgs(e.args, args, locks);
-    if (!o->takesReferences()) derefAll(args);
-    return o->invoke(id, discard ? Invoke::Method : Invoke::Get, args);
-  }
   Value target = eval(t);
   evalArgs(e.args, args, locks);
   derefAll(args);
   return indexValue(target, args);
 }
 
-Value Interpreter::evalMember(const Expr& e) {
-  const ObjectRef o = memberObject(e);
-  const int id = memberIdCached(e, o.get());
-  return o->invoke(id, Invoke::Get, {});
+Value Interpreter::evalMember(const Expr& e, Invoke kind) {
+  Place p;
+  memberPlace(e, p);
+  return read(p, kind);
 }
 
 }  // namespace turnavi::script

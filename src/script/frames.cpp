@@ -190,8 +190,11 @@ void Interpreter::unlock(std::vector<ArrayData*>& locks) {
 // as its value.
 Value Interpreter::argument(const Expr* a, std::vector<ArrayData*>& locks) {
   if (!a) return Value::missing();
-  if (a->kind == ExprKind::Name || a->kind == ExprKind::Call)
-    if (Value* r = refOf(*a, locks)) return Value::ref(r);
+  if (a->kind == ExprKind::Name && !a->parens) {
+    if (Value* r = variable(*a)) return Value::ref(r);
+  } else if (a->kind == ExprKind::Call && !a->parens) {
+    if (Value* r = elementReference(*a, locks)) return Value::ref(r);
+  }
   Value v = eval(*a);
   if (v.isRef()) v = Value(v.deref());
   return v;

@@ -22,6 +22,8 @@
 namespace turnavi::script {
 
 class Interpreter;
+struct Place;
+enum class PlaceUse : uint8_t;
 
 // An instance of a script class.
 class ClassInstance : public Object {
@@ -67,7 +69,9 @@ enum class Flow : uint8_t { Normal, ExitDo, ExitFor, ExitProc };
 // Only the slots in use are constructed.
 class ArgBuffer {
  public:
-  ArgBuffer() = default;
+  // User-provided, so that value-initialising one (std::optional::emplace) leaves the
+  // inline storage alone instead of zeroing it.
+  ArgBuffer() {}  // NOLINT(modernize-use-equals-default)
   ArgBuffer(const ArgBuffer&) = delete;
   ArgBuffer& operator=(const ArgBuffer&) = delete;
   ~ArgBuffer() {
@@ -196,6 +200,23 @@ class Interpreter {
   void execReDim(const Stmt& s);
   void execErase(const Stmt& s);
   void assign(const Expr& target, Value v, bool isSet);
+  // Places (place.h): what a target expression stands for, resolved once, and reading,
+  // writing and taking a reference to it.
+  [[gnu::always_inline]] inline void place(const Expr& e, PlaceUse use, Place& p);
+  [[gnu::always_inline]] inline Value read(Place& p, Invoke kind);
+  [[gnu::always_inline]] inline void write(Place& p, Value&& v, Invoke kind);
+  [[gnu::always_inline]] inline Value* reference(Place& p, std::vector<ArrayData*>& locks);
+  [[gnu::always_inline]] inline Value* arrayVariableElement(const Expr& e);
+  // A reference to what a ByRef argument written as `name(...)` stands for, or null.
+  Value* elementReference(const Expr& e, std::vector<ArrayData*>& locks);
+  // The variable a bare name stands for, an undeclared one made on the way; else null.
+  Value* variable(const Expr& e);
+  // The object of a member access (evaluated, owned) and the member's id.
+  [[gnu::always_inline]] inline void memberPlace(const Expr& site, Place& p);
+  // Calls member `id` (or kDefaultMember) of an object; arguments are values unless the
+  // object takes references (a script class instance). `o` is a reference the caller
+  // owns for the call (a copy, never a variable that script code can reassign).
+  [[gnu::always_inline]] inline Value invokeObject(const ObjectRef& o, int id, Invoke kind, std::span<Value> args);
 
   // Who owns a value while an expression is evaluated:
   //
@@ -221,7 +242,8 @@ class Interpreter {
   bool condition(const Expr& e);
   Value evalName(const Expr& e);
   Value evalCall(const Expr& e, bool discard);
-  Value evalMember(const Expr& e);
+  // A member without arguments, read (Get) or called as a statement (Method).
+  Value evalMember(const Expr& e, Invoke kind);
   void evalCallNoArgs(const Expr& t);
   // The locals of a new frame, Empty, from the locals stack.
   Value* allocLocals(std::size_t n) {
@@ -239,7 +261,6 @@ class Interpreter {
   Value callBuiltin(int index, std::span<Value> args);
   Value callEngineFunction(EngineFunction f, std::span<Value> args);
   Value indexValue(const Value& v, std::span<Value> args);
-  Value* refOf(const Expr& e, std::vector<ArrayData*>& locks);
   Value* nameSlot(const Expr& e, bool create);
   void evalArgs(const std::vector<ExprPtr>& exprs, ArgBuffer& out, std::vector<ArrayData*>& locks);
   bool appendInPlace(const Stmt& s);

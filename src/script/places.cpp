@@ -3,6 +3,7 @@
 #include "script/interpreter.h"
 
 #include "script/interpreter_inline.h"
+#include "script/place.h"
 
 namespace turnavi::script {
 
@@ -61,26 +62,12 @@ Value* Interpreter::nameSlot(const Expr& e, bool create) {
   }
 }
 
-Value* Interpreter::refOf(const Expr& e, std::vector<ArrayData*>& locks) {
-  if (e.parens) return nullptr;
-  if (e.kind == ExprKind::Name) {
-    if (e.nameKind == NameKind::Local && e.slot == 0 && frame_->proc) return &frame_->locals[0];
-    return nameSlot(e, true);
-  }
-  if (e.kind == ExprKind::Call && e.a->kind == ExprKind::Name && !e.a->parens && !e.args.empty()) {
-    Value* var = nameSlot(*e.a, false);
-    if (!var || !var->isArray()) return nullptr;
-    const Subscripts ix = subscripts(e.args);
-    var = nameSlot(*e.a, false);  // evaluating the subscripts may have run code: read again
-    if (!var || !var->isArray()) return nullptr;
-    ArrayData* a = var->arrayForWrite();
-    Value* elem = &a->at(ix.span());
-    ++a->locks;
-    ++a->refs;
-    locks.push_back(a);
-    return elem;
-  }
-  return nullptr;
+// The variable a bare name stands for: the function's result, a local, a field, a
+// global, an implicit local; an undeclared name becomes a global (error 500 under
+// Option Explicit). Null for a name that is no variable (a procedure, a constant...).
+Value* Interpreter::variable(const Expr& e) {
+  if (e.nameKind == NameKind::Local && e.slot == 0 && frame_->proc) return &frame_->locals[0];
+  return nameSlot(e, true);
 }
 
 // A member access or a call on anything but a live object is error 424, Nothing included
@@ -110,6 +97,134 @@ int Interpreter::memberIdCached(const Expr& site, Object* o) {
 }
 
 // ---------------------------------------------------------------------------
+// Places
+// ---------------------------------------------------------------------------
+
+// `name(subscripts)` as an element of the array a script variable holds, subscripts
+// read in place: the element's storage in the unshared array, or null when the name
+// does not hold an array (or no longer does once the subscripts ran).
+Value* Interpreter::arrayVariableElement(const Expr& e) {
+  const Expr& t = *e.a;
+  if (t.kind != ExprKind::Name || !arrayVariable(t)) return nullptr;
+  const Subscripts ix = subscripts(e.args);
+  Value* arr = arrayVariable(t);
+  return arr ? &arr->arrayForWrite()->at(ix.span()) : nullptr;
+}
+
+// Resolves `e` into `p`. For Write, in the language's order: a member's object and id;
+// for an indexed target its arguments (left to right, as values) and then what the
+// name stands for. An element's subscripts are converted before its variable is read
+// again, since converting one can run script code that changes the variable; an element
+// of an array variable has its subscripts read in place. For Reference, only a variable
+// or an element of an array variable is a place; parentheses make any expression a
+// value. An element is resolved to its storage in an unshared array at once: nothing
+// runs between resolving a place and writing it.
+void Interpreter::place(const Expr& e, PlaceUse use, Place& p) {
+  if (use == PlaceUse::Reference && e.parens) return;
+  switch (e.kind) {
+    case ExprKind::Name: {
+      if (use == PlaceUse::Write && e.nameKind == NameKind::ClassProc) {
+        if (!frame_->me) raiseError(err::ObjectRequired);
+        p.kind = Place::Kind::ClassProc;
+        p.id = e.slot;
+        return;
+      }
+      if (Value* slot = variable(e)) {
+        p.kind = Place::Kind::Variable;
+        p.slot = slot;
+        return;
+      }
+      GlobalSymbol* g = e.global;
+      if (use == PlaceUse::Write && g && g->kind == GlobalSymbol::Kind::None && resolveHostMember(g)) {
+        p.kind = Place::Kind::HostMember;
+        p.object = hosts_[std::size_t(g->hostIndex)].object;
+        p.id = g->hostMember;
+      }
+      return;
+    }
+    case ExprKind::Member:
+      if (use == PlaceUse::Write) memberPlace(e, p);
+      return;
+    case ExprKind::Call:
+      break;
+    default:
+      return;
+  }
+  const Expr& t = *e.a;
+  const auto element = [&p](Value* var, const Subscripts& ix) {
+    p.array = var->arrayForWrite();
+    p.slot = &p.array->at(ix.span());
+    p.kind = Place::Kind::Element;
+  };
+  if (use == PlaceUse::Reference) {
+    if (t.kind != ExprKind::Name || t.parens || e.args.empty()) return;
+    Value* var = nameSlot(t, false);
+    if (!var || !var->isArray()) return;
+    const Subscripts ix = subscripts(e.args);
+    var = nameSlot(t, false);
+    if (var && var->isArray()) element(var, ix);
+    return;
+  }
+  if (Value* elem = arrayVariableElement(e)) {
+    p.kind = Place::Kind::Element;
+    p.slot = elem;
+    return;
+  }
+  ArgBuffer& args = p.args;
+  for (const ExprPtr& a : e.args) {
+    if (!a) {
+      args.push_back(Value::missing());
+      continue;
+    }
+    Value x = eval(*a);
+    if (x.isRef()) x = Value(x.deref());
+    args.push_back(std::move(x));
+  }
+  if (t.kind == ExprKind::Name) {
+    if (t.nameKind == NameKind::ClassProc) {
+      if (!frame_->me) raiseError(err::ObjectRequired);
+      p.kind = Place::Kind::ClassProc;
+      p.id = t.slot;
+      return;
+    }
+    if (Value* slot = nameSlot(t, false)) {
+      if (slot->isArray()) {
+        const Subscripts ix = subscripts(args.span());
+        slot = nameSlot(t, false);
+        if (!slot || !slot->isArray()) raiseError(err::TypeMismatch);
+        element(slot, ix);
+        return;
+      }
+      if (!slot->isObject()) raiseError(err::TypeMismatch);
+      p.object = ObjectRef(objectOf(*slot));
+    } else if (GlobalSymbol* g = t.global; g && g->kind == GlobalSymbol::Kind::Object) {
+      p.object = g->object;
+    } else {
+      if (g && g->kind == GlobalSymbol::Kind::None && resolveHostMember(g)) {
+        p.kind = Place::Kind::HostMember;
+        p.object = hosts_[std::size_t(g->hostIndex)].object;
+        p.id = g->hostMember;
+      }
+      return;
+    }
+  } else if (t.kind == ExprKind::Member) {
+    memberPlace(t, p);
+    return;
+  } else {
+    const Value base = eval(t);
+    p.object = ObjectRef(objectOf(base));
+  }
+  p.kind = Place::Kind::Default;
+  p.id = kDefaultMember;
+}
+
+Value* Interpreter::elementReference(const Expr& e, std::vector<ArrayData*>& locks) {
+  Place p;
+  place(e, PlaceUse::Reference, p);
+  return reference(p, locks);
+}
+
+// ---------------------------------------------------------------------------
 // Assignment
 // ---------------------------------------------------------------------------
 
@@ -117,116 +232,16 @@ void Interpreter::assign(const Expr& target, Value v, bool isSet) {
   if (v.isRef()) v = Value(v.deref());
   if (!isSet && v.isObject()) v = defaultValue(v);
   if (v.isString()) ctx.checkString(v.asString().size());
-  const Invoke kind = isSet ? Invoke::Set : Invoke::Let;
-  switch (target.kind) {
-    case ExprKind::Name: {
-      if (target.nameKind == NameKind::Local && target.slot == 0 && frame_->proc) {
-        frame_->locals[0] = std::move(v);
-        return;
-      }
-      if (target.nameKind == NameKind::ClassProc) {
-        if (!frame_->me) raiseError(err::ObjectRequired);
-        Value arg[1] = {std::move(v)};
-        invokeClassMember(frame_->me, target.slot, kind, arg);
-        return;
-      }
-      if (Value* slot = nameSlot(target, true)) {
-        *slot = std::move(v);
-        return;
-      }
-      GlobalSymbol* g = target.global;
-      if (g && g->kind == GlobalSymbol::Kind::None && resolveHostMember(g)) {
-        Value arg[1] = {std::move(v)};
-        ObjectRef keep = hosts_[std::size_t(g->hostIndex)].object;
-        keep->invoke(g->hostMember, kind, arg);
-        return;
-      }
-      raiseError(err::IllegalAssignment);
-    }
-    case ExprKind::Member: {
-      const ObjectRef o = memberObject(target);
-      const int id = memberIdCached(target, o.get());
-      Value arg[1] = {std::move(v)};
-      o->invoke(id, kind, arg);
+  // An element of an array variable, the commonest target a Place is needed for, is
+  // stored without setting one up.
+  if (target.kind == ExprKind::Call)
+    if (Value* elem = arrayVariableElement(target)) {
+      *elem = std::move(v);
       return;
     }
-    case ExprKind::Call: {
-      const Expr& t = *target.a;
-      if (t.kind == ExprKind::Name && arrayVariable(t)) {
-        const Subscripts ix = subscripts(target.args);
-        if (Value* arr = arrayVariable(t)) {
-          arr->arrayForWrite()->at(ix.span()) = std::move(v);
-          return;
-        }
-      }
-      ArgBuffer args;
-      for (const ExprPtr& a : target.args) {
-        if (!a) {
-          args.push_back(Value::missing());
-          continue;
-        }
-        Value x = eval(*a);
-        if (x.isRef()) x = Value(x.deref());
-        args.push_back(std::move(x));
-      }
-      if (t.kind == ExprKind::Name) {
-        if (t.nameKind == NameKind::ClassProc) {
-          if (!frame_->me) raiseError(err::ObjectRequired);
-          args.push_back(std::move(v));
-          invokeClassMember(frame_->me, t.slot, kind, args.span());
-          return;
-        }
-        Value* slot = nameSlot(t, false);
-        if (slot) {
-          if (slot->isArray()) {
-            const Subscripts ix = subscripts(args.span());
-            // Converting a subscript can run script code that changes the variable.
-            slot = nameSlot(t, false);
-            if (!slot || !slot->isArray()) raiseError(err::TypeMismatch);
-            slot->arrayForWrite()->at(ix.span()) = std::move(v);
-            return;
-          }
-          if (slot->isObject()) {
-            Object* o = objectOf(*slot);
-            Ref<Object> keep(o);
-            args.push_back(std::move(v));
-            o->invoke(kDefaultMember, kind, args);
-            return;
-          }
-          raiseError(err::TypeMismatch);
-        }
-        GlobalSymbol* g = t.global;
-        if (g && g->kind == GlobalSymbol::Kind::Object) {
-          ObjectRef keep = g->object;
-          args.push_back(std::move(v));
-          keep->invoke(kDefaultMember, kind, args);
-          return;
-        }
-        if (g && g->kind == GlobalSymbol::Kind::None && resolveHostMember(g)) {
-          ObjectRef keep = hosts_[std::size_t(g->hostIndex)].object;
-          args.push_back(std::move(v));
-          keep->invoke(g->hostMember, kind, args);
-          return;
-        }
-        raiseError(err::IllegalAssignment);
-      }
-      if (t.kind == ExprKind::Member) {
-        const ObjectRef o = memberObject(t);
-        const int id = memberIdCached(t, o.get());
-        args.push_back(std::move(v));
-        o->invoke(id, kind, args);
-        return;
-      }
-      Value base = eval(t);
-      Object* o = objectOf(base);
-      Ref<Object> keep(o);
-      args.push_back(std::move(v));
-      o->invoke(kDefaultMember, kind, args);
-      return;
-    }
-    default:
-      raiseError(err::IllegalAssignment);
-  }
+  Place p;
+  place(target, PlaceUse::Write, p);
+  write(p, std::move(v), isSet ? Invoke::Set : Invoke::Let);
 }
 
 }  // namespace turnavi::script

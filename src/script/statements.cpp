@@ -119,9 +119,7 @@ void Interpreter::execCall(const Stmt& s) {
   if (t.kind == ExprKind::Call) {
     evalCall(t, true);
   } else if (t.kind == ExprKind::Member) {
-    const ObjectRef o = memberObject(t);
-    const int id = memberIdCached(t, o.get());
-    o->invoke(id, Invoke::Method, {});
+    evalMember(t, Invoke::Method);
   } else {
     // A bare name as a statement: a call without arguments.
     evalCallNoArgs(t);

@@ -23,7 +23,8 @@ struct Place {
     Value,       // no place: a value (passed ByRef as a copy; assigning it is error 501)
     Variable,    // `slot`: a local, a slot of Execute's caller, a field of Me, a global,
                  // an implicit local or the running function's result
-    Element,     // `slot`: an element of `array`, which is unshared (copied on write)
+    Element,     // `slot`: an element of an unshared array (copied on write first);
+                 // `array` is that array when resolved for a reference, which locks it
     ClassProc,   // the property or method `id` of Me
     Member,      // the member `id` of `object`
     Default,     // the default member of `object`

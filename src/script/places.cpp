@@ -1,5 +1,5 @@
-// Places: what a name, an array element or a member written on the left of `=`, or
-// passed ByRef, stands for; reading references to them and assigning them.
+// Places (place.h): what a name, an array element or a member written on the left of
+// `=`, or passed ByRef, stands for, resolved once; references to them and assignment.
 #include "script/interpreter.h"
 
 #include "script/interpreter_inline.h"

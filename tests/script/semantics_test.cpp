@@ -413,6 +413,35 @@ const Case kDynamic[] = {
     {"EvalExpression", "x = 4\nWScript.Echo Eval(\"x * 2 + 1\"), Eval(\"x = 4\")\n", "9 True\n"},
 };
 
+// What an assignment target or a ByRef argument stands for: evaluated once, elements
+// of unshared arrays, arrays locked while an element is lent, properties with arguments.
+const char kGridClass[] =
+    "Class Grid\n Private cells(2, 2)\n Public Child, Items\n"
+    " Public Default Property Get Cell(i, j) : Cell = cells(i, j) : End Property\n"
+    " Public Property Let Cell(i, j, v) : cells(i, j) = v : End Property\n"
+    " Public Property Set Link(o) : Set Child = o : End Property\n"
+    " Sub Fill : Cell(1, 2) = \"in\" : Items = Array(1, 2, 3) : End Sub\nEnd Class\n"
+    "Set g = New Grid\nFunction Self : Set Self = g : End Function\n";
+const std::string kPlaceScripts[] = {
+    "Dim a(2), calls\nFunction F(x) : calls = calls + 1 : F = x : End Function\n"
+    "Sub Add10(v) : v = v + 10 : End Sub\na(F(1)) = 1 : Add10 a(F(1))\nWScript.Echo a(1), calls\n",
+    "Dim d() : ReDim d(2)\nSub Lent(v)\n On Error Resume Next\n ReDim d(5) : WScript.Echo Err.Number : Err.Clear\n"
+    " Erase d : WScript.Echo Err.Number\n v = 7\nEnd Sub\nLent d(0)\nReDim Preserve d(3)\nWScript.Echo d(0), UBound(d)\n",
+    "Sub Add10(v) : v = v + 10 : End Sub\nReDim b(1) : b(0) = 1 : c = b\nAdd10 b(0)\nWScript.Echo b(0), c(0)\n",
+    std::string(kGridClass) +
+        "g.Cell(0, 1) = \"out\" : g(2, 2) = \"dflt\" : g.Fill : Set g.Link = New Grid : g.Items(1) = 20\n"
+        "Self()(0, 0) = \"expr\"\nWScript.Echo g.Cell(0, 1), g(2, 2), g(1, 2), g(0, 0), TypeName(g.Child), g.Items(1)\n",
+    "On Error Resume Next\nLen = 5 : WScript.Echo Err.Number : Err.Clear\n"
+    "x = 1 : x(0) = 2 : WScript.Echo Err.Number : Err.Clear\nSet n = Nothing : n(1) = 2 : WScript.Echo Err.Number\n",
+};
+const Case kPlaces[] = {
+    {"ElementTargetsEvaluateTheirSubscriptsOnce", kPlaceScripts[0].c_str(), "11 2\n"},
+    {"ByRefElementLocksItsArrayForTheCall", kPlaceScripts[1].c_str(), "10\n10\n7 3\n"},
+    {"ByRefElementOfASharedArrayChangesOnlyTheCallersCopy", kPlaceScripts[2].c_str(), "11 1\n"},
+    {"PropertiesAndDefaultMembersWithArgumentsAreAssigned", kPlaceScripts[3].c_str(), "out dflt in expr Grid 20\n"},
+    {"TargetsThatAreNoPlaces", kPlaceScripts[4].c_str(), "501\n13\n424\n"},
+};
+
 INSTANTIATE_TEST_SUITE_P(Arithmetic, Semantics, ::testing::ValuesIn(kArithmetic),
                          [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(NullAndComparison, Semantics, ::testing::ValuesIn(kNullAndComparison),
@@ -428,6 +457,8 @@ INSTANTIATE_TEST_SUITE_P(Classes, Semantics, ::testing::ValuesIn(kClasses),
 INSTANTIATE_TEST_SUITE_P(Errors, Semantics, ::testing::ValuesIn(kErrors),
                          [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(Dynamic, Semantics, ::testing::ValuesIn(kDynamic),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Places, Semantics, ::testing::ValuesIn(kPlaces),
                          [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(Lifetimes, Semantics, ::testing::ValuesIn(kLifetimes),
                          [](const auto& i) { return std::string(i.param.name); });

@@ -250,9 +250,8 @@ Value Interpreter::evalCall(const Expr& e, bool discard) {
 }
 
 Value Interpreter::evalMember(const Expr& e, Invoke kind) {
-  Place p;
-  memberPlace(e, p);
-  return read(p, kind);
+  const ObjectRef o = memberObject(e);
+  return invokeObject(o, memberIdCached(e, o.get()), kind, {});
 }
 
 }  // namespace turnavi::script

@@ -207,6 +207,7 @@ class Interpreter {
   [[gnu::always_inline]] inline void write(Place& p, Value&& v, Invoke kind);
   [[gnu::always_inline]] inline Value* reference(Place& p, std::vector<ArrayData*>& locks);
   [[gnu::always_inline]] inline Value* arrayVariableElement(const Expr& e);
+  [[gnu::always_inline]] inline void indexedPlace(const Expr& e, Place& p);
   // A reference to what a ByRef argument written as `name(...)` stands for, or null.
   Value* elementReference(const Expr& e, std::vector<ArrayData*>& locks);
   // The variable a bare name stands for, an undeclared one made on the way; else null.

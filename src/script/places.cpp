@@ -100,6 +100,17 @@ int Interpreter::memberIdCached(const Expr& site, Object* o) {
 // Places
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// An element of the array in `var`, made unshared first (it is written or lent).
+void elementPlace(Place& p, Value* var, const Subscripts& ix) {
+  p.array = var->arrayForWrite();
+  p.slot = &p.array->at(ix.span());
+  p.kind = Place::Kind::Element;
+}
+
+}  // namespace
+
 // `name(subscripts)` as an element of the array a script variable holds, subscripts
 // read in place: the element's storage in the unshared array, or null when the name
 // does not hold an array (or no longer does once the subscripts ran).
@@ -151,18 +162,13 @@ void Interpreter::place(const Expr& e, PlaceUse use, Place& p) {
       return;
   }
   const Expr& t = *e.a;
-  const auto element = [&p](Value* var, const Subscripts& ix) {
-    p.array = var->arrayForWrite();
-    p.slot = &p.array->at(ix.span());
-    p.kind = Place::Kind::Element;
-  };
   if (use == PlaceUse::Reference) {
     if (t.kind != ExprKind::Name || t.parens || e.args.empty()) return;
     Value* var = nameSlot(t, false);
     if (!var || !var->isArray()) return;
     const Subscripts ix = subscripts(e.args);
     var = nameSlot(t, false);
-    if (var && var->isArray()) element(var, ix);
+    if (var && var->isArray()) elementPlace(p, var, ix);
     return;
   }
   if (Value* elem = arrayVariableElement(e)) {
@@ -170,6 +176,13 @@ void Interpreter::place(const Expr& e, PlaceUse use, Place& p) {
     p.slot = elem;
     return;
   }
+  indexedPlace(e, p);
+}
+
+// The place of `target(arguments)` written on the left of `=` when it is not an element
+// of an array variable: the arguments are evaluated first, as values.
+void Interpreter::indexedPlace(const Expr& e, Place& p) {
+  const Expr& t = *e.a;
   ArgBuffer& args = p.args;
   for (const ExprPtr& a : e.args) {
     if (!a) {
@@ -192,7 +205,7 @@ void Interpreter::place(const Expr& e, PlaceUse use, Place& p) {
         const Subscripts ix = subscripts(args.span());
         slot = nameSlot(t, false);
         if (!slot || !slot->isArray()) raiseError(err::TypeMismatch);
-        element(slot, ix);
+        elementPlace(p, slot, ix);
         return;
       }
       if (!slot->isObject()) raiseError(err::TypeMismatch);
@@ -232,15 +245,16 @@ void Interpreter::assign(const Expr& target, Value v, bool isSet) {
   if (v.isRef()) v = Value(v.deref());
   if (!isSet && v.isObject()) v = defaultValue(v);
   if (v.isString()) ctx.checkString(v.asString().size());
-  // An element of an array variable, the commonest target a Place is needed for, is
-  // stored without setting one up.
+  // An element of an array variable, the commonest indexed target, is stored without
+  // setting up a Place; any other target is resolved as place() would.
   if (target.kind == ExprKind::Call)
     if (Value* elem = arrayVariableElement(target)) {
       *elem = std::move(v);
       return;
     }
   Place p;
-  place(target, PlaceUse::Write, p);
+  if (target.kind == ExprKind::Call) indexedPlace(target, p);
+  else place(target, PlaceUse::Write, p);
   write(p, std::move(v), isSet ? Invoke::Set : Invoke::Let);
 }
 

@@ -69,9 +69,7 @@ enum class Flow : uint8_t { Normal, ExitDo, ExitFor, ExitProc };
 // Only the slots in use are constructed.
 class ArgBuffer {
  public:
-  // User-provided, so that value-initialising one (std::optional::emplace) leaves the
-  // inline storage alone instead of zeroing it.
-  ArgBuffer() {}  // NOLINT(modernize-use-equals-default)
+  ArgBuffer() = default;
   ArgBuffer(const ArgBuffer&) = delete;
   ArgBuffer& operator=(const ArgBuffer&) = delete;
   ~ArgBuffer() {

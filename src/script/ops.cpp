@@ -4,6 +4,7 @@
 #include "script/ops.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -243,6 +244,31 @@ Value joinTexts(const QString& a, const QString& b) {
 
 namespace {
 
+bool isIntegerSubtype(const Value& v) {
+  return v.type() == T::Byte || v.type() == T::Integer || v.type() == T::Long;
+}
+
+int64_t integerOf(const Value& v) {
+  switch (v.type()) {
+    case T::Byte: return v.asByte();
+    case T::Integer: return v.asInteger();
+    default: return v.asLong();
+  }
+}
+
+// A text and an integer's decimal digits (`"k" & i`) in one allocation of the exact
+// size, without an intermediate text for the number.
+Value joinTextAndInteger(const QString& text, int64_t x, bool integerFirst) {
+  char digits[24];
+  const auto n = qsizetype(std::to_chars(digits, digits + sizeof digits, x).ptr - digits);
+  QString r(text.size() + n, Qt::Uninitialized);
+  QChar* out = r.data();
+  if (!integerFirst) out = std::copy_n(text.constData(), text.size(), out);
+  for (qsizetype i = 0; i < n; ++i) *out++ = QChar(char16_t(digits[i]));
+  if (integerFirst) std::copy_n(text.constData(), text.size(), out);
+  return Value::fromString(std::move(r));
+}
+
 Value concat(const Value& av, const Value& bv) {
   const Value& a = av.deref();
   const Value& b = bv.deref();
@@ -251,6 +277,8 @@ Value concat(const Value& av, const Value& bv) {
   if (b.isNull()) return Value::fromString(toStr(a));
   if (a.isString() && b.isString()) return joinTexts(a.asString(), b.asString());
   // A text and a number (`"k" & i`): only the side that is not text is converted.
+  if (a.isString() && isIntegerSubtype(b)) return joinTextAndInteger(a.asString(), integerOf(b), false);
+  if (b.isString() && isIntegerSubtype(a)) return joinTextAndInteger(b.asString(), integerOf(a), true);
   if (a.isString()) return joinTexts(a.asString(), toStr(b));
   if (b.isString()) return joinTexts(toStr(a), b.asString());
   return joinTexts(toStr(a), toStr(b));

@@ -91,9 +91,19 @@ uint64_t textHash(QStringView s) noexcept {
     std::memcpy(&w, p, 8);
     step(w);
   }
-  if (n) {
+  if (n) {  // 2, 4 or 6 bytes left, read in fixed widths so no call to memcpy is made
     uint64_t w = 0;
-    std::memcpy(&w, p, n);
+    if (n & 4) {
+      uint32_t four;
+      std::memcpy(&four, p, 4);
+      w = four;
+      p += 4;
+    }
+    if (n & 2) {
+      uint16_t two;
+      std::memcpy(&two, p, 2);
+      w |= uint64_t(two) << ((n & 4) * 8);
+    }
     step(w);
   }
   return mix(h);
@@ -103,10 +113,21 @@ uint64_t textHash(QStringView s) noexcept {
 // comparison is a call into the library for every hit.
 bool sameText(QStringView a, QStringView b) noexcept {
   if (a.size() != b.size()) return false;
-  const char16_t* p = a.utf16();
-  const char16_t* q = b.utf16();
-  for (qsizetype i = 0, n = a.size(); i < n; ++i)
-    if (p[i] != q[i]) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(a.utf16());
+  const auto* q = reinterpret_cast<const unsigned char*>(b.utf16());
+  std::size_t n = std::size_t(a.size()) * 2;
+  for (; n >= 8; p += 8, q += 8, n -= 8) {
+    uint64_t x, y;
+    std::memcpy(&x, p, 8);
+    std::memcpy(&y, q, 8);
+    if (x != y) return false;
+  }
+  for (; n; p += 2, q += 2, n -= 2) {
+    uint16_t x, y;
+    std::memcpy(&x, p, 2);
+    std::memcpy(&y, q, 2);
+    if (x != y) return false;
+  }
   return true;
 }
 
@@ -170,7 +191,7 @@ void Dictionary::probe(const Value& key, Probe& out) const {
   out.hash = hashOf(k.kind, k.number, k.ptr, k.text);
 }
 
-bool Dictionary::matches(const KeyView& k, uint32_t pos) const {
+inline bool Dictionary::matches(const KeyView& k, uint32_t pos) const {
   const Value& key = entries_[pos].key;
   switch (k.kind) {
     case KText:

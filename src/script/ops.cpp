@@ -4,7 +4,6 @@
 #include "script/ops.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -259,13 +258,26 @@ int64_t integerOf(const Value& v) {
 // A text and an integer's decimal digits (`"k" & i`) in one allocation of the exact
 // size, without an intermediate text for the number.
 Value joinTextAndInteger(const QString& text, int64_t x, bool integerFirst) {
-  char digits[24];
-  const auto n = qsizetype(std::to_chars(digits, digits + sizeof digits, x).ptr - digits);
+  char16_t digits[20];
+  char16_t* const end = digits + 20;
+  char16_t* d = end;
+  uint64_t u = x < 0 ? 0 - uint64_t(x) : uint64_t(x);
+  do {
+    *--d = char16_t(u'0' + u % 10);
+    u /= 10;
+  } while (u);
+  if (x < 0) *--d = u'-';
+  const qsizetype n = end - d;
   QString r(text.size() + n, Qt::Uninitialized);
-  QChar* out = r.data();
-  if (!integerFirst) out = std::copy_n(text.constData(), text.size(), out);
-  for (qsizetype i = 0; i < n; ++i) *out++ = QChar(char16_t(digits[i]));
-  if (integerFirst) std::copy_n(text.constData(), text.size(), out);
+  auto* out = reinterpret_cast<char16_t*>(r.data());
+  const auto* t = reinterpret_cast<const char16_t*>(text.constData());
+  if (integerFirst) {
+    std::copy(d, end, out);
+    std::copy_n(t, text.size(), out + n);
+  } else {
+    std::copy_n(t, text.size(), out);
+    std::copy(d, end, out + text.size());
+  }
   return Value::fromString(std::move(r));
 }
 

@@ -219,7 +219,7 @@ qsizetype Dictionary::slotOf(const Probe& p) const {
 }
 
 qsizetype Dictionary::find(const Value& key) const {
-  if (entries_.empty()) return -1;
+  if (live_ == 0) return -1;
   Probe p;
   probe(key, p);
   const qsizetype slot = slotOf(p);
@@ -258,10 +258,11 @@ void Dictionary::eraseSlot(std::size_t slot) {
 }
 
 void Dictionary::append(const Value& key, Value* ownedKey, Value item, Probe& p) {
-  if ((entries_.size() + 1) * 2 > slots_.size()) grow();
+  if ((live_ + 1) * 2 > slots_.size()) grow();
   const auto pos = uint32_t(entries_.size());
   if (mode_ == CompareMode::Text) folded_.push_back(p.view.kind == KText ? std::move(p.folded) : QString());
   entries_.push_back({ownedKey ? std::move(*ownedKey) : key, std::move(item)});
+  ++live_;
   placeSlot(p.hash, pos);
 }
 
@@ -301,22 +302,48 @@ Value Dictionary::item(const Value& key) {
 }
 
 bool Dictionary::remove(const Value& key) {
-  if (entries_.empty()) return false;
+  if (live_ == 0) return false;
   Probe p;
   probe(key, p);
   const qsizetype slot = slotOf(p);
   if (slot < 0) return false;
   const uint32_t pos = slots_[std::size_t(slot)].pos;
   eraseSlot(std::size_t(slot));
-  // The entry dies last, when the index is whole again: its Class_Terminate may use
-  // the dictionary.
+  // The entry dies last, when the dictionary is whole again: its Class_Terminate may
+  // use the dictionary.
   Entry gone = std::move(entries_[pos]);
-  entries_.erase(entries_.begin() + pos);
-  if (mode_ == CompareMode::Text) folded_.erase(folded_.begin() + pos);
-  if (pos < entries_.size())
-    for (Slot& s : slots_)
-      if (s.pos != kFree && s.pos > pos) --s.pos;
+  entries_[pos].key = Value::ref(nullptr);
+  if (mode_ == CompareMode::Text) folded_[pos] = QString();
+  --live_;
+  if (live_ == 0) {
+    entries_.clear();
+    folded_.clear();
+  } else {
+    while (isHole(entries_.back())) {
+      entries_.pop_back();
+      if (mode_ == CompareMode::Text) folded_.pop_back();
+    }
+    if (entries_.size() > 2 * live_ + 8) compact();
+  }
   return true;
+}
+
+void Dictionary::compact() {
+  std::vector<uint32_t> moved(entries_.size(), kFree);
+  std::size_t to = 0;
+  for (std::size_t from = 0; from < entries_.size(); ++from) {
+    if (isHole(entries_[from])) continue;
+    if (to != from) {
+      entries_[to] = std::move(entries_[from]);
+      if (mode_ == CompareMode::Text) folded_[to] = std::move(folded_[from]);
+    }
+    moved[from] = uint32_t(to++);
+  }
+  // What is left past `to` is holes and moved-from entries, all without anything to release.
+  entries_.resize(to);
+  if (mode_ == CompareMode::Text) folded_.resize(to);
+  for (Slot& s : slots_)
+    if (s.pos != kFree) s.pos = moved[s.pos];
 }
 
 void Dictionary::removeAll() {
@@ -324,12 +351,13 @@ void Dictionary::removeAll() {
   // may touch this dictionary again.
   std::vector<Entry> old;
   old.swap(entries_);
+  live_ = 0;
   std::vector<Slot>().swap(slots_);
   std::vector<QString>().swap(folded_);
 }
 
 void Dictionary::rename(const Value& from, const Value& to) {
-  if (entries_.empty()) raiseError(err::ElementNotFound);
+  if (live_ == 0) raiseError(err::ElementNotFound);
   Probe f;
   probe(from, f);
   const qsizetype fromSlot = slotOf(f);
@@ -351,20 +379,22 @@ void Dictionary::rename(const Value& from, const Value& to) {
 
 std::vector<Value> Dictionary::keys() const {
   std::vector<Value> out;
-  out.reserve(entries_.size());
-  for (const Entry& e : entries_) out.push_back(e.key);
+  out.reserve(live_);
+  for (const Entry& e : entries_)
+    if (!isHole(e)) out.push_back(e.key);
   return out;
 }
 
 std::vector<Value> Dictionary::items() const {
   std::vector<Value> out;
-  out.reserve(entries_.size());
-  for (const Entry& e : entries_) out.push_back(e.item);
+  out.reserve(live_);
+  for (const Entry& e : entries_)
+    if (!isHole(e)) out.push_back(e.item);
   return out;
 }
 
 void Dictionary::setCompareMode(CompareMode mode) {
-  if (!entries_.empty()) raiseError(err::InvalidCall);
+  if (live_ != 0) raiseError(err::InvalidCall);
   mode_ = mode;
 }
 

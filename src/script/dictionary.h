@@ -42,7 +42,7 @@ class Dictionary : public Object {
   ~Dictionary() override;
 
   // ---- C++ interface (throws ScriptError like the script members) ----
-  qsizetype count() const { return qsizetype(entries_.size()); }
+  qsizetype count() const { return qsizetype(live_); }
   bool exists(const Value& key) const;
   bool contains(const QString& key) const;
   // Error 457 when the key is already there.
@@ -111,13 +111,20 @@ class Dictionary : public Object {
   // Appends an entry for a key known to be missing (`key` moved from when ownedKey).
   void append(const Value& key, Value* ownedKey, Value item, Probe& p);
   void placeSlot(uint32_t hash, uint32_t pos);
+  // Closes the holes Remove left in entries_ and renumbers the index.
+  void compact();
+  static bool isHole(const Entry& e) { return e.key.isRef(); }
   void eraseSlot(std::size_t slot);
   void grow();
 
   friend struct DictionaryRegistry;
   DictionaryRegistry* registry_ = nullptr;  // the creating engine's list, while it lives
 
+  // In insertion order. Remove leaves a hole (an entry whose key is a Ref, which no
+  // key can be) so that the positions after it stay valid; holes are closed once they
+  // outnumber the entries, which keeps Remove constant time on average.
   std::vector<Entry> entries_;
+  std::size_t live_ = 0;  // entries that are not holes
   // Open addressing with linear probing, a power-of-two size at most half full; the
   // keys themselves are compared in entries_.
   std::vector<Slot> slots_;

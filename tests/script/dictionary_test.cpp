@@ -311,6 +311,17 @@ TEST_P(DictionaryAgainstList, ManyOperationsKeepIndexAndOrder) {
       d->removeAll();
       model.clear();
     }
+    if (step == 2000 || step == 5000) {  // remove most keys, front ones first
+      for (std::size_t i = 0; i < model.size();) {
+        if (model[i].key % 5 == 0) {
+          ++i;
+          continue;
+        }
+        EXPECT_TRUE(d->remove(keyOf(model[i].key, form + unsigned(i)))) << step;
+        model.erase(model.begin() + qsizetype(i));
+      }
+      ASSERT_EQ(d->count(), qsizetype(model.size()));
+    }
   }
   ASSERT_EQ(d->count(), qsizetype(model.size()));
   const std::vector<Value> items = d->items();

@@ -70,6 +70,8 @@ Dictionary::~Dictionary() {
 
 namespace {
 
+// Spreads every bit of x over the result, so that the low bits, which choose a key's
+// slot, depend on all of it (numbers and pointers differ mostly in their high bits).
 uint64_t mix(uint64_t x) noexcept {
   x ^= x >> 33;
   x *= 0xff51afd7ed558ccdull;
@@ -131,6 +133,8 @@ bool sameText(QStringView a, QStringView b) noexcept {
   return true;
 }
 
+uint32_t fold(uint64_t h) noexcept { return uint32_t(h ^ (h >> 32)); }
+
 uint32_t hashOf(uint8_t kind, double number, const void* ptr, QStringView text) noexcept {
   uint64_t h;
   if (kind == KText) {
@@ -141,7 +145,7 @@ uint32_t hashOf(uint8_t kind, double number, const void* ptr, QStringView text) 
     if (number == 0) number = 0;  // -0 and 0 are one key
     h = mix(std::bit_cast<uint64_t>(number) + kind * 0x9e3779b97f4a7c15ull);
   }
-  return uint32_t(h ^ (h >> 32));
+  return fold(h);
 }
 
 }  // namespace
@@ -218,11 +222,33 @@ qsizetype Dictionary::slotOf(const Probe& p) const {
   }
 }
 
+qsizetype Dictionary::locate(const Value& key, Probe& p) const {
+  if (key.isString() && mode_ == CompareMode::Binary) {
+    // The commonest key, a text compared exactly: no general key view, no dispatch on
+    // the kind per candidate.
+    const QStringView text = key.asString();
+    p.view.kind = KText;
+    p.view.text = text;
+    p.hash = fold(textHash(text));
+    if (slots_.empty()) return -1;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = p.hash & mask;; i = (i + 1) & mask) {
+      const Slot& s = slots_[i];
+      if (s.pos == kFree) return -1;
+      if (s.hash == p.hash) {
+        const Value& k = entries_[s.pos].key;
+        if (k.isString() && sameText(k.asString(), text)) return qsizetype(i);
+      }
+    }
+  }
+  probe(key, p);
+  return slotOf(p);
+}
+
 qsizetype Dictionary::find(const Value& key) const {
   if (live_ == 0) return -1;
   Probe p;
-  probe(key, p);
-  const qsizetype slot = slotOf(p);
+  const qsizetype slot = locate(key, p);
   return slot < 0 ? -1 : qsizetype(slots_[std::size_t(slot)].pos);
 }
 
@@ -272,15 +298,13 @@ bool Dictionary::contains(const QString& key) const { return exists(Value::fromS
 
 void Dictionary::add(const Value& key, Value item) {
   Probe p;
-  probe(key, p);
-  if (slotOf(p) >= 0) raiseError(err::KeyExists);
+  if (locate(key, p) >= 0) raiseError(err::KeyExists);
   append(key, nullptr, std::move(item), p);
 }
 
 void Dictionary::setKey(const Value& key, Value* ownedKey, Value item) {
   Probe p;
-  probe(key, p);
-  if (const qsizetype slot = slotOf(p); slot >= 0) {
+  if (const qsizetype slot = locate(key, p); slot >= 0) {
     // The old item dies after the swap, so a Class_Terminate it runs sees a whole dictionary.
     Value old = std::exchange(entries_[slots_[std::size_t(slot)].pos].item, std::move(item));
     return;
@@ -295,8 +319,7 @@ Value Dictionary::value(const Value& key) const {
 
 Value Dictionary::item(const Value& key) {
   Probe p;
-  probe(key, p);
-  if (const qsizetype slot = slotOf(p); slot >= 0) return entries_[slots_[std::size_t(slot)].pos].item;
+  if (const qsizetype slot = locate(key, p); slot >= 0) return entries_[slots_[std::size_t(slot)].pos].item;
   append(key, nullptr, Value(), p);
   return Value();
 }
@@ -304,8 +327,7 @@ Value Dictionary::item(const Value& key) {
 bool Dictionary::remove(const Value& key) {
   if (live_ == 0) return false;
   Probe p;
-  probe(key, p);
-  const qsizetype slot = slotOf(p);
+  const qsizetype slot = locate(key, p);
   if (slot < 0) return false;
   const uint32_t pos = slots_[std::size_t(slot)].pos;
   eraseSlot(std::size_t(slot));
@@ -359,13 +381,11 @@ void Dictionary::removeAll() {
 void Dictionary::rename(const Value& from, const Value& to) {
   if (live_ == 0) raiseError(err::ElementNotFound);
   Probe f;
-  probe(from, f);
-  const qsizetype fromSlot = slotOf(f);
+  const qsizetype fromSlot = locate(from, f);
   if (fromSlot < 0) raiseError(err::ElementNotFound);
   const uint32_t pos = slots_[std::size_t(fromSlot)].pos;
   Probe t;
-  probe(to, t);
-  if (const qsizetype toSlot = slotOf(t); toSlot >= 0) {
+  if (const qsizetype toSlot = locate(to, t); toSlot >= 0) {
     if (toSlot != fromSlot) raiseError(err::KeyExists);
     // The same key (perhaps another case in Text mode): only its spelling changes.
     Value old = std::exchange(entries_[pos].key, to);

@@ -106,6 +106,8 @@ class Dictionary : public Object {
   bool matches(const KeyView& k, uint32_t pos) const;
   // The slot holding the key, or -1.
   qsizetype slotOf(const Probe& p) const;
+  // probe() and slotOf() in one, with a path of its own for texts in Binary mode.
+  qsizetype locate(const Value& key, Probe& p) const;
   qsizetype find(const Value& key) const;  // position in entries_, -1 when missing
   void setKey(const Value& key, Value* ownedKey, Value item);
   // Appends an entry for a key known to be missing (`key` moved from when ownedKey).

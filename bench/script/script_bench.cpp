@@ -121,6 +121,25 @@ Function Work(n)
 End Function
 )";
 
+// Number keys of mixed subtypes (Long, Double) and Remove: the index's other paths.
+const char kDictionaryNumbers[] = R"(
+Function Work(n)
+  Dim d, i, total
+  Set d = CreateObject("Scripting.Dictionary")
+  For i = 1 To n
+    d(i) = i
+  Next
+  total = 0
+  For i = 1 To n
+    If d.Exists(i / 2) Then total = total + d(i / 2)
+  Next
+  For i = 1 To n Step 50
+    d.Remove i
+  Next
+  Work = total + d.Count
+End Function
+)";
+
 const char kSort[] = R"(
 Sub QuickSort(arr, lo, hi)
   Dim i, j, p, t
@@ -197,6 +216,7 @@ void BM_StringBuilding(benchmark::State& s) { runSized(s, kStringBuilding); }
 void BM_StringAppend(benchmark::State& s) { runSized(s, kStringAppend); }
 void BM_StringBuiltins(benchmark::State& s) { runSized(s, kStringBuiltins); }
 void BM_DictionaryAccess(benchmark::State& s) { runSized(s, kDictionary); }
+void BM_DictionaryNumberKeys(benchmark::State& s) { runSized(s, kDictionaryNumbers); }
 void BM_ArraySort(benchmark::State& s) { runSized(s, kSort); }
 
 void BM_FunctionCalls(benchmark::State& state) {
@@ -240,6 +260,7 @@ BENCHMARK(BM_StringAppend)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complex
 BENCHMARK(BM_StringBuiltins)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FunctionCalls)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DictionaryAccess)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DictionaryNumberKeys)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArraySort)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleEngineMemory)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -20,8 +20,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "script/host.h"
@@ -41,13 +42,13 @@ class Dictionary : public Object {
   ~Dictionary() override;
 
   // ---- C++ interface (throws ScriptError like the script members) ----
-  qsizetype count() const { return qsizetype(entries_.size()); }
+  qsizetype count() const { return qsizetype(live_); }
   bool exists(const Value& key) const;
   bool contains(const QString& key) const;
   // Error 457 when the key is already there.
   void add(const Value& key, Value item);
   // Sets or adds.
-  void set(const Value& key, Value item);
+  void set(const Value& key, Value item) { setKey(key, nullptr, std::move(item)); }
   void set(const QString& key, Value item) { set(Value::fromString(key), std::move(item)); }
   // The item, or Empty when the key is missing (nothing is added).
   Value value(const Value& key) const;
@@ -72,50 +73,65 @@ class Dictionary : public Object {
   std::vector<Value> enumerate() override { return keys(); }
 
  private:
-  // A key reduced to what identifies it: kind plus text, number or pointer.
-  struct KeyId {
-    uint8_t kind = 0;
-    QString text;
-    double number = 0;
-    const void* ptr = nullptr;
-    bool operator==(const KeyId& o) const {
-      return kind == o.kind && number == o.number && ptr == o.ptr && text == o.text;
-    }
-  };
-  // A text key of a Binary-mode dictionary, looked up without copying the text.
-  struct TextKey {
-    QStringView text;
-  };
-  struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(const KeyId& k) const noexcept;
-    std::size_t operator()(const TextKey& k) const noexcept;
-  };
-  struct KeyEqual {
-    using is_transparent = void;
-    bool operator()(const KeyId& a, const KeyId& b) const { return a == b; }
-    bool operator()(const TextKey& a, const KeyId& b) const { return b.kind == kTextKind && a.text == b.text; }
-    bool operator()(const KeyId& a, const TextKey& b) const { return (*this)(b, a); }
-  };
-  static constexpr uint8_t kTextKind = 1;
   struct Entry {
     Value key;
     Value item;
   };
+  // One slot of the index: a key's hash and its entry's position (kFree: unused).
+  struct Slot {
+    uint32_t hash;
+    uint32_t pos;
+  };
+  static constexpr uint32_t kFree = UINT32_MAX;
+  // A key reduced to what identifies it: kind plus number, pointer or text. The text is
+  // borrowed from the key, or from `folded` of the Probe in Text mode.
+  struct KeyView {
+    uint8_t kind = 0;
+    double number = 0;
+    const void* ptr = nullptr;
+    QStringView text;
+  };
+  // A key about to be looked up: what identifies it, and its hash.
+  struct Probe {
+    KeyView view;
+    uint32_t hash = 0;
+    QString folded;  // the case-folded text of a text key in Text mode
+    Probe() = default;
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+  };
 
-  KeyId idOf(const Value& key) const;
-  qsizetype find(const Value& key) const;  // -1 when missing
-  // Position of a key in entries_ found without building its KeyId, or -1 when the
-  // key is missing; -2 when the key needs its KeyId (not a text, or Text mode).
-  qsizetype findText(const Value& key) const;
-  qsizetype insert(const Value& key, KeyId id, Value item);
-  void reindexFrom(qsizetype pos);
+  // Error 5 for an array.
+  void probe(const Value& key, Probe& out) const;
+  bool matches(const KeyView& k, uint32_t pos) const;
+  // The slot holding the key, or -1.
+  qsizetype slotOf(const Probe& p) const;
+  // probe() and slotOf() in one, with a path of its own for texts in Binary mode.
+  qsizetype locate(const Value& key, Probe& p) const;
+  qsizetype find(const Value& key) const;  // position in entries_, -1 when missing
+  void setKey(const Value& key, Value* ownedKey, Value item);
+  // Appends an entry for a key known to be missing (`key` moved from when ownedKey).
+  void append(const Value& key, Value* ownedKey, Value item, Probe& p);
+  void placeSlot(uint32_t hash, uint32_t pos);
+  // Closes the holes Remove left in entries_ and renumbers the index.
+  void compact();
+  static bool isHole(const Entry& e) { return e.key.isRef(); }
+  void eraseSlot(std::size_t slot);
+  void grow();
 
   friend struct DictionaryRegistry;
   DictionaryRegistry* registry_ = nullptr;  // the creating engine's list, while it lives
 
+  // In insertion order. Remove leaves a hole (an entry whose key is a Ref, which no
+  // key can be) so that the positions after it stay valid; holes are closed once they
+  // outnumber the entries, which keeps Remove constant time on average.
   std::vector<Entry> entries_;
-  std::unordered_map<KeyId, qsizetype, KeyHash, KeyEqual> index_;
+  std::size_t live_ = 0;  // entries that are not holes
+  // Open addressing with linear probing, a power-of-two size at most half full; the
+  // keys themselves are compared in entries_.
+  std::vector<Slot> slots_;
+  // Text mode: the case-folded text of each entry's key (empty for keys not texts).
+  std::vector<QString> folded_;
   CompareMode mode_ = CompareMode::Binary;
 };
 

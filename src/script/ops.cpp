@@ -243,6 +243,44 @@ Value joinTexts(const QString& a, const QString& b) {
 
 namespace {
 
+bool isIntegerSubtype(const Value& v) {
+  return v.type() == T::Byte || v.type() == T::Integer || v.type() == T::Long;
+}
+
+int64_t integerOf(const Value& v) {
+  switch (v.type()) {
+    case T::Byte: return v.asByte();
+    case T::Integer: return v.asInteger();
+    default: return v.asLong();
+  }
+}
+
+// A text and an integer's decimal digits (`"k" & i`) in one allocation of the exact
+// size, without an intermediate text for the number.
+Value joinTextAndInteger(const QString& text, int64_t x, bool integerFirst) {
+  char16_t digits[20];
+  char16_t* const end = digits + 20;
+  char16_t* d = end;
+  uint64_t u = x < 0 ? 0 - uint64_t(x) : uint64_t(x);
+  do {
+    *--d = char16_t(u'0' + u % 10);
+    u /= 10;
+  } while (u);
+  if (x < 0) *--d = u'-';
+  const qsizetype n = end - d;
+  QString r(text.size() + n, Qt::Uninitialized);
+  auto* out = reinterpret_cast<char16_t*>(r.data());
+  const auto* t = reinterpret_cast<const char16_t*>(text.constData());
+  if (integerFirst) {
+    std::copy(d, end, out);
+    std::copy_n(t, text.size(), out + n);
+  } else {
+    std::copy_n(t, text.size(), out);
+    std::copy(d, end, out + text.size());
+  }
+  return Value::fromString(std::move(r));
+}
+
 Value concat(const Value& av, const Value& bv) {
   const Value& a = av.deref();
   const Value& b = bv.deref();
@@ -251,6 +289,8 @@ Value concat(const Value& av, const Value& bv) {
   if (b.isNull()) return Value::fromString(toStr(a));
   if (a.isString() && b.isString()) return joinTexts(a.asString(), b.asString());
   // A text and a number (`"k" & i`): only the side that is not text is converted.
+  if (a.isString() && isIntegerSubtype(b)) return joinTextAndInteger(a.asString(), integerOf(b), false);
+  if (b.isString() && isIntegerSubtype(a)) return joinTextAndInteger(b.asString(), integerOf(a), true);
   if (a.isString()) return joinTexts(a.asString(), toStr(b));
   if (b.isString()) return joinTexts(toStr(a), b.asString());
   return joinTexts(toStr(a), toStr(b));

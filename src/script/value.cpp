@@ -641,8 +641,11 @@ namespace {
 // (integers have no separators to localise).
 QString integerText(int64_t x) {
   char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x);
-  return QString::fromLatin1(buf, qsizetype(r.ptr - buf));
+  const auto n = qsizetype(std::to_chars(buf, buf + sizeof buf, x).ptr - buf);
+  QString r(n, Qt::Uninitialized);
+  QChar* out = r.data();
+  for (qsizetype i = 0; i < n; ++i) out[i] = QChar(char16_t(buf[i]));
+  return r;
 }
 
 }  // namespace

@@ -382,6 +382,9 @@ const Case kConversions[] = {
      "5\n500\n"},
     {"ConcatTextWithNumbers", "WScript.Echo \"k\" & -32768, 12 & \"x\", Len(\"\" & \"\"), 2147483647 & \"\", CByte(7) & 1.5\n",
      "k-32768 12x 0 2147483647 71.5\n"},
+    {"ConcatTextWithIntegerSubtypes",
+     "WScript.Echo CByte(255) & \"b\", \"L\" & (-2147483647 - 1), \"i\" & CInt(0), \"\" & 7, 5 & \"\", \"t\" & True\n",
+     "255b L-2147483648 i0 7 5 tTrue\n"},
     {"SplitOnOneCharacter",
      "p = Split(\"a;b;;c\", \";\") : WScript.Echo UBound(p), p(2) = \"\", p(3)\n"
      "p = Split(\"a;b;c\", \";\", 2) : WScript.Echo UBound(p), p(1)\n"

@@ -37,6 +37,10 @@ enum class ExprKind : uint8_t {
   New,      // New ClassName
 };
 
+// Operands of a Binary node that running code can read straight from the frame: a local
+// variable and a literal, or two local variables (set by the compiler).
+enum class Operands : uint8_t { Other, LocalLiteral, LocalLocal };
+
 // How a Name node was resolved.
 enum class NameKind : uint8_t {
   Unresolved,
@@ -51,6 +55,7 @@ struct Expr {
   ExprKind kind = ExprKind::Literal;
   Op op = Op::Add;
   bool parens = false;         // written in parentheses: passed by value
+  Operands operands = Operands::Other;  // Binary
   int line = 0;
   int column = 0;
   Value value;                 // Literal
@@ -147,6 +152,7 @@ struct Procedure {
   ClassDef* owner = nullptr;  // class methods
   // Frame layout: slot 0 the result, 1..params the parameters, then locals.
   int frameSize = 1;
+  bool hasByValParams = false;  // some parameter is ByVal: its argument is copied on entry
   std::vector<std::pair<int, std::vector<int32_t>>> fixedArrays;  // Dim a(3) locals: slot, bounds
   QHash<QString, int> slotMap;  // local names (lower case) -> slot, for Execute and Eval
   bool optionExplicit = false;  // the code it came from said Option Explicit

@@ -3,6 +3,8 @@
 // a class field or a global symbol.
 #include <QSet>
 
+#include <algorithm>
+
 #include "script/interpreter.h"
 #include "script/ops.h"
 
@@ -167,6 +169,7 @@ class Compiler {
       p.frameSize = 1;
     } else {
       p.frameSize = 1 + int(p.params.size());
+      p.hasByValParams = std::any_of(p.params.begin(), p.params.end(), [](const Param& x) { return !x.byRef; });
       for (std::size_t i = 0; i < p.params.size(); ++i) sc.locals.insert(p.params[i].name, int(i) + 1);
       for (VarDecl& d : decls) {
         if (d.isConst) {
@@ -352,7 +355,12 @@ class Compiler {
             e.value = *v;
             e.a.reset();
             e.b.reset();
+            return;
           }
+        }
+        if (e.a->kind == ExprKind::Name && e.a->nameKind == NameKind::Local) {
+          if (e.b->kind == ExprKind::Literal) e.operands = Operands::LocalLiteral;
+          else if (e.b->kind == ExprKind::Name && e.b->nameKind == NameKind::Local) e.operands = Operands::LocalLocal;
         }
         return;
       case ExprKind::Me:

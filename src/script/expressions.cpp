@@ -12,9 +12,10 @@ namespace turnavi::script {
 // Expressions
 // ---------------------------------------------------------------------------
 
-// The truth of a condition; comparisons of Integer and Long operands are decided
-// without building a Boolean Variant.
-bool Interpreter::condition(const Expr& e) {
+// The truth of a condition whose operands are not two local Integers or Longs (those are
+// compared by condition() itself); comparisons of Integer and Long operands are still
+// decided without building a Boolean Variant.
+bool Interpreter::conditionSlow(const Expr& e) {
   if (e.kind == ExprKind::Binary && e.op >= Op::Eq && e.op <= Op::Ge) {
     Value ta, tb;
     const Value* pa = isVariableOrLiteral(*e.b) ? peek(*e.a, ta) : &(ta = eval(*e.a)).deref();
@@ -61,26 +62,18 @@ Value Interpreter::eval(const Expr& e) {
       return evalCall(e, false);
     case ExprKind::Member:
       return evalMember(e, Invoke::Get);
-    case ExprKind::Unary: {
-      const Value a = eval(*e.a);
-      return unaryOp(e.op, a);
-    }
-    case ExprKind::Binary: {
-      // Operands that are variables or literals are read in place, without a copy. The
-      // left one only when the right one cannot run code that changes it.
-      Value ta, tb;
-      const Value* pa = isVariableOrLiteral(*e.b) ? peek(*e.a, ta) : &(ta = eval(*e.a)).deref();
-      const Value* pb = peek(*e.b, tb);
-      if (intBinary(e.op, *pa, *pb, ta)) return ta;
-      if (pa->isObject() || pb->isObject()) [[unlikely]] return binaryOwned(e.op, *pa, *pb);
-      if (e.op == Op::Concat && pa->isString() && pb->isString()) {
-        ctx.checkString(pa->asString().size() + pb->asString().size());
-        return joinTexts(pa->asString(), pb->asString());
+    case ExprKind::Unary:
+      return evalUnary(e);
+    case ExprKind::Binary:
+      // Integer or Long operands read straight from the frame: no temporaries, so this
+      // dispatcher keeps a small stack frame for every other kind of node too.
+      if (e.operands != Operands::Other) {
+        const Value& x = frame_->locals[e.a->slot].deref();
+        const Value& y = e.operands == Operands::LocalLiteral ? e.b->value : frame_->locals[e.b->slot].deref();
+        Value r;
+        if (intBinary(e.op, x, y, r)) return r;
       }
-      Value r = binaryOp(e.op, *pa, *pb);
-      if (r.isString()) ctx.checkString(r.asString().size());
-      return r;
-    }
+      return evalBinary(e);
     case ExprKind::Me:
       if (!frame_->me) raiseError(err::ObjectRequired);
       return Value::fromObject(frame_->me);
@@ -88,6 +81,28 @@ Value Interpreter::eval(const Expr& e) {
       return newInstance(e.name);
   }
   return Value();
+}
+
+Value Interpreter::evalUnary(const Expr& e) {
+  const Value a = eval(*e.a);
+  return unaryOp(e.op, a);
+}
+
+Value Interpreter::evalBinary(const Expr& e) {
+  // Operands that are variables or literals are read in place, without a copy. The left
+  // one only when the right one cannot run code that changes it.
+  Value ta, tb;
+  const Value* pa = isVariableOrLiteral(*e.b) ? peek(*e.a, ta) : &(ta = eval(*e.a)).deref();
+  const Value* pb = peek(*e.b, tb);
+  if (intBinary(e.op, *pa, *pb, ta)) return ta;
+  if (pa->isObject() || pb->isObject()) [[unlikely]] return binaryOwned(e.op, *pa, *pb);
+  if (e.op == Op::Concat && pa->isString() && pb->isString()) {
+    ctx.checkString(pa->asString().size() + pb->asString().size());
+    return joinTexts(pa->asString(), pb->asString());
+  }
+  Value r = binaryOp(e.op, *pa, *pb);
+  if (r.isString()) ctx.checkString(r.asString().size());
+  return r;
 }
 
 Value Interpreter::evalName(const Expr& e) {
@@ -190,6 +205,10 @@ Value Interpreter::indexValue(const Value& in, std::span<Value> args) {
 
 Value Interpreter::evalCall(const Expr& e, bool discard) {
   const Expr& t = *e.a;
+  // Calls of the script's own procedures: the commonest calls of all.
+  if (t.kind == ExprKind::Name && t.nameKind == NameKind::Global && t.global->kind == GlobalSymbol::Kind::Proc &&
+      t.global->proc->params.size() == e.args.size())
+    return callWithArgs(t.global->proc, nullptr, e.args);
   // Elements of arrays held in script variables: the commonest call-shaped expression.
   if (t.kind == ExprKind::Name && arrayVariable(t)) {
     const Subscripts ix = subscripts(e.args);
@@ -205,10 +224,6 @@ Value Interpreter::evalCall(const Expr& e, bool discard) {
       if (!l.empty()) in->unlock(l);
     }
   } unlockGuard{this, locks};
-  // Calls of the script's own procedures: the commonest calls of all.
-  if (t.kind == ExprKind::Name && t.nameKind == NameKind::Global && t.global->kind == GlobalSymbol::Kind::Proc &&
-      t.global->proc->params.size() == e.args.size())
-    return callWithArgs(t.global->proc, nullptr, e.args, locks);
   const Invoke kind = discard ? Invoke::Method : Invoke::Get;
   // A member, or a procedure of Me: a place with its arguments (ByRef ones as references).
   if (t.kind == ExprKind::Member || (t.kind == ExprKind::Name && t.nameKind == NameKind::ClassProc)) {

@@ -85,45 +85,10 @@ void Interpreter::checkClock() {
   if (std::chrono::steady_clock::now() > deadline_) throw ScriptAbort{err::TimeBudget};
 }
 
-Value Interpreter::callProcedure(Procedure* p, ClassInstance* me, std::span<Value> args) {
-  if (args.size() != p->params.size()) raiseError(err::WrongArgCount);
-  const std::size_t savedChunk = chunk_;
-  const std::size_t savedTop = top_;
-  Value* locals = allocLocals(std::size_t(p->frameSize));
-  for (std::size_t i = 0; i < args.size(); ++i) locals[i + 1] = args[i];
-  return runProcedure(p, me, locals, savedChunk, savedTop);
-}
-
-// A call of a script procedure whose arguments are expressions: they are evaluated
-// straight into the new frame, as evalArgs would evaluate them (a variable or an array
-// element as a reference, anything else as a value).
-Value Interpreter::callWithArgs(Procedure* p, ClassInstance* me, const std::vector<ExprPtr>& exprs,
-                                std::vector<ArrayData*>& locks) {
-  const std::size_t savedChunk = chunk_;
-  const std::size_t savedTop = top_;
-  const int n = p->frameSize;
-  Value* locals = allocLocals(std::size_t(n));
-  struct Abandon {  // an argument failed: the frame never ran
-    Interpreter* in;
-    Value* locals;
-    int n;
-    std::size_t chunk, top;
-    bool armed = true;
-    ~Abandon() {
-      if (!armed) return;
-      for (int i = 0; i < n; ++i) locals[i].clear();
-      in->restoreStack(chunk, top);
-    }
-  } abandon{this, locals, n, savedChunk, savedTop};
-  for (std::size_t i = 0; i < exprs.size(); ++i) locals[i + 1] = argument(exprs[i].get(), locks);
-  abandon.armed = false;
-  return runProcedure(p, me, locals, savedChunk, savedTop);
-}
-
 // Runs a procedure whose frame is allocated and holds the arguments (slots 1..n; a ByRef
 // argument as a reference to the caller's variable). Gives the frame back however it ends.
-Value Interpreter::runProcedure(Procedure* p, ClassInstance* me, Value* locals, std::size_t savedChunk,
-                                std::size_t savedTop) {
+[[gnu::always_inline]] inline Value Interpreter::runProcedure(Procedure* p, ClassInstance* me, Value* locals,
+                                                             std::size_t savedChunk, std::size_t savedTop) {
   Frame f;
   f.proc = p;
   f.locals = locals;
@@ -138,9 +103,11 @@ Value Interpreter::runProcedure(Procedure* p, ClassInstance* me, Value* locals, 
   tick();
   // A reference stays only where the parameter is ByRef; a ByVal parameter takes the
   // value the variable has now, after every argument was evaluated.
-  for (std::size_t i = 0; i < p->params.size(); ++i) {
-    Value& a = locals[i + 1];
-    if (a.isRef() && !p->params[i].byRef) a = Value(a.deref());
+  if (p->hasByValParams) {
+    for (std::size_t i = 0; i < p->params.size(); ++i) {
+      Value& a = locals[i + 1];
+      if (a.isRef() && !p->params[i].byRef) a = Value(a.deref());
+    }
   }
   Ref<Object> keepMe(me);
   for (const auto& fa : p->fixedArrays) {
@@ -161,6 +128,42 @@ Value Interpreter::runProcedure(Procedure* p, ClassInstance* me, Value* locals, 
     throw;
   }
   return std::move(locals[0]);
+}
+
+Value Interpreter::callProcedure(Procedure* p, ClassInstance* me, std::span<Value> args) {
+  if (args.size() != p->params.size()) raiseError(err::WrongArgCount);
+  const std::size_t savedChunk = chunk_;
+  const std::size_t savedTop = top_;
+  Value* locals = allocLocals(std::size_t(p->frameSize));
+  for (std::size_t i = 0; i < args.size(); ++i) locals[i + 1] = args[i];
+  return runProcedure(p, me, locals, savedChunk, savedTop);
+}
+
+// A call of a script procedure whose arguments are expressions: they are evaluated
+// straight into the new frame, as evalArgs would evaluate them (a variable or an array
+// element as a reference, anything else as a value).
+Value Interpreter::callWithArgs(Procedure* p, ClassInstance* me, const std::vector<ExprPtr>& exprs) {
+  // Array elements passed ByRef stay locked until the call ends.
+  std::vector<ArrayData*> locks;
+  struct Unlock {
+    Interpreter* in;
+    std::vector<ArrayData*>& l;
+    ~Unlock() {
+      if (!l.empty()) in->unlock(l);
+    }
+  } unlockGuard{this, locks};
+  const std::size_t savedChunk = chunk_;
+  const std::size_t savedTop = top_;
+  const int n = p->frameSize;
+  Value* locals = allocLocals(std::size_t(n));
+  try {
+    for (std::size_t i = 0; i < exprs.size(); ++i) locals[i + 1] = argument(exprs[i].get(), locks);
+  } catch (...) {  // an argument failed: the frame never ran
+    for (int i = 0; i < n; ++i) locals[i].clear();
+    restoreStack(savedChunk, savedTop);
+    throw;
+  }
+  return runProcedure(p, me, locals, savedChunk, savedTop);
 }
 
 void Interpreter::unlock(std::vector<ArrayData*>& locks) {

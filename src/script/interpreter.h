@@ -182,14 +182,14 @@ class Interpreter {
   ScriptStatus guarded(const std::function<void()>& body);
   void runMain(Procedure* main);
   Value callProcedure(Procedure* p, ClassInstance* me, std::span<Value> args);
-  Value callWithArgs(Procedure* p, ClassInstance* me, const std::vector<ExprPtr>& args, std::vector<ArrayData*>& locks);
+  Value callWithArgs(Procedure* p, ClassInstance* me, const std::vector<ExprPtr>& args);
   Value runProcedure(Procedure* p, ClassInstance* me, Value* locals, std::size_t savedChunk, std::size_t savedTop);
   Value argument(const Expr* a, std::vector<ArrayData*>& locks);
   Flow execBlock(const Block& b);
   Flow exec(const Stmt& s);
   [[gnu::noinline]] Flow execOther(const Stmt& s);
   void execCall(const Stmt& s);
-  bool ifCondition(const Stmt& s);
+  bool conditionResuming(const Stmt& s);
   Flow execSelect(const Stmt& s);
   Flow execWith(const Stmt& s);
   Flow execFor(const Stmt& s);
@@ -238,7 +238,12 @@ class Interpreter {
   // The object of a member access (`site.a`, or the With object), owned; 424 when it is
   // not an object.
   ObjectRef memberObject(const Expr& site);
-  bool condition(const Expr& e);
+  // The truth of a condition (If, While, Until); two local Integers or Longs compared
+  // inline, anything else by conditionSlow().
+  [[gnu::always_inline]] inline bool condition(const Expr& e);
+  bool conditionSlow(const Expr& e);
+  Value evalUnary(const Expr& e);
+  Value evalBinary(const Expr& e);
   Value evalName(const Expr& e);
   Value evalCall(const Expr& e, bool discard);
   // A member without arguments, read (Get) or called as a statement (Method).

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "script/interpreter.h"
+#include "script/ops.h"
 
 namespace turnavi::script {
 
@@ -61,6 +62,16 @@ Value* Interpreter::variableSlot(const Expr& t) {
 Value* Interpreter::arrayVariable(const Expr& t) {
   Value* v = variableSlot(t);
   return v && v->isArray() ? v : nullptr;
+}
+
+bool Interpreter::condition(const Expr& e) {
+  if (e.operands != Operands::Other && e.op >= Op::Eq && e.op <= Op::Ge) {
+    const Value& x = frame_->locals[e.a->slot].deref();
+    const Value& y = e.operands == Operands::LocalLiteral ? e.b->value : frame_->locals[e.b->slot].deref();
+    bool r;
+    if (intCompare(e.op, x, y, r)) return r;
+  }
+  return conditionSlow(e);
 }
 
 int32_t Interpreter::subscript(const Value& in) {

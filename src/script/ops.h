@@ -47,6 +47,25 @@ Value unaryOp(Op op, const Value& a);
   return true;
 }
 
+// The comparisons (= <> < <= > >=) of Integer or Long operands, as a truth value for a
+// condition. False when it does not apply.
+[[gnu::always_inline]] inline bool intCompare(Op op, const Value& a, const Value& b, bool& out) {
+  using T = Value::Type;
+  const T ta = a.type(), tb = b.type();
+  if ((ta != T::Integer && ta != T::Long) || (tb != T::Integer && tb != T::Long)) return false;
+  const int32_t x = ta == T::Integer ? a.asInteger() : a.asLong();
+  const int32_t y = tb == T::Integer ? b.asInteger() : b.asLong();
+  switch (op) {
+    case Op::Eq: out = x == y; return true;
+    case Op::Ne: out = x != y; return true;
+    case Op::Lt: out = x < y; return true;
+    case Op::Le: out = x <= y; return true;
+    case Op::Gt: out = x > y; return true;
+    case Op::Ge: out = x >= y; return true;
+    default: return false;
+  }
+}
+
 // Two texts joined with `&`, in one allocation of the exact size.
 Value joinTexts(const QString& a, const QString& b);
 

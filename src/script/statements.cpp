@@ -41,7 +41,7 @@ Flow Interpreter::exec(const Stmt& s) {
       if (s.expr->kind == ExprKind::Binary && s.expr->op == Op::Concat && appendInPlace(s)) return Flow::Normal;
       Value v = eval(*s.expr);
       // A number or a Boolean into a variable: nothing to convert, check or call.
-      if (v.type() < Value::Type::String) {
+      if (v.type() < Value::Type::Ref) {
         if (Value* slot = variableSlot(*s.target)) {
           *slot = std::move(v);
           return Flow::Normal;
@@ -51,7 +51,7 @@ Flow Interpreter::exec(const Stmt& s) {
       return Flow::Normal;
     }
     case StmtKind::If:
-      return execBlock(ifCondition(s) ? s.body : s.elseBody);
+      return execBlock((frame_->resumeNext ? conditionResuming(s) : condition(*s.expr)) ? s.body : s.elseBody);
     case StmtKind::For:
       return execFor(s);
     case StmtKind::Do:
@@ -126,10 +126,9 @@ void Interpreter::execCall(const Stmt& s) {
   }
 }
 
-bool Interpreter::ifCondition(const Stmt& s) {
-  if (!frame_->resumeNext) return condition(*s.expr);
-  // Under On Error Resume Next a failing condition resumes with the next statement,
-  // which is the first one of the Then part.
+// An If's condition under On Error Resume Next: a failing condition resumes with the
+// next statement, which is the first one of the Then part.
+bool Interpreter::conditionResuming(const Stmt& s) {
   try {
     Value tmp;
     return truth(*peek(*s.expr, tmp));

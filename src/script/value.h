@@ -125,9 +125,12 @@ class Value {
  public:
   // Ref is internal to the interpreter (a ByRef argument pointing at the caller's
   // variable); built-ins and host objects never see one.
+  // Everything before String is one word that owns nothing (Ref included), so it is
+  // copied, moved and dropped without a call; String, Object and Array own what they
+  // point at.
   enum class Type : uint8_t {
     Empty, Null, Boolean, Byte, Integer, Long, Single, Double, Currency, Date, Error,
-    String, Object, Array, Ref
+    Ref, String, Object, Array
   };
 
   Value() noexcept : type_(Type::Empty) { u_.i64 = 0; }

@@ -85,6 +85,21 @@ void Interpreter::checkClock() {
   if (std::chrono::steady_clock::now() > deadline_) throw ScriptAbort{err::TimeBudget};
 }
 
+// One argument of a call: a skipped one as the missing-argument value, a variable or an
+// array element as a reference to it (the callee decides ByRef or ByVal), anything else
+// as its value.
+[[gnu::always_inline]] inline Value Interpreter::argument(const Expr* a, std::vector<ArrayData*>& locks) {
+  if (!a) return Value::missing();
+  if (a->kind == ExprKind::Name && !a->parens) {
+    if (Value* r = variable(*a)) return Value::ref(r);
+  } else if (a->kind == ExprKind::Call && !a->parens) {
+    if (Value* r = elementReference(*a, locks)) return Value::ref(r);
+  }
+  Value v = eval(*a);
+  if (v.isRef()) v = Value(v.deref());
+  return v;
+}
+
 // Runs a procedure whose frame is allocated and holds the arguments (slots 1..n; a ByRef
 // argument as a reference to the caller's variable). Gives the frame back however it ends.
 [[gnu::always_inline]] inline Value Interpreter::runProcedure(Procedure* p, ClassInstance* me, Value* locals,
@@ -172,21 +187,6 @@ void Interpreter::unlock(std::vector<ArrayData*>& locks) {
     if (--a->refs == 0) destroyArray(a);
   }
   locks.clear();
-}
-
-// One argument of a call: a skipped one as the missing-argument value, a variable or an
-// array element as a reference to it (the callee decides ByRef or ByVal), anything else
-// as its value.
-Value Interpreter::argument(const Expr* a, std::vector<ArrayData*>& locks) {
-  if (!a) return Value::missing();
-  if (a->kind == ExprKind::Name && !a->parens) {
-    if (Value* r = variable(*a)) return Value::ref(r);
-  } else if (a->kind == ExprKind::Call && !a->parens) {
-    if (Value* r = elementReference(*a, locks)) return Value::ref(r);
-  }
-  Value v = eval(*a);
-  if (v.isRef()) v = Value(v.deref());
-  return v;
 }
 
 void Interpreter::evalArgs(const std::vector<ExprPtr>& exprs, ArgBuffer& out, std::vector<ArrayData*>& locks) {

@@ -36,7 +36,7 @@ const char* const kUsage =
 
 int main(int argc, char* argv[]) {
   // The arguments as QCoreApplication would give them, without making one: the script
-  // command needs no event loop, and starts sooner without the application object.
+  // command needs no event loop, so its start-up does without the application's set-up.
   QStringList args;
   for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
   if (args.isEmpty() || args.first() == QLatin1String("-h") || args.first() == QLatin1String("--help")) {

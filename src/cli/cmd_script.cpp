@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "core/bulk_heap.h"
 #include "script/host.h"
 #include "script/script_runner.h"
 #include "script/value.h"
@@ -39,6 +40,11 @@ int runScript(const QStringList& args) {
   std::setlocale(LC_ALL, "");
   script::setDecimalSeparatorFromEnvironment();
 
+  // A script run is one short process: its heap grows in huge pages and keeps what is
+  // freed, so building big texts and arrays costs few page faults (a string-heavy
+  // script spent a third of its time in them). Memory the script never touches costs
+  // nothing.
+  turnavi::PrepareHeapForBulkBuild(size_t{32} << 20);
   CScriptLib library;  // declared before the runner so that it outlives the runner's engine
   script::ScriptRunner runner([](const QString& line) {
     const QByteArray bytes = line.toUtf8();

@@ -10,8 +10,6 @@ namespace turnavi::script {
 namespace {
 
 constexpr std::size_t kChunkSize = 1024;
-// Bytes of C++ stack a run may use before it ends with "Out of stack space".
-constexpr std::ptrdiff_t kStackLimit = std::ptrdiff_t(3) * 1024 * 1024;
 
 }  // namespace
 
@@ -35,22 +33,15 @@ Value* Interpreter::allocLocalsSlow(std::size_t n) {
     }
     top_ = 0;
   }
-  restoreStack(chunk_, top_);
+  switchChunk(chunk_, top_);
   return allocLocals(n);
 }
 
-void Interpreter::restoreStack(std::size_t chunk, std::size_t top) {
+void Interpreter::switchChunk(std::size_t chunk, std::size_t top) {
   chunk_ = chunk;
   top_ = top;
   chunkBase_ = chunks_.empty() ? nullptr : chunks_[chunk].get();
   chunkEnd_ = chunks_.empty() ? 0 : chunkSizes_[chunk];
-}
-
-Interpreter::FrameExit::~FrameExit() {
-  for (int i = 0; i < n; ++i) locals[i].clear();
-  in->frame_ = f->parent;
-  if (counted) --in->depth_;
-  in->restoreStack(chunk, top);
 }
 
 void Interpreter::runMain(Procedure* main) {
@@ -87,11 +78,6 @@ void Interpreter::locateError(const Frame& f) {
   errorLocated_ = true;
   errorLine_ = f.line;
   errorColumn_ = f.column;
-}
-
-void Interpreter::checkStack() {
-  char here = 0;
-  if (stackBase_ && stackBase_ - &here > kStackLimit) raiseError(err::OutOfStack);
 }
 
 void Interpreter::checkClock() {

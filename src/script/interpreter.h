@@ -234,7 +234,14 @@ class Interpreter {
   }
   Value* allocLocalsSlow(std::size_t n);
   // Gives back the locals above a mark taken before a frame was allocated.
-  void restoreStack(std::size_t chunk, std::size_t top);
+  void restoreStack(std::size_t chunk, std::size_t top) {
+    if (chunk == chunk_) [[likely]] {
+      top_ = top;
+      return;
+    }
+    switchChunk(chunk, top);
+  }
+  void switchChunk(std::size_t chunk, std::size_t top);
   Value callGlobal(GlobalSymbol* g, const Expr& site, std::span<Value> args, bool discard);
   Value callBuiltin(int index, std::span<Value> args);
   Value callEngineFunction(EngineFunction f, std::span<Value> args);
@@ -273,7 +280,12 @@ class Interpreter {
     checkClock();
   }
   void checkClock();
-  void checkStack();
+  // Bytes of C++ stack a run may use before it ends with "Out of stack space".
+  static constexpr std::ptrdiff_t kStackLimit = std::ptrdiff_t(3) * 1024 * 1024;
+  void checkStack() {
+    char here = 0;
+    if (stackBase_ && stackBase_ - &here > kStackLimit) [[unlikely]] raiseError(err::OutOfStack);
+  }
   void locateError(const Frame& f);
   // Restores the interpreter when a frame ends, however it ends: clears the frame's
   // locals, pops the frame, gives back its slice of the locals stack and, for a
@@ -285,7 +297,12 @@ class Interpreter {
     int n;
     std::size_t chunk, top;
     bool counted;
-    ~FrameExit();
+    ~FrameExit() {
+      for (int i = 0; i < n; ++i) locals[i].clear();
+      in->frame_ = f->parent;
+      if (counted) --in->depth_;
+      in->restoreStack(chunk, top);
+    }
   };
   Value newInstance(const QString& lowerClass);
   void executeCode(const QString& code, bool global);

@@ -1,6 +1,7 @@
 # Install layout (GNU directories under CMAKE_INSTALL_PREFIX):
 #   bin/turnavi, bin/turnavi-cli, bin/turnavi-devserver
-#   lib[/<multiarch>]/turnavi/       libturnavi_webengine.so, the window's web-engine module
+#   lib[/<multiarch>]/turnavi/       libturnavi_webengine.so, the window's web-engine module;
+#                                     libturnavi_cli_commands.so, turnavi-cli's network commands
 #   share/turnavi/                    clips, SearchEngines.xml, feeds.opml, devserver/ (test pages)
 #   share/applications/<id>.desktop   menu entry
 #   share/icons/hicolor/*/apps/       program icon, 16 to 256 and scalable
@@ -39,9 +40,11 @@ function(turnavi_install_rules)
       install(TARGETS ${_exe} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     endif()
   endforeach()
-  if(TARGET turnavi_webengine)
-    install(TARGETS turnavi_webengine LIBRARY DESTINATION ${TURNAVI_MODULE_INSTALL_DIR})
-  endif()
+  foreach(_module turnavi_webengine turnavi_cli_commands)
+    if(TARGET ${_module})
+      install(TARGETS ${_module} LIBRARY DESTINATION ${TURNAVI_MODULE_INSTALL_DIR})
+    endif()
+  endforeach()
 
   install(FILES ${PROJECT_SOURCE_DIR}/data/SearchEngines.xml ${PROJECT_SOURCE_DIR}/data/feeds.opml
           DESTINATION ${TURNAVI_DATA_INSTALL_DIR})

@@ -1,8 +1,14 @@
 # turnavi_layer(NAME <layer> [DEPS ...]): a static library from every .cpp/.h in the
-# calling folder, so adding a file to a layer needs no edit of a build file.
+# calling folder, so adding a file to a layer needs no edit of a build file. Files that a
+# turnavi_layer_part of the same folder (called first) builds are left out; the layer
+# names the part among its DEPS.
 function(turnavi_layer)
   cmake_parse_arguments(L "" "NAME" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  get_directory_property(_parts TURNAVI_PART_FILES)
+  if(_parts)
+    list(REMOVE_ITEM _src ${_parts})
+  endif()
   if(NOT _src MATCHES "\\.cpp")
     # A layer whose code has not landed yet still links: give it one empty unit.
     set(_empty ${CMAKE_CURRENT_BINARY_DIR}/empty_layer.cpp)
@@ -10,6 +16,19 @@ function(turnavi_layer)
     list(APPEND _src ${_empty})
   endif()
   add_library(turnavi_${L_NAME} STATIC ${_src})
+  target_include_directories(turnavi_${L_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(turnavi_${L_NAME} PUBLIC ${L_DEPS} turnavi_version PRIVATE turnavi_warnings)
+endfunction()
+
+# turnavi_layer_part(NAME <name> FILES <file>... [DEPS ...]): a static library turnavi_<name>
+# from the named files of the calling folder, for code of a layer that needs fewer
+# libraries than the layer as a whole. A program that needs only the part then loads only
+# what the part needs (turnavi-cli's script command: no network module).
+function(turnavi_layer_part)
+  cmake_parse_arguments(L "" "NAME" "FILES;DEPS" ${ARGN})
+  list(TRANSFORM L_FILES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  set_property(DIRECTORY APPEND PROPERTY TURNAVI_PART_FILES ${L_FILES})
+  add_library(turnavi_${L_NAME} STATIC ${L_FILES})
   target_include_directories(turnavi_${L_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(turnavi_${L_NAME} PUBLIC ${L_DEPS} turnavi_version PRIVATE turnavi_warnings)
 endfunction()

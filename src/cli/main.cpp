@@ -1,9 +1,11 @@
-// turnavi-cli: runs the program's pipelines without a window.
+// turnavi-cli: runs the program's pipelines without a window. The script command runs
+// here; the others run in the commands module (command_module.h), loaded only for them.
 #include <QCoreApplication>
-#include <QTextStream>
+#include <QStringList>
 
 #include <cstdio>
 
+#include "cli/command_module.h"
 #include "cli/commands.h"
 #include "turnavi/version.h"
 
@@ -33,9 +35,10 @@ const char* const kUsage =
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
-  QStringList args = QCoreApplication::arguments();
-  args.removeFirst();
+  // The arguments as QCoreApplication would give them, without making one: the script
+  // command needs no event loop, so its start-up does without the application's set-up.
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
   if (args.isEmpty() || args.first() == QLatin1String("-h") || args.first() == QLatin1String("--help")) {
     std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
     return args.isEmpty() ? 2 : 0;
@@ -46,10 +49,10 @@ int main(int argc, char* argv[]) {
   }
   const QString command = args.takeFirst();
   if (command == QLatin1String("script")) return turnavi::cli::runScript(args);
-  if (command == QLatin1String("search")) return turnavi::cli::runSearch(args);
-  if (command == QLatin1String("directory")) return turnavi::cli::runDirectory(args);
-  if (command == QLatin1String("check-engines")) return turnavi::cli::runCheckEngines(args);
-  if (command == QLatin1String("feeds2directory")) return turnavi::cli::runFeeds2Directory(args);
+  if (turnavi::cli::IsModuleCommand(command)) {
+    QCoreApplication app(argc, argv);
+    return turnavi::cli::RunModuleCommand(command, args);
+  }
   std::fprintf(stderr, "turnavi-cli: unknown command '%s'\n\n%s", qUtf8Printable(command), kUsage);
   return 2;
 }

@@ -38,6 +38,16 @@ check_tree() {
   for f in "${files[@]}"; do
     [ -e "$p/$f" ] || fail "$f is not installed under $p"
   done
+  # turnavi-cli's commands module, in the library folder the program looks in (the tree
+  # check below runs one of its commands from there); the program itself runs scripts
+  # without the network module and what that pulls in.
+  local cli_module
+  cli_module=$(find "$p" -path '*/turnavi/libturnavi_cli_commands.so' -print -quit)
+  [ -n "$cli_module" ] || fail "the commands module of turnavi-cli is not installed under $p"
+  case "$cli_module" in "$p"/lib*) ;; *) fail "the commands module is outside the library folder: $cli_module" ;; esac
+  nm -D --defined-only "$cli_module" | grep -q ' turnavi_cli_run_command$' ||
+    fail "the commands module does not offer turnavi_cli_run_command"
+  ! readelf -d "$p/bin/turnavi-cli" | grep -q 'NEEDED.*libQt6Network' || fail "turnavi-cli links Qt6Network itself"
   if [ "$gui" = ON ]; then
     # The window's web-engine module, in the library folder the program looks in.
     local module
@@ -115,13 +125,13 @@ check_tree() {
 
 case $mode in
   prefix)
-    need desktop-file-validate; need appstreamcli; need file; need groff
+    need desktop-file-validate; need appstreamcli; need file; need groff; need readelf
     "$cmake_cmd" --install "$build" --prefix "$scratch/prefix" >"$scratch/install.log" ||
       fail "cmake --install: $(cat "$scratch/install.log")"
     check_tree "$scratch/prefix"
     ;;
   deb)
-    need dpkg-deb; need dpkg-shlibdeps; need desktop-file-validate; need appstreamcli; need file; need groff
+    need dpkg-deb; need dpkg-shlibdeps; need desktop-file-validate; need appstreamcli; need file; need groff; need readelf
     "$cpack_cmd" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >"$scratch/cpack.log" 2>&1 ||
       fail "cpack: $(cat "$scratch/cpack.log")"
     debs=("$scratch"/pkg/turnavi_"$version"_*.deb)

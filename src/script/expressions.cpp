@@ -58,8 +58,18 @@ Value Interpreter::eval(const Expr& e) {
       return e.value;
     case ExprKind::Name:
       return evalName(e);
-    case ExprKind::Call:
+    case ExprKind::Call: {
+      // A script procedure's call straight from here: evalCall's larger frame is for
+      // the other kinds of call.
+      const Expr& t = *e.a;
+      if (t.kind == ExprKind::Name) {
+        if (t.nameKind == NameKind::Global && t.global->kind == GlobalSymbol::Kind::Proc &&
+            t.global->proc->params.size() == e.args.size())
+          return callWithArgs(t.global->proc, nullptr, e.args);
+        if (arrayVariable(t)) return evalElement(e);
+      }
       return evalCall(e, false);
+    }
     case ExprKind::Member:
       return evalMember(e, Invoke::Get);
     case ExprKind::Unary:
@@ -205,17 +215,13 @@ Value Interpreter::indexValue(const Value& in, std::span<Value> args) {
 
 Value Interpreter::evalCall(const Expr& e, bool discard) {
   const Expr& t = *e.a;
-  // Calls of the script's own procedures: the commonest calls of all.
+  // Elements of arrays held in script variables: the commonest call-shaped expression.
+  if (t.kind == ExprKind::Name && arrayVariable(t)) return evalElement(e);
+  // Calls of the script's own procedures as statements (eval() takes those in
+  // expressions itself).
   if (t.kind == ExprKind::Name && t.nameKind == NameKind::Global && t.global->kind == GlobalSymbol::Kind::Proc &&
       t.global->proc->params.size() == e.args.size())
     return callWithArgs(t.global->proc, nullptr, e.args);
-  // Elements of arrays held in script variables: the commonest call-shaped expression.
-  if (t.kind == ExprKind::Name && arrayVariable(t)) {
-    const Subscripts ix = subscripts(e.args);
-    Value* arr = arrayVariable(t);  // the subscripts may have run code
-    if (!arr) raiseError(err::TypeMismatch);
-    return arr->asArray()->at(ix.span());
-  }
   std::vector<ArrayData*> locks;
   struct Unlock {
     Interpreter* in;
@@ -262,6 +268,14 @@ Value Interpreter::evalCall(const Expr& e, bool discard) {
   evalArgs(e.args, args, locks);
   derefAll(args);
   return indexValue(target, args);
+}
+
+// An element of the array a script variable holds, `e` being `name(subscripts)`.
+Value Interpreter::evalElement(const Expr& e) {
+  const Subscripts ix = subscripts(e.args);
+  const Value* arr = arrayVariable(*e.a);  // the subscripts may have run code
+  if (!arr) raiseError(err::TypeMismatch);
+  return arr->asArray()->at(ix.span());
 }
 
 Value Interpreter::evalMember(const Expr& e, Invoke kind) {

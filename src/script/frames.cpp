@@ -88,15 +88,30 @@ void Interpreter::checkClock() {
 // One argument of a call: a skipped one as the missing-argument value, a variable or an
 // array element as a reference to it (the callee decides ByRef or ByVal), anything else
 // as its value.
-[[gnu::always_inline]] inline Value Interpreter::argument(const Expr* a, std::vector<ArrayData*>& locks) {
-  if (!a) return Value::missing();
-  if (a->kind == ExprKind::Name && !a->parens) {
-    if (Value* r = variable(*a)) return Value::ref(r);
-  } else if (a->kind == ExprKind::Call && !a->parens) {
-    if (Value* r = elementReference(*a, locks)) return Value::ref(r);
+// Written into `out`, an Empty slot (a new frame's parameter, or a fresh value).
+[[gnu::always_inline]] inline void Interpreter::argumentInto(Value& out, const Expr* a, std::vector<ArrayData*>& locks) {
+  if (!a) {
+    out = Value::missing();
+    return;
   }
-  Value v = eval(*a);
-  if (v.isRef()) v = Value(v.deref());
+  if (a->kind == ExprKind::Name && !a->parens) {
+    if (Value* r = variable(*a)) {
+      out = Value::ref(r);
+      return;
+    }
+  } else if (a->kind == ExprKind::Call && !a->parens) {
+    if (Value* r = elementReference(*a, locks)) {
+      out = Value::ref(r);
+      return;
+    }
+  }
+  out = eval(*a);
+  if (out.isRef()) out = Value(out.deref());
+}
+
+Value Interpreter::argument(const Expr* a, std::vector<ArrayData*>& locks) {
+  Value v;
+  argumentInto(v, a, locks);
   return v;
 }
 
@@ -172,7 +187,7 @@ Value Interpreter::callWithArgs(Procedure* p, ClassInstance* me, const std::vect
   const int n = p->frameSize;
   Value* locals = allocLocals(std::size_t(n));
   try {
-    for (std::size_t i = 0; i < exprs.size(); ++i) locals[i + 1] = argument(exprs[i].get(), locks);
+    for (std::size_t i = 0; i < exprs.size(); ++i) argumentInto(locals[i + 1], exprs[i].get(), locks);
   } catch (...) {  // an argument failed: the frame never ran
     for (int i = 0; i < n; ++i) locals[i].clear();
     restoreStack(savedChunk, savedTop);

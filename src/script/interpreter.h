@@ -185,6 +185,7 @@ class Interpreter {
   Value callWithArgs(Procedure* p, ClassInstance* me, const std::vector<ExprPtr>& args);
   Value runProcedure(Procedure* p, ClassInstance* me, Value* locals, std::size_t savedChunk, std::size_t savedTop);
   Value argument(const Expr* a, std::vector<ArrayData*>& locks);
+  void argumentInto(Value& out, const Expr* a, std::vector<ArrayData*>& locks);
   Flow execBlock(const Block& b);
   Flow exec(const Stmt& s);
   [[gnu::noinline]] Flow execOther(const Stmt& s);
@@ -246,6 +247,7 @@ class Interpreter {
   Value evalBinary(const Expr& e);
   Value evalName(const Expr& e);
   Value evalCall(const Expr& e, bool discard);
+  Value evalElement(const Expr& e);
   // A member without arguments, read (Get) or called as a statement (Method).
   Value evalMember(const Expr& e, Invoke kind);
   void evalCallNoArgs(const Expr& t);

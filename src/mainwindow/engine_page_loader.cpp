@@ -6,14 +6,11 @@
 // before the module is loaded: the same context the application would have made, at
 // the moment the engine first needs it.
 #include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QOpenGLContext>
-#include <QStringList>
 
+#include "core/module_loader.h"
 #include "mainwindow/engine_page.h"
-#include "turnavi/install_dirs.h"
 
 // Qt's setter of the process-wide shared context (exported by QtGui; what the
 // application calls when it makes the context itself).
@@ -42,26 +39,11 @@ struct Module {
   QString error;
 };
 
-// Beside the program (a build folder, the tests) first, then where it is installed.
 Module loadModule() {
   Module m;
   makeSharedContext();
-  const QString programFolder = QCoreApplication::applicationDirPath();
-  const QStringList folders{programFolder,
-                            QDir::cleanPath(QDir(programFolder).filePath(QStringLiteral(TURNAVI_MODULE_DIR_FROM_BIN)))};
-  QStringList errors;
-  for (const QString& folder : folders) {
-    QLibrary library(QDir(folder).filePath(QLatin1String(kModuleName)));
-    if (!library.load()) {
-      errors.append(library.errorString());
-      continue;
-    }
-    // Stays loaded for the rest of the process: the engine cannot be unloaded.
-    m.create = reinterpret_cast<CreateEnginePageFunction>(library.resolve(kCreateEnginePageSymbol));
-    if (m.create != nullptr) return m;
-    errors.append(library.errorString());
-  }
-  m.error = errors.join(QLatin1Char('\n'));
+  // The engine cannot be unloaded: the module stays loaded for the rest of the process.
+  m.create = reinterpret_cast<CreateEnginePageFunction>(ResolveModuleSymbol(kModuleName, kCreateEnginePageSymbol, &m.error));
   return m;
 }
 

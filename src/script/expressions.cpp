@@ -222,14 +222,8 @@ Value Interpreter::evalCall(const Expr& e, bool discard) {
   if (t.kind == ExprKind::Name && t.nameKind == NameKind::Global && t.global->kind == GlobalSymbol::Kind::Proc &&
       t.global->proc->params.size() == e.args.size())
     return callWithArgs(t.global->proc, nullptr, e.args);
-  std::vector<ArrayData*> locks;
-  struct Unlock {
-    Interpreter* in;
-    std::vector<ArrayData*>& l;
-    ~Unlock() {
-      if (!l.empty()) in->unlock(l);
-    }
-  } unlockGuard{this, locks};
+  LentArrays lent{this, {}};
+  std::vector<ArrayData*>& locks = lent.arrays;
   const Invoke kind = discard ? Invoke::Method : Invoke::Get;
   // A member, or a procedure of Me: a place with its arguments (ByRef ones as references).
   if (t.kind == ExprKind::Member || (t.kind == ExprKind::Name && t.nameKind == NameKind::ClassProc)) {

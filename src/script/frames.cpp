@@ -174,14 +174,8 @@ Value Interpreter::callProcedure(Procedure* p, ClassInstance* me, std::span<Valu
 // element as a reference, anything else as a value).
 Value Interpreter::callWithArgs(Procedure* p, ClassInstance* me, const std::vector<ExprPtr>& exprs) {
   // Array elements passed ByRef stay locked until the call ends.
-  std::vector<ArrayData*> locks;
-  struct Unlock {
-    Interpreter* in;
-    std::vector<ArrayData*>& l;
-    ~Unlock() {
-      if (!l.empty()) in->unlock(l);
-    }
-  } unlockGuard{this, locks};
+  LentArrays lent{this, {}};
+  std::vector<ArrayData*>& locks = lent.arrays;
   const std::size_t savedChunk = chunk_;
   const std::size_t savedTop = top_;
   const int n = p->frameSize;

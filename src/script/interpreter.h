@@ -284,6 +284,15 @@ class Interpreter {
   [[gnu::always_inline]] inline const Value* peek(const Expr& e, Value& tmp);
   [[gnu::always_inline]] static inline int32_t subscript(const Value& v);
   void unlock(std::vector<ArrayData*>& locks);
+  // The arrays whose elements a call lends as ByRef arguments: locked while the call
+  // runs, unlocked when this goes.
+  struct LentArrays {
+    Interpreter* in;
+    std::vector<ArrayData*> arrays;
+    ~LentArrays() {
+      if (!arrays.empty()) in->unlock(arrays);
+    }
+  };
   // The one subscript gatherer: subscripts written as expressions (evaluated in order;
   // variables read in place) or already evaluated, each converted to a Long. A skipped
   // subscript is error 9.

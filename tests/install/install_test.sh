@@ -23,6 +23,16 @@ need() {
   command -v "$1" >/dev/null 2>&1 || { echo "SKIP: '$1' is missing (tools/deps.sh installs it)"; exit 77; }
 }
 
+# A module of the programs (lib$2.so) installed in the library folder the programs look
+# in, under prefix $1, offering the entry point $3.
+check_module() {
+  local p=$1 name=$2 symbol=$3 module
+  module=$(find "$p" -path "*/turnavi/lib$name.so" -print -quit)
+  [ -n "$module" ] || fail "lib$name.so is not installed under $p"
+  case "$module" in "$p"/lib*) ;; *) fail "lib$name.so is outside the library folder: $module" ;; esac
+  nm -D --defined-only "$module" | grep -q " $symbol\$" || fail "lib$name.so does not offer $symbol"
+}
+
 # The checks of an installed tree rooted at prefix $1.
 check_tree() {
   local p=$1 f
@@ -41,21 +51,11 @@ check_tree() {
   # turnavi-cli's commands module, in the library folder the program looks in (the tree
   # check below runs one of its commands from there); the program itself runs scripts
   # without the network module and what that pulls in.
-  local cli_module
-  cli_module=$(find "$p" -path '*/turnavi/libturnavi_cli_commands.so' -print -quit)
-  [ -n "$cli_module" ] || fail "the commands module of turnavi-cli is not installed under $p"
-  case "$cli_module" in "$p"/lib*) ;; *) fail "the commands module is outside the library folder: $cli_module" ;; esac
-  nm -D --defined-only "$cli_module" | grep -q ' turnavi_cli_run_command$' ||
-    fail "the commands module does not offer turnavi_cli_run_command"
+  check_module "$p" turnavi_cli_commands turnavi_cli_run_command
   ! readelf -d "$p/bin/turnavi-cli" | grep -q 'NEEDED.*libQt6Network' || fail "turnavi-cli links Qt6Network itself"
   if [ "$gui" = ON ]; then
     # The window's web-engine module, in the library folder the program looks in.
-    local module
-    module=$(find "$p" -path '*/turnavi/libturnavi_webengine.so' -print -quit)
-    [ -n "$module" ] || fail "the web-engine module is not installed under $p"
-    case "$module" in "$p"/lib*) ;; *) fail "the web-engine module is outside the library folder: $module" ;; esac
-    nm -D --defined-only "$module" | grep -q ' turnavi_create_engine_page$' ||
-      fail "the web-engine module does not offer turnavi_create_engine_page"
+    check_module "$p" turnavi_webengine turnavi_create_engine_page
     ! nm -D "$p/bin/turnavi" | grep -q 'QWebEngine' || fail "the program links the web engine itself"
   fi
 

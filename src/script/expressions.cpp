@@ -78,8 +78,8 @@ Value Interpreter::eval(const Expr& e) {
       // Integer or Long operands read straight from the frame: no temporaries, so this
       // dispatcher keeps a small stack frame for every other kind of node too.
       if (e.operands != Operands::Other) {
-        const Value& x = frame_->locals[e.a->slot].deref();
-        const Value& y = e.operands == Operands::LocalLiteral ? e.b->value : frame_->locals[e.b->slot].deref();
+        const Value& x = locals_[e.a->slot].deref();
+        const Value& y = e.operands == Operands::LocalLiteral ? e.b->value : locals_[e.b->slot].deref();
         Value r;
         if (intBinary(e.op, x, y, r)) return r;
       }
@@ -118,7 +118,7 @@ Value Interpreter::evalBinary(const Expr& e) {
 Value Interpreter::evalName(const Expr& e) {
   switch (e.nameKind) {
     case NameKind::Local:
-      return frame_->locals[e.slot].deref();
+      return locals_[e.slot].deref();
     case NameKind::Outer:
       return frame_->outer[e.slot].deref();
     case NameKind::Field:

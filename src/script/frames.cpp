@@ -58,8 +58,9 @@ void Interpreter::runMain(Procedure* main) {
     f.outer = frame_->locals;
     f.me = frame_->me;
   }
+  const FrameExit cleanup{this, &f, locals, main->frameSize, savedChunk, savedTop, false, locals_};
   frame_ = &f;
-  const FrameExit cleanup{this, &f, locals, main->frameSize, savedChunk, savedTop, false};
+  locals_ = locals;
   try {
     execBlock(main->body);
   } catch (const ScriptError&) {
@@ -125,9 +126,10 @@ Value Interpreter::argument(const Expr* a, std::vector<ArrayData*>& locks) {
   f.me = me;
   f.parent = frame_;
   f.line = p->line;
-  const FrameExit cleanup{this, &f, locals, p->frameSize, savedChunk, savedTop, true};
+  const FrameExit cleanup{this, &f, locals, p->frameSize, savedChunk, savedTop, true, locals_};
   ++depth_;
   frame_ = &f;
+  locals_ = locals;
   if (depth_ > maxCallDepth) raiseError(err::OutOfStack);
   checkStack();
   tick();

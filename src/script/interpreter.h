@@ -333,9 +333,11 @@ class Interpreter {
     int n;
     std::size_t chunk, top;
     bool counted;
+    Value* parentLocals;
     ~FrameExit() {
       for (int i = 0; i < n; ++i) locals[i].clear();
       in->frame_ = f->parent;
+      in->locals_ = parentLocals;
       if (counted) --in->depth_;
       in->restoreStack(chunk, top);
     }
@@ -357,6 +359,7 @@ class Interpreter {
   Value* chunkBase_ = nullptr;  // chunks_[chunk_], and its size: the fast path of allocLocals
   std::size_t chunkEnd_ = 0;
   Frame* frame_ = nullptr;
+  Value* locals_ = nullptr;  // frame_->locals, one load nearer for the hot paths
   int depth_ = 0;
 
   // Budget.

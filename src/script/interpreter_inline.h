@@ -30,7 +30,7 @@ const Value* Interpreter::peek(const Expr& e, Value& tmp) {
   if (e.kind == ExprKind::Literal) return &e.value;
   if (e.kind == ExprKind::Name) {
     switch (e.nameKind) {
-      case NameKind::Local: return &frame_->locals[e.slot].deref();
+      case NameKind::Local: return &locals_[e.slot].deref();
       case NameKind::Outer: return &frame_->outer[e.slot].deref();
       case NameKind::Field:
         if (frame_->me) return &frame_->me->fields[std::size_t(e.slot)];
@@ -50,7 +50,7 @@ const Value* Interpreter::peek(const Expr& e, Value& tmp) {
 Value* Interpreter::variableSlot(const Expr& t) {
   if (t.kind != ExprKind::Name) return nullptr;
   switch (t.nameKind) {
-    case NameKind::Local: return &frame_->locals[t.slot].deref();
+    case NameKind::Local: return &locals_[t.slot].deref();
     case NameKind::Outer: return &frame_->outer[t.slot].deref();
     case NameKind::Field: return frame_->me ? &frame_->me->fields[std::size_t(t.slot)] : nullptr;
     case NameKind::Global: return t.global->kind == GlobalSymbol::Kind::Var ? t.global->var : nullptr;
@@ -66,8 +66,8 @@ Value* Interpreter::arrayVariable(const Expr& t) {
 
 bool Interpreter::condition(const Expr& e) {
   if (e.operands != Operands::Other && e.op >= Op::Eq && e.op <= Op::Ge) {
-    const Value& x = frame_->locals[e.a->slot].deref();
-    const Value& y = e.operands == Operands::LocalLiteral ? e.b->value : frame_->locals[e.b->slot].deref();
+    const Value& x = locals_[e.a->slot].deref();
+    const Value& y = e.operands == Operands::LocalLiteral ? e.b->value : locals_[e.b->slot].deref();
     bool r;
     if (intCompare(e.op, x, y, r)) return r;
   }

@@ -24,6 +24,10 @@ class Compiler {
       g->proc = p.get();
     }
     for (VarDecl& d : prog_.globals) declareGlobal(d);
+    // A ReDim in the main code declares its name as a global before any procedure is
+    // resolved, wherever it stands: a procedure's ReDim of the name resizes that global
+    // rather than making a local of its own.
+    declareMainReDims(prog_.main->body);
     for (auto& l : prog_.locals) {
       if (l.proc == prog_.main.get()) continue;
       resolveProcedure(*l.proc, l.decls);
@@ -227,10 +231,6 @@ class Compiler {
               const int slot = scope_->proc->frameSize++;
               scope_->locals.insert(r.target->name, slot);
             }
-          } else if (scope_->isMain && !isField(r.target->name) &&
-                     !(outerProc_ && outerProc_->slotMap.contains(r.target->name))) {
-            GlobalSymbol* g = in_.globals().symbol(r.target->name);
-            if (g->kind == GlobalSymbol::Kind::None && !g->isProvided()) in_.globals().makeVariable(g);
           }
           resolveExpr(*r.target);
           for (auto& b : r.bounds) resolveExpr(*b);
@@ -254,10 +254,30 @@ class Compiler {
     }
   }
 
-  bool isField(const QString& name) const {
-    if (!scope_->cls) return false;
-    const int id = scope_->cls->findMember(name);
-    return id > 0 && scope_->cls->members[std::size_t(id - 1)].field >= 0;
+  void declareMainReDims(const Block& b) {
+    for (const auto& s : b) {
+      if (s->kind == StmtKind::ReDim)
+        for (const ReDimItem& r : s->redims) declareMainReDim(r.target->name);
+      declareMainReDims(s->body);
+      declareMainReDims(s->elseBody);
+      for (const CaseClause& c : s->cases) declareMainReDims(c.body);
+    }
+  }
+
+  // A ReDim in the main code declares a global variable, unless the name is a field of
+  // the class or a local of the procedure whose Execute compiles this code.
+  void declareMainReDim(const QString& name) {
+    if (isFieldOf(outerClass_, name) || (outerProc_ && outerProc_->slotMap.contains(name))) return;
+    GlobalSymbol* g = in_.globals().symbol(name);
+    if (g->kind == GlobalSymbol::Kind::None && !g->isProvided()) in_.globals().makeVariable(g);
+  }
+
+  bool isField(const QString& name) const { return isFieldOf(scope_->cls, name); }
+
+  static bool isFieldOf(const ClassDef* cls, const QString& name) {
+    if (!cls) return false;
+    const int id = cls->findMember(name);
+    return id > 0 && cls->members[std::size_t(id - 1)].field >= 0;
   }
 
   bool isFunctionResult(const QString& name) const {

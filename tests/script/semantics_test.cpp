@@ -434,6 +434,9 @@ const std::string kPlaceScripts[] = {
     std::string(kGridClass) +
         "g.Cell(0, 1) = \"out\" : g(2, 2) = \"dflt\" : g.Fill : Set g.Link = New Grid : g.Items(1) = 20\n"
         "Self()(0, 0) = \"expr\"\nWScript.Echo g.Cell(0, 1), g(2, 2), g(1, 2), g(0, 0), TypeName(g.Child), g.Items(1)\n",
+    "ReDim d(2) : d(0) = \"a\"\nSub Grow : ReDim Preserve d(5) : d(5) = \"z\" : End Sub\n"
+    "If True Then ReDim e(1)\nSub Fill : ReDim e(3) : e(3) = \"e\" : End Sub\n"
+    "Grow : Fill : WScript.Echo UBound(d), d(0), d(5), UBound(e), e(3)\n",
     "On Error Resume Next\nLen = 5 : WScript.Echo Err.Number : Err.Clear\n"
     "x = 1 : x(0) = 2 : WScript.Echo Err.Number : Err.Clear\nSet n = Nothing : n(1) = 2 : WScript.Echo Err.Number\n",
 };
@@ -442,7 +445,8 @@ const Case kPlaces[] = {
     {"ByRefElementLocksItsArrayForTheCall", kPlaceScripts[1].c_str(), "10\n10\n7 3\n"},
     {"ByRefElementOfASharedArrayChangesOnlyTheCallersCopy", kPlaceScripts[2].c_str(), "11 1\n"},
     {"PropertiesAndDefaultMembersWithArgumentsAreAssigned", kPlaceScripts[3].c_str(), "out dflt in expr Grid 20\n"},
-    {"TargetsThatAreNoPlaces", kPlaceScripts[4].c_str(), "501\n13\n424\n"},
+    {"MainCodeReDimDeclaresTheGlobalThatProceduresResize", kPlaceScripts[4].c_str(), "5 a z 3 e\n"},
+    {"TargetsThatAreNoPlaces", kPlaceScripts[5].c_str(), "501\n13\n424\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Arithmetic, Semantics, ::testing::ValuesIn(kArithmetic),

@@ -1,14 +1,18 @@
 // Costs of the core helpers on inputs of the sizes the program meets: the engine
-// definition file read and escaped before parsing, and id queries on a newspapers
-// directory.
+// definition file read and escaped before parsing, Turkish bytes and order, and id
+// queries on a newspapers directory.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/html_entities.h"
 #include "core/lists_tags.h"
 #include "core/text_files.h"
+#include "core/turkish_text.h"
 #include "core/xml_patterns.h"
 
 namespace {
@@ -52,6 +56,36 @@ void BM_DecodeWindows1254(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_DecodeWindows1254)->Unit(benchmark::kMicrosecond);
+
+// A page of Turkish UTF-8 text read without a declared encoding: the validity check and
+// the decoding.
+void BM_DecodeTurkishBytesUtf8(benchmark::State& state) {
+  const QByteArray bytes = engineLikeText(256).toUtf8();
+  for (auto _ : state) benchmark::DoNotOptimize(decodeTurkishBytes(bytes).size());
+  state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_DecodeTurkishBytesUtf8)->Unit(benchmark::kMicrosecond);
+
+// Sorting a result list of `rows` titles by keys, with the platform's collation (arg 1)
+// or the built-in order (arg 0).
+void BM_TurkishSort(benchmark::State& state) {
+  const TurkishCollator collator = state.range(1) ? TurkishCollator() : TurkishCollator::builtIn();
+  const QStringList words = QString::fromUtf8("Çağdaş ılık İnce Öztürk şener Uğur ümit ağaç Zeki ırmak Ahmet")
+                                .split(u' ');
+  QStringList titles;
+  for (int i = 0; i < state.range(0); ++i)
+    titles << words[i % words.size()] + u' ' + words[(i * 7) % words.size()] + u' ' + QString::number(i);
+  for (auto _ : state) {
+    std::vector<TurkishCollator::SortKey> keys;
+    keys.reserve(static_cast<size_t>(titles.size()));
+    for (const QString& t : titles) keys.push_back(collator.sortKey(t));
+    std::vector<size_t> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return keys[x].compare(keys[y]) < 0; });
+    benchmark::DoNotOptimize(order.data());
+  }
+}
+BENCHMARK(BM_TurkishSort)->Args({1000, 1})->Args({1000, 0})->Unit(benchmark::kMicrosecond);
 
 // A directory of `papers` newspapers with 20 articles each, in 5 sections.
 QString directoryText(int papers) {

@@ -1,5 +1,5 @@
-// Whole-file text reading and writing, and the escaping of Turkish letters into
-// character references that the engine definition file goes through before parsing.
+// Whole-file text reading and writing. The escaping of Turkish letters that the
+// engine definition file goes through before parsing is in turkish_text.h.
 #pragma once
 
 #include <QByteArray>
@@ -9,13 +9,11 @@ namespace turnavi {
 
 // The whole file as text: decoded as UTF-8 when the bytes are valid UTF-8 (a leading
 // byte-order mark is dropped), otherwise as Windows-1254, the Turkish single-byte code
-// page older files are written in. Line breaks are kept as they are. Never fails
-// loudly: a missing, unreadable or empty file, a folder, a device or a named pipe
-// gives the empty text, and so does a file larger than kMaxWholeFileBytes.
+// page older files are written in (decodeTurkishBytes, turkish_text.h). Line breaks
+// are kept as they are. Never fails loudly: a missing, unreadable or empty file, a
+// folder, a device or a named pipe gives the empty text, and so does a file larger
+// than kMaxWholeFileBytes.
 QString ReadWholeFile(const QString& path);
-
-// The bytes of a file as ReadWholeFile decodes them (UTF-8, else Windows-1254).
-QString DecodeFileText(const QByteArray& bytes);
 
 // Largest file ReadWholeFile reads.
 inline constexpr qint64 kMaxWholeFileBytes = qint64(64) * 1024 * 1024;
@@ -30,18 +28,6 @@ enum class FileReadProblem { None, Missing, NotRegular, TooLarge, Unreadable };
 // past the limit while it is read is refused too. `problem` (optional) says why not.
 QByteArray ReadRegularFile(const QString& path, qint64 maxBytes, FileReadProblem* problem = nullptr);
 
-// Replaces Turkish and a few other accented letters by character references or plain
-// ASCII letters (ğ → "&#287;", ı → "&#305;", ö → "o", ...), one fixed table applied in
-// order. The outputs are ASCII, so applying it twice changes nothing more; "&" and "<"
-// are left alone.
-QString EscapeTurkishChars(const QString& text);
-
-// EscapeTurkishChars for an XML text, applied only where the XML parser turns the
-// references back into letters: everywhere except inside CDATA sections, which keep
-// their text exactly as written (the engine scripts live there, and a reference in a
-// script would stay a reference). An unterminated CDATA section is kept to the end.
-QString EscapeTurkishCharsOutsideCData(const QString& text);
-
 // Writes `text` as UTF-8 followed by CR LF, replacing the file. "OK" on success, the
 // empty text when the file cannot be opened or written.
 QString WriteTextFile(const QString& path, const QString& text);
@@ -49,9 +35,5 @@ QString WriteTextFile(const QString& path, const QString& text);
 // Writes `data` at the start of the file, creating it when missing. An existing file
 // is not truncated: bytes beyond the end of `data` stay as they were. Reports nothing.
 void WriteBinaryFile(const QString& path, const QByteArray& data);
-
-// Decodes Windows-1254 bytes. The seven bytes the code page leaves unassigned map to
-// the control characters of the same number, as the platform's own converter does.
-QString decodeWindows1254(const QByteArray& bytes);
 
 }  // namespace turnavi

@@ -42,10 +42,6 @@ void NodeRelease::operator()(TreeNode* node) const { node->~TreeNode(); }
 
 }  // namespace detail
 
-TextOrder::TextOrder() : collator_(QLocale(QLocale::Turkish, QLocale::Turkey)) {
-  collator_.setCaseSensitivity(Qt::CaseInsensitive);
-}
-
 DirectoryTree::DirectoryTree() : pools_{std::make_shared<detail::NodePool>()}, root_(makeNode(NodeData{})) {}
 
 DirectoryTree::~DirectoryTree() = default;

@@ -4,7 +4,6 @@
 // shows it; nothing here knows about widgets.
 #pragma once
 
-#include <QCollator>
 #include <QHash>
 #include <QString>
 
@@ -12,6 +11,8 @@
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "core/turkish_text.h"
 
 namespace turnavi::directory {
 
@@ -70,11 +71,10 @@ class TreeNode {
 // ("Çağdaş" after "Cem", "İ" with "i", "I" with "ı").
 class TextOrder {
  public:
-  TextOrder();
-  bool less(const QString& a, const QString& b) const { return collator_.compare(a, b) < 0; }
+  bool less(const QString& a, const QString& b) const { return collator_.less(a, b); }
 
  private:
-  QCollator collator_;
+  TurkishCollator collator_;
 };
 
 class DirectoryTree {

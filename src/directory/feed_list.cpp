@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "core/turkish_text.h"
 #include "core/xml_load.h"
 #include "directory/directory_reasons.h"
 #include "transfer/body_decoding.h"
@@ -151,21 +152,6 @@ class ListReader {
   std::vector<QHash<QString, size_t>> paperIndex_;  // per group: caption -> index
 };
 
-QChar foldTurkish(QChar c) {
-  switch (c.unicode()) {
-    case u'ç': return u'c';
-    case u'ğ': return u'g';
-    case u'ı': return u'i';
-    case u'ö': return u'o';
-    case u'ş': return u's';
-    case u'ü': return u'u';
-    case u'â': return u'a';
-    case u'î': return u'i';
-    case u'û': return u'u';
-    default: return c;
-  }
-}
-
 }  // namespace
 
 int FeedList::feedCount() const {
@@ -179,18 +165,14 @@ QString slugOf(const QString& text) {
   QString out;
   out.reserve(text.size());
   bool dash = false;
-  for (QChar c : text) {
-    // Turkish lower case first: the dotted and dotless capitals have their own pairs.
-    if (c == u'I') c = u'ı';
-    else if (c == u'İ') c = u'i';
-    else c = c.toLower();
-    c = foldTurkish(c);
+  // Small letters by the Turkish rules, Turkish letters as ASCII, accents dropped.
+  for (const QChar c : turkishAsciiFold(text)) {
     if (c.isLetterOrNumber()) {
       if (dash && !out.isEmpty()) out += u'-';
       dash = false;
       out += c;
     } else if (c.isMark()) {
-      // a combining dot or accent (a decomposed İ, say) adds nothing to the slug
+      // a mark the fold kept (a spacing one) adds nothing to the slug
     } else {
       dash = true;
     }

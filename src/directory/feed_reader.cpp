@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/turkish_text.h"
 #include "core/xml_load.h"
 #include "directory/directory_reasons.h"
 #include "core/html_entities.h"
@@ -174,8 +175,7 @@ int monthOf(const QString& name) {
                                             u"jul", u"aug", u"sep", u"oct", u"nov", u"dec"};
   static const char16_t* const turkish[] = {u"oca", u"şub", u"mar", u"nis", u"may", u"haz",
                                             u"tem", u"ağu", u"eyl", u"eki", u"kas", u"ara"};
-  QString key;
-  for (QChar c : name.left(3)) key += (c == u'I') ? QChar(u'ı') : (c == u'İ') ? QChar(u'i') : c.toLower();
+  const QString key = turkishLower(QStringView(name).left(3));
   for (int m = 0; m < 12; ++m)
     if (key == QStringView(english[m]) || key == QStringView(turkish[m])) return m + 1;
   return 0;

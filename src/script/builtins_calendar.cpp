@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/turkish_text.h"
 #include "script/value.h"
 
 namespace turnavi::script::calendar {
@@ -400,12 +401,17 @@ struct Token {
   int digits = 0;
 };
 
+// Turkish names are compared in small letters by the Turkish rules ("KASIM" is
+// "kasım", "EKİM" is "ekim"), English ones by the usual rules ("APRIL" is "april").
+QString smallLetters(const QString& w, bool turkish) { return turkish ? turkishLower(w) : w.toLower(); }
+
 int monthFromWord(const QString& w) {
-  const QString lw = w.toLower();
-  if (lw.size() < 3) return 0;
+  if (w.size() < 3) return 0;
+  const QString small[2] = {smallLetters(w, false), smallLetters(w, true)};
   for (int m = 1; m <= 12; ++m) {
     for (bool tr : {false, true}) {
-      const QString name = monthName(m, false, tr).toLower();
+      const QString& lw = small[tr];
+      const QString name = smallLetters(monthName(m, false, tr), tr);
       if (name == lw || (name.startsWith(lw) && lw.size() >= 3)) return m;
     }
   }
@@ -413,10 +419,11 @@ int monthFromWord(const QString& w) {
 }
 
 bool isWeekdayWord(const QString& w) {
-  const QString lw = w.toLower();
+  const QString small[2] = {smallLetters(w, false), smallLetters(w, true)};
   for (int d = 1; d <= 7; ++d)
     for (bool tr : {false, true}) {
-      const QString name = weekdayName(d, false, tr).toLower();
+      const QString& lw = small[tr];
+      const QString name = smallLetters(weekdayName(d, false, tr), tr);
       if (name == lw || (lw.size() >= 3 && name.startsWith(lw))) return true;
     }
   return false;

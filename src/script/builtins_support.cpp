@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/turkish_text.h"
+
 namespace turnavi::script::support {
 
 CompareMode compareArg(std::span<Value> args, std::size_t i, CompareMode fallback) {
@@ -37,38 +39,9 @@ bool anyNull(std::span<Value> args, std::initializer_list<std::size_t> which) {
 
 // ---- code page ----
 
-namespace {
-// 0x80..0x9F of the Turkish code page; 0 marks an unassigned byte (it maps to the
-// control character of the same number, as the system's conversion does).
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0,      0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0,      0x0178};
-}  // namespace
+char16_t codePageChar(int byte) { return windows1254Char(static_cast<unsigned char>(byte)); }
 
-char16_t codePageChar(int byte) {
-  if (byte >= 0x80 && byte <= 0x9F) {
-    const char16_t c = kHigh[std::size_t(byte - 0x80)];
-    return c ? c : char16_t(byte);
-  }
-  switch (byte) {
-    case 0xD0: return 0x011E;  // Ğ
-    case 0xDD: return 0x0130;  // İ
-    case 0xDE: return 0x015E;  // Ş
-    case 0xF0: return 0x011F;  // ğ
-    case 0xFD: return 0x0131;  // ı
-    case 0xFE: return 0x015F;  // ş
-    default: return char16_t(byte);
-  }
-}
-
-int codePageByte(char16_t c) {
-  if (c < 0x80) return c;
-  for (int b = 0x80; b <= 0xFF; ++b)
-    if (codePageChar(b) == c) return b;
-  return -1;
-}
+int codePageByte(char16_t c) { return windows1254Byte(c); }
 
 // ---- numbers ----
 

@@ -1,9 +1,7 @@
 // ScriptRunner: WScript.Echo and file decoding for whole-script runs.
 #include "script/script_runner.h"
 
-#include <QStringDecoder>
-
-#include "core/text_files.h"
+#include "core/turkish_text.h"
 #include "script/host.h"
 
 namespace turnavi::script {
@@ -27,9 +25,9 @@ ScriptRunner::ScriptRunner(EchoSink echo) {
 ScriptStatus ScriptRunner::run(const QString& text) { return engine_.addCode(text); }
 
 QString ScriptRunner::decode(const QByteArray& bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(bytes);
-  if (utf8.hasError()) return decodeWindows1254(bytes);
+  QString text = decodeTurkishBytes(bytes);
+  // A second byte-order mark (a file saved twice with one) goes too: the script
+  // starts with its first statement.
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
   return text;
 }

@@ -10,6 +10,7 @@
 
 #include "core/program_data.h"
 #include "core/text_files.h"
+#include "core/turkish_text.h"
 #include "core/xml_load.h"
 #include "search/search_engines.h"
 #include "transfer/http_interface.h"

@@ -1,7 +1,6 @@
 // Result list rows built from hits, their sorting, merging and filtering.
 #include "search/result_row.h"
 
-#include <QCollator>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
@@ -9,6 +8,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/turkish_text.h"
 #include "search/script_library_object.h"
 #include "search/search_results.h"
 
@@ -44,20 +44,6 @@ QString resultRowCell(const ResultRow& row, int column) {
   }
 }
 
-namespace {
-
-QCollator& listCollator() {
-  // One collator per thread: building one is costly and they are not thread-safe.
-  thread_local QCollator collator = [] {
-    QCollator c(QLocale(QLocale::Turkish, QLocale::Turkey));
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    return c;
-  }();
-  return collator;
-}
-
-}  // namespace
-
 QVector<int> resultRowSortOrder(const QVector<ResultRow>& rows, int column, bool descending) {
   QVector<int> order(rows.size());
   std::iota(order.begin(), order.end(), 0);
@@ -69,8 +55,8 @@ QVector<int> resultRowSortOrder(const QVector<ResultRow>& rows, int column, bool
     return order;
   }
   // Sort keys once per row instead of collating at every comparison.
-  QCollator& collator = listCollator();
-  std::vector<QCollatorSortKey> keys;
+  const TurkishCollator& collator = turkishCollator();
+  std::vector<TurkishCollator::SortKey> keys;
   keys.reserve(static_cast<size_t>(rows.size()));
   for (const ResultRow& r : rows) keys.push_back(collator.sortKey(resultRowCell(r, column)));
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -96,7 +82,7 @@ qsizetype resultRowInsertPosition(const QVector<ResultRow>& sorted, const Result
     });
     return it - sorted.begin();
   }
-  QCollator& collator = listCollator();
+  const TurkishCollator& collator = turkishCollator();
   const QString cell = resultRowCell(row, column);
   const auto it = std::upper_bound(sorted.begin(), sorted.end(), cell, [&](const QString& c, const ResultRow& b) {
     const int r = collator.compare(c, resultRowCell(b, column));
@@ -215,25 +201,14 @@ QVector<ResultRow> mergeResultRows(const QVector<ResultRow>& hits, QVector<QVect
   return merged;
 }
 
-QString foldTurkish(const QString& text) {
-  QString out = text;
-  for (QChar& c : out) {
-    if (c == u'I')
-      c = QChar(0x0131);  // dotless small i
-    else if (c == QChar(0x0130))
-      c = u'i';
-  }
-  return out.toLower();
-}
-
 QString resultFilterText(const ResultRow& row) {
-  return foldTurkish((row.title.isEmpty() ? row.text : row.title) + QLatin1Char('\n') + row.url + QLatin1Char('\n') +
+  return turkishLower((row.title.isEmpty() ? row.text : row.title) + QLatin1Char('\n') + row.url + QLatin1Char('\n') +
                      row.description);
 }
 
 QStringList resultFilterWords(const QString& typed) {
   static const QRegularExpression blanks(QStringLiteral("\\s+"));
-  return foldTurkish(typed).split(blanks, Qt::SkipEmptyParts);
+  return turkishLower(typed).split(blanks, Qt::SkipEmptyParts);
 }
 
 bool resultFilterMatches(const QString& folded, const QStringList& words) {

@@ -74,11 +74,10 @@ int compareResultOrders(const QString& a, const QString& b);
 // positions in `hits` of each merged row's hits.
 QVector<ResultRow> mergeResultRows(const QVector<ResultRow>& hits, QVector<QVector<int>>* members = nullptr);
 
-// Folds text for the filter the Turkish way: "I" → "ı", "İ" → "i", then small letters.
-QString foldTurkish(const QString& text);
-// The text the filter searches in: title, address and description, folded.
+// The text the filter searches in: title, address and description in small letters by
+// the Turkish rules (turkishLower: "I" → "ı", "İ" → "i").
 QString resultFilterText(const ResultRow& row);
-// The words of a filter text, folded; blanks separate words.
+// The words of a filter text in small letters the same way; blanks separate words.
 QStringList resultFilterWords(const QString& typed);
 // True when `folded` (a resultFilterText) holds every word.
 bool resultFilterMatches(const QString& folded, const QStringList& words);

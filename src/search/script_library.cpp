@@ -5,6 +5,7 @@
 
 #include "core/program_data.h"
 #include "core/text_files.h"
+#include "core/turkish_text.h"
 
 namespace turnavi {
 
@@ -112,7 +113,7 @@ QString CScriptLib::ReadTextFileInside(const QString& folder, const QString& Fil
   FileReadProblem problem;
   const QByteArray bytes = ReadRegularFile(target, kMaxScriptFileBytes, &problem);
   if (problem != FileReadProblem::None) return QString();
-  return DecodeFileText(bytes);
+  return decodeTurkishBytes(bytes);
 }
 
 QString CScriptLib::NormalizeSpace(const QString& text) {

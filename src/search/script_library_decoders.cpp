@@ -4,9 +4,8 @@
 #include <QHash>
 
 #include "core/html_entities.h"
-#include "core/text_files.h"
+#include "core/turkish_text.h"
 #include "search/script_library.h"
-#include "transfer/body_decoding.h"
 
 namespace turnavi {
 
@@ -18,10 +17,6 @@ int hexValue(QChar c) {
   if (u >= 'a' && u <= 'f') return u - 'a' + 10;
   if (u >= 'A' && u <= 'F') return u - 'A' + 10;
   return -1;
-}
-
-QString bytesAsText(const QByteArray& bytes) {
-  return transfer::IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : decodeWindows1254(bytes);
 }
 
 void appendCodePoint(QString& out, char32_t code) {
@@ -64,7 +59,7 @@ QString CScriptLib::URLDecode(const QString& text) {
       i += 3;
     }
     if (!bytes.isEmpty()) {
-      out += bytesAsText(bytes);
+      out += decodeTurkishBytes(bytes);
       continue;
     }
     out += text[i];
@@ -144,7 +139,7 @@ QString CScriptLib::Base64UrlDecode(const QString& text) {
       QByteArray::fromBase64Encoding(ascii, QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals |
                                                 QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded) return QString();
-  return bytesAsText(*decoded);
+  return decodeTurkishBytes(*decoded);
 }
 
 }  // namespace turnavi

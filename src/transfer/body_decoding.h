@@ -1,7 +1,8 @@
 // Turns a response body into text: the charset of the Content-Type header, else the
 // charset the page names itself (meta tag or XML declaration), else UTF-8 when the
 // bytes are valid UTF-8, else UTF-8 with U+FFFD for each bad sequence when the well-
-// formed UTF-8 letters outnumber the bad bytes, else Windows-1254 (Turkish).
+// formed UTF-8 letters outnumber the bad bytes, else Windows-1254 (Turkish): the last
+// three steps are decodeTurkishBytes (core/turkish_text.h).
 #pragma once
 
 #include <QByteArray>
@@ -15,10 +16,6 @@ QString DecodeBody(const QByteArray& body, const QString& contentType);
 // names no other charset) comes back as it is, shared rather than copied, without the
 // detour through UTF-16; a leading byte-order mark is dropped as DecodeBody drops it.
 QByteArray DecodeBodyToUtf8(const QByteArray& body, const QString& contentType);
-
-// True when bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing
-// past U+10FFFF).
-bool IsValidUtf8(const QByteArray& bytes);
 
 // The charset named by a Content-Type value ("text/html; charset=iso-8859-9"), lower
 // case; empty when there is none.

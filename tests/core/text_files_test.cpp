@@ -1,4 +1,4 @@
-// Whole-file reading and writing, the Windows-1254 decoder and Turkish escaping.
+// Whole-file reading and writing.
 #include <gtest/gtest.h>
 
 #include "support/qstring_printer.h"
@@ -34,64 +34,6 @@ class TextFiles : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-TEST(EscapeTurkishChars, ReplacesTheWholeTableInOrder) {
-  struct Case {
-    const char* in;
-    const char* out;
-  };
-  const Case cases[] = {
-      {"Kayıt Sayısı", "Kay&#305;t Say&#305;s&#305;"},
-      {"Sözlük", "Sozl&#252;k"},
-      {"Tüm Türkiye", "T&#252;m T&#252;rkiye"},
-      {"Ä", "A"},
-      {"ğĞşŞİıçÇüÜ", "&#287;&#286;&#351;&#350;&#304;&#305;&#231;&#199;&#252;&#220;"},
-      {"öÖÓóô", "oOOoo"},
-      {"ûÛÚ", "&#251;&#219;&#219;"},
-      {"áâåà", "&#226;&#226;&#226;&#226;"},
-      {"ïÁÄÂîÎí", "&#238;&#194;A&#194;&#238;&#206;&#238;"},
-      {"éÊ’ÿ", "eE&#39;i"},
-      // Not in the table: kept, markup characters included.
-      {"<a href='x'>&amp; ñ ß É</a>", "<a href='x'>&amp; ñ ß É</a>"},
-      {"&#287;", "&#287;"},
-      {"<![CDATA[ Ara(\"ş\") ]]>", "<![CDATA[ Ara(\"&#351;\") ]]>"},
-      {"", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(EscapeTurkishChars(u8(c.in)), u8(c.out)) << c.in;
-}
-
-TEST(EscapeTurkishChars, IsIdempotent) {
-  const QString text = u8("Şişli'de güzel bir gün: ÖĞRENCİ ’ ÿ â");
-  const QString once = EscapeTurkishChars(text);
-  EXPECT_EQ(EscapeTurkishChars(once), once);
-  for (const QChar c : once) EXPECT_LT(c.unicode(), 128) << qPrintable(once);
-}
-
-TEST(EscapeTurkishCharsOutsideCData, KeepsEveryCdataSectionAsWritten) {
-  struct Case {
-    const char* text;
-    const char* escaped;
-  };
-  const Case cases[] = {
-      {"<e caption=\"Tüm Türkiye\"/>", "<e caption=\"T&#252;m T&#252;rkiye\"/>"},
-      {"<s><![CDATA[x = \"Açıklama:\"]]></s>", "<s><![CDATA[x = \"Açıklama:\"]]></s>"},
-      {"<a ş=\"ş\"><![CDATA[ş]]>ş<![CDATA[ğ]]>ğ</a>",
-       "<a &#351;=\"&#351;\"><![CDATA[ş]]>&#351;<![CDATA[ğ]]>&#287;</a>"},
-      {"<![CDATA[ö ]]]]>ö", "<![CDATA[ö ]]]]>o"},      // the section ends at the first "]]>"
-      {"ö<![CDATA[ö unterminated", "o<![CDATA[ö unterminated"},
-      {"<!-- ş -->ı", "<!-- &#351; -->&#305;"},        // comments are escaped like the rest
-      {"", ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(EscapeTurkishCharsOutsideCData(u8(c.text)), u8(c.escaped)) << c.text;
-  }
-}
-
-TEST(DecodeWindows1254, MapsTheTurkishLettersAndTheHighHalf) {
-  const QByteArray bytes("\xD0\xF0\xDD\xFD\xDE\xFE\xC7\xE7\xD6\xF6\xDC\xFC\x80\x92\x9F\xA0\xFF\x81\x41", 19);
-  EXPECT_EQ(decodeWindows1254(bytes), u8("ĞğİıŞşÇçÖöÜü€’Ÿ\u00A0ÿ\u0081A"));
-  EXPECT_EQ(decodeWindows1254(QByteArray()), QString());
-}
-
 TEST_F(TextFiles, ReadWholeFileDecodesUtf8ElseWindows1254) {
   putBytes(path("utf8.txt"), "Kay\xC4\xB1t\r\nSay\xC4\xB1s\xC4\xB1");
   EXPECT_EQ(ReadWholeFile(path("utf8.txt")), u8("Kayıt\r\nSayısı"));
@@ -105,6 +47,10 @@ TEST_F(TextFiles, ReadWholeFileDecodesUtf8ElseWindows1254) {
            "Kay\xFDt Say\xFDs\xFD \xDE"
            "EH\xDDR");  // not valid UTF-8
   EXPECT_EQ(ReadWholeFile(path("cp1254.txt")), u8("Kayıt Sayısı ŞEHİR"));
+
+  // A Windows-1254 file whose only high byte is its last one is not cut UTF-8.
+  putBytes(path("last.txt"), "GEN\xC7");
+  EXPECT_EQ(ReadWholeFile(path("last.txt")), u8("GENÇ"));
 }
 
 TEST_F(TextFiles, ReadWholeFileGivesEmptyTextForWhatItCannotRead) {

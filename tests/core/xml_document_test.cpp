@@ -3,7 +3,7 @@
 
 #include "support/qstring_printer.h"
 
-#include "core/text_files.h"
+#include "core/turkish_text.h"
 #include "core/xml_patterns.h"
 
 namespace turnavi {

@@ -215,6 +215,11 @@ TEST(Calendar, ParsesDatesAsPeopleWriteThem) {
       {"March 5, 2001 10:30 PM", false, "2001-03-05 22:30:00"},
       {"Monday, March 05, 2001", false, "2001-03-05 00:00:00"},
       {"5 Mart 2001", true, "2001-03-05 00:00:00"},
+      // Names in capitals, small letters by the Turkish rules (KASIM is kasım).
+      {"5 KASIM 2001", true, "2001-11-05 00:00:00"},
+      {"1 EKİM 2001", true, "2001-10-01 00:00:00"},
+      {"SALI, 3 ARALIK 2002", true, "2002-12-03 00:00:00"},
+      {"APRIL 5, 2001", false, "2001-04-05 00:00:00"},
       {"12:00:01 AM", false, "1899-12-30 00:00:01"},
       {"14:05", false, "1899-12-30 14:05:00"},
       {"3/5/45", false, "1945-03-05 00:00:00"},

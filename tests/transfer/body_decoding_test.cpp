@@ -41,6 +41,9 @@ TEST(DecodeBody, ChoosesTheCharsetInOrder) {
        word + QStringLiteral(" caf\u00C3\u00A9")},
       {"unknown charset name is ignored", utf8, "text/html; charset=x-nonsense", word},
       {"UTF-8 byte-order mark dropped", "\xEF\xBB\xBF" + utf8, "", word},
+      {"a Turkish code page letter at the very end", "GEN\xC7", "", QStringLiteral("GENÇ")},
+      {"declared UTF-8 cut at the end", "caf\xC3\xA9 \xC3", "text/html; charset=utf-8",
+       QStringLiteral("café \uFFFD")},
       {"empty", QByteArray(), "text/html", QString()},
   };
   for (const auto& c : cases) {
@@ -48,33 +51,6 @@ TEST(DecodeBody, ChoosesTheCharsetInOrder) {
     // The UTF-8 form gives the same text, whichever way it takes.
     EXPECT_EQ(DecodeBodyToUtf8(c.body, QString::fromLatin1(c.contentType)), c.expected.toUtf8()) << c.name;
   }
-}
-
-TEST(IsValidUtf8, AcceptsWellFormedUtf8Only) {
-  const QByteArray ascii(100, 'a');
-  const struct {
-    const char* name;
-    QByteArray bytes;
-    bool valid;
-  } cases[] = {
-      {"empty", QByteArray(), true},
-      {"ascii", ascii, true},
-      {"turkish letters", QStringLiteral("Ağaç şişe İğdır").toUtf8(), true},
-      {"four-byte character", "a\xF0\x9F\x98\x80" "b", true},
-      {"largest character", "\xF4\x8F\xBF\xBF", true},
-      {"windows-1254 letter", "a\xFD" "b", false},
-      {"lone continuation byte", "\x80", false},
-      {"overlong two bytes", "\xC0\xAF", false},
-      {"overlong three bytes", "\xE0\x80\xAF", false},
-      {"overlong four bytes", "\xF0\x80\x80\xAF", false},
-      {"surrogate", "\xED\xA0\x80", false},
-      {"past U+10FFFF", "\xF4\x90\x80\x80", false},
-      {"cut off at the end", ascii + "\xC4", false},
-      {"cut off three-byte form", ascii + "\xE2\x82", false},
-      {"bad byte after a long ascii run", ascii + "\xFF" + ascii, false},
-      {"second byte not a continuation", "\xC4\x41", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.name;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Every value the program keeps between runs: its section, key and default on read.
 // The store itself is SettingsStore (settings_store.h).
 //
-// Window measures are twips (1/1440 inch). Number values are kept as text written
-// with the user's locale (locale_number.h).
+// Window measures are twips (1/1440 inch). Number values are kept as text in one
+// form for every locale, "5997.9" (settings_number.h).
 #pragma once
 
 #include <QString>

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "core/locale_number.h"
+#include "core/settings_number.h"
 
 namespace turnavi {
 
@@ -69,11 +69,11 @@ void SettingsStore::write(const settings::TextKey& key, const QString& value) {
 double SettingsStore::readNumber(const settings::NumberKey& key, double defaultValue) const {
   const QVariant value = settings_->value(groupKey(str(key.section), str(key.key)));
   if (!value.isValid()) return defaultValue;
-  return parseLocaleNumber(asText(value)).value_or(defaultValue);
+  return parseSettingsNumber(asText(value)).value_or(defaultValue);
 }
 
 void SettingsStore::writeNumber(const settings::NumberKey& key, double value) {
-  write(str(key.section), str(key.key), formatLocaleNumber(value));
+  write(str(key.section), str(key.key), formatSettingsNumber(value));
 }
 
 void SettingsStore::sync() { settings_->sync(); }

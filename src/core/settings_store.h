@@ -45,11 +45,11 @@ class SettingsStore {
   QString read(const settings::TextKey& key) const;
   void write(const settings::TextKey& key, const QString& value);
 
-  // A number value read with the locale. A missing key gives `defaultValue`; so does a
-  // stored text that is not a number (a hand-edited or damaged file must not keep the
-  // program from starting).
+  // A number value (settings_number.h: "5997.9", or an earlier version's "5997,9"). A
+  // missing key gives `defaultValue`; so does a stored text that is not a number (a
+  // hand-edited or damaged file must not keep the program from starting).
   double readNumber(const settings::NumberKey& key, double defaultValue) const;
-  // Writes the number as single-precision text in the user's locale.
+  // Writes the number as single-precision text in one form for every locale ("5997.9").
   void writeNumber(const settings::NumberKey& key, double value);
 
   void sync();

@@ -1,12 +1,14 @@
-// The settings store, its key table and numbers kept with the locale.
+// The settings store, its key table and its numbers, the same under every locale.
 #include <gtest/gtest.h>
 
 #include "support/qstring_printer.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
-#include "core/locale_number.h"
+#include "core/settings_number.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
 
@@ -121,32 +123,142 @@ TEST_F(Settings, HandEditedListValueReadsAsText) {
   EXPECT_EQ(SettingsStore::atFile(iniPath()).read(settings::kEngines), u8("google,dmoz"));
 }
 
-TEST(LocaleNumber, WritesAndReadsWithTheLocaleConventions) {
-  const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-  const QLocale english(QLocale::English, QLocale::UnitedStates);
+TEST(SettingsNumber, WritesOneFormForEveryLocale) {
   struct Case {
     double value;
-    const QLocale* locale;
     const char* text;
   };
   const Case cases[] = {
-      {8400, &turkish, "8400"},       {2520.5, &turkish, "2520,5"}, {2520.5, &english, "2520.5"},
-      {1234567, &turkish, "1234567"}, {0.1, &english, "0.1"},       {-15, &english, "-15"},
+      {8400, "8400"}, {2520.5, "2520.5"}, {5997.9, "5997.9"}, {1234567, "1234567"},
+      {0.1, "0.1"},   {-15, "-15"},       {0, "0"},           {12345678, "1.234568e+07"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(formatLocaleNumber(c.value, *c.locale), u8(c.text));
-    const std::optional<double> back = parseLocaleNumber(u8(c.text), *c.locale);
-    ASSERT_TRUE(back.has_value()) << c.text;
-    EXPECT_FLOAT_EQ(static_cast<float>(*back), static_cast<float>(c.value));
+  const QLocale saved;
+  // Neither the default locale nor the system one changes the form.
+  for (const QLocale& locale : {QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::German), QLocale::c()}) {
+    QLocale::setDefault(locale);
+    for (const Case& c : cases) {
+      EXPECT_EQ(formatSettingsNumber(c.value), u8(c.text)) << c.text;
+      const std::optional<double> back = parseSettingsNumber(u8(c.text), locale);
+      ASSERT_TRUE(back.has_value()) << c.text;
+      EXPECT_FLOAT_EQ(static_cast<float>(*back), static_cast<float>(c.value));
+    }
+  }
+  QLocale::setDefault(saved);
+}
+
+TEST(SettingsNumber, ReadsWhatEarlierVersionsWroteUnderAnyLocale) {
+  const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+  const QLocale german(QLocale::German, QLocale::Germany);
+  const QLocale english(QLocale::English, QLocale::UnitedStates);
+  const QLocale c = QLocale::c();
+  struct Case {
+    const char* text;
+    double value;
+  };
+  // Written by earlier versions with the writer's locale: a decimal comma, or a dot.
+  const Case cases[] = {
+      {"5997,9", 5997.9}, {"2520,5", 2520.5}, {"-15,5", -15.5}, {" 0,25 ", 0.25},
+      {"1,234", 1.234},   {"2520.5", 2520.5}, {"8400", 8400},   {"-120", -120},
+  };
+  for (const QLocale* reader : {&turkish, &german, &english, &c}) {
+    for (const Case& k : cases) {
+      const std::optional<double> value = parseSettingsNumber(u8(k.text), *reader);
+      ASSERT_TRUE(value.has_value()) << k.text << " in " << reader->name().toStdString();
+      EXPECT_DOUBLE_EQ(*value, k.value) << k.text << " in " << reader->name().toStdString();
+    }
+  }
+  // Locales with signs of their own (digits, a minus), as earlier versions wrote them
+  // (no group separators): read while the user still has that locale.
+  const struct {
+    QLocale locale;
+    double value;
+  } own[] = {{QLocale(QLocale::Arabic, QLocale::Egypt), 2520.5}, {QLocale(QLocale::Swedish, QLocale::Sweden), -2520.5}};
+  for (auto [locale, value] : own) {
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString written = locale.toString(value, 'g', 7);
+    ASSERT_NE(written, QLocale::c().toString(value, 'g', 7));  // the locale does write other signs
+    EXPECT_DOUBLE_EQ(parseSettingsNumber(written, locale).value_or(0), value) << written.toStdString();
   }
 }
 
-TEST(LocaleNumber, RejectsWhatIsNotANumber) {
-  for (const char* text : {"", " ", "abc", "12px", "inf", "nan", "1,2,3,4", "--1"}) {
-    EXPECT_FALSE(parseLocaleNumber(u8(text), QLocale(QLocale::English)).has_value()) << text;
+TEST(SettingsNumber, RejectsWhatIsNotANumber) {
+  for (const char* text : {"", " ", "abc", "12px", "inf", "nan", "1,2,3,4", "--1", "1,5,", "1.5,2", ","}) {
+    for (const QLocale& reader : {QLocale(QLocale::English), QLocale(QLocale::Turkish), QLocale::c()})
+      EXPECT_FALSE(parseSettingsNumber(u8(text), reader).has_value()) << text << " in " << reader.name().toStdString();
   }
-  // A value written in another locale still reads through the C locale.
-  EXPECT_DOUBLE_EQ(parseLocaleNumber(u8("2520.5"), QLocale(QLocale::Turkish, QLocale::Turkey)).value_or(0), 2520.5);
+}
+
+// The settings file a program started under one locale writes, read by the program
+// started under another: real processes, each with the locale from its environment.
+// The child runs this suite's SettingsNumberChild test with TURNAVI_SETTINGS_CHILD set
+// to "write:<file>" or "read:<file>".
+const settings::NumberKey* const kChildKeys[] = {&settings::kBarLeft, &settings::kMainWidth, &settings::kMainLeft,
+                                                 &settings::kColumn1};
+const double kChildValues[] = {5997.9, 9645, -120, 2520.5};
+
+TEST(SettingsNumberChild, WritesOrReadsTheFileItIsGiven) {
+  const QString job = qEnvironmentVariable("TURNAVI_SETTINGS_CHILD");
+  if (job.isEmpty()) GTEST_SKIP() << "run by SettingsAcrossLocales in a child process";
+  const QString file = job.section(u':', 1);
+  if (job.startsWith(u"write:")) {
+    // The locale really is the one the parent asked for.
+    ASSERT_EQ(QLocale::system().decimalPoint(), qEnvironmentVariable("TURNAVI_DECIMAL_POINT"));
+    SettingsStore store = SettingsStore::atFile(file);
+    for (size_t i = 0; i < std::size(kChildKeys); ++i) store.writeNumber(*kChildKeys[i], kChildValues[i]);
+    store.sync();
+    return;
+  }
+  ASSERT_EQ(QLocale::system().decimalPoint(), qEnvironmentVariable("TURNAVI_DECIMAL_POINT"));
+  const SettingsStore store = SettingsStore::atFile(file);
+  for (size_t i = 0; i < std::size(kChildKeys); ++i)
+    EXPECT_FLOAT_EQ(static_cast<float>(store.readNumber(*kChildKeys[i], -1)), static_cast<float>(kChildValues[i]))
+        << QString::fromUtf16(kChildKeys[i]->key).toStdString();
+}
+
+class SettingsAcrossLocales : public Settings {
+ protected:
+  // Runs the child test under `locale`; true when it passed.
+  bool child(const QString& locale, const QString& decimalPoint, const QString& job) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    env.insert(QStringLiteral("TURNAVI_DECIMAL_POINT"), decimalPoint);
+    env.insert(QStringLiteral("TURNAVI_SETTINGS_CHILD"), job);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=SettingsNumberChild.*"), QStringLiteral("--gtest_brief=1")});
+    if (!process.waitForFinished(120000)) return false;
+    const bool passed = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!passed) ADD_FAILURE() << locale.toStdString() << ": " << process.readAll().toStdString();
+    return passed;
+  }
+};
+
+TEST_F(SettingsAcrossLocales, WrittenUnderTurkishReadUnderCGermanAndEnglish) {
+  ASSERT_TRUE(child(QStringLiteral("tr_TR.UTF-8"), QStringLiteral(","), QStringLiteral("write:") + iniPath()));
+  QFile file(iniPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray written = file.readAll();
+  EXPECT_TRUE(written.contains("Barleft=5997.9")) << written.toStdString();
+  EXPECT_FALSE(written.contains(',')) << written.toStdString();
+  file.close();
+
+  // An earlier version's file, written under a Turkish locale.
+  const QString old = dir_.filePath(QStringLiteral("old.conf"));
+  QFile oldFile(old);
+  ASSERT_TRUE(oldFile.open(QIODevice::WriteOnly));
+  oldFile.write("[DeskTop]\nBarleft=\"5997,9\"\nMainWidth=9645\nMainLeft=-120\n[Results]\ncolumn1=\"2520,5\"\n");
+  oldFile.close();
+
+  const struct {
+    const char* locale;
+    const char* decimalPoint;
+  } readers[] = {{"C", "."}, {"de_DE.UTF-8", ","}, {"en_US.UTF-8", "."}};
+  for (const auto& r : readers) {
+    EXPECT_TRUE(child(u8(r.locale), u8(r.decimalPoint), QStringLiteral("read:") + iniPath())) << r.locale;
+    EXPECT_TRUE(child(u8(r.locale), u8(r.decimalPoint), QStringLiteral("read:") + old)) << r.locale << " (old file)";
+  }
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ void BM_FeedsToTree(benchmark::State& state) {
       state.SkipWithError("feeds failed");
       break;
     }
-    auto doc = DirectoryDocument::fromUtf8(loader.document());
+    const auto doc = loader.directory();
     auto tree = BuildGazetelerTree(*doc, FavoriteLists{});
     items = doc->itemCount();
     benchmark::DoNotOptimize(tree->nodeCount());
@@ -155,6 +155,25 @@ void BM_ReadAndWrite(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFeeds * bodies().feeds[0].size());
 }
 BENCHMARK(BM_ReadAndWrite)->Unit(benchmark::kMillisecond);
+
+// The read feeds to the tree: the directory filled in memory (arg 0), or written as a
+// document and parsed again (arg 1), the way the feed path went before.
+void BM_FeedsToTreeInMemory(benchmark::State& state) {
+  const FeedList list = readFeedList(bodies().list, QUrl(QStringLiteral("http://127.0.0.1:1/feeds.opml")));
+  const auto feeds = feedsOf(list);
+  std::vector<FeedContent> contents;
+  for (size_t i = 0; i < feeds.size(); ++i)
+    contents.push_back(
+        readFeed(bodies().feeds[i], QStringLiteral("text/xml; charset=utf-8"), feeds[i]->url, kItems));
+  const bool throughDocument = state.range(0) != 0;
+  for (auto _ : state) {
+    const auto doc = throughDocument ? DirectoryDocument::fromUtf8(buildFeedDirectory(list, contents))
+                                     : feedDirectory(list, contents);
+    auto tree = BuildGazetelerTree(*doc, FavoriteLists{});
+    benchmark::DoNotOptimize(tree->nodeCount());
+  }
+}
+BENCHMARK(BM_FeedsToTreeInMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

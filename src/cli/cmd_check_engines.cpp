@@ -11,15 +11,16 @@
 // feed list, with its own statuses), status is ok / blocked / no hits / error, count the
 // hits found, and detail the engine's own status text.
 // Exit status: 0 every check ok, 1 some check not ok, 2 bad usage.
-#include <QCoreApplication>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "cli/cli_engines.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/search_runner.h"
 #include "search/search_engines.h"
 #include "search/search_session.h"
 #include "transfer/transfer_channels.h"
@@ -75,73 +76,47 @@ struct CheckOptions {
   double timeoutSeconds = 60;
   QStringList enginesFiles;
   QString fixtureServer;
-  bool help = false;
 };
 
-QString parseCheckOptions(const QStringList& args, CheckOptions& o) {
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    QString name = args.at(i);
-    QString value;
-    bool inlineValue = false;
-    if (name == QLatin1String("-h") || name == QLatin1String("--help")) {
-      o.help = true;
-      continue;
-    }
-    if (const qsizetype eq = name.indexOf(QLatin1Char('=')); name.startsWith(QLatin1String("--")) && eq > 0) {
-      value = name.mid(eq + 1);
-      name = name.left(eq);
-      inlineValue = true;
-    }
-    static const QStringList withValue = {QStringLiteral("--engines"), QStringLiteral("--query"),
-                                          QStringLiteral("--timeout"), QStringLiteral("--engines-file"),
-                                          QStringLiteral("--fixture-server")};
-    if (!withValue.contains(name)) return QStringLiteral("unknown argument '%1'").arg(args.at(i));
-    if (!inlineValue) {
-      if (i + 1 >= args.size()) return QStringLiteral("option '%1' needs a value").arg(name);
-      value = args.at(++i);
-    }
-    if (name == QLatin1String("--engines")) {
-      for (const QString& e : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) o.engines << e.trimmed();
-      if (o.engines.isEmpty()) return QStringLiteral("--engines needs at least one engine name");
-    } else if (name == QLatin1String("--query")) {
-      o.query = value;
-      if (o.query.trimmed().isEmpty()) return QStringLiteral("--query needs a text");
-    } else if (name == QLatin1String("--timeout")) {
-      bool ok = false;
-      o.timeoutSeconds = value.toDouble(&ok);
-      if (!ok || o.timeoutSeconds <= 0)
-        return QStringLiteral("--timeout needs a number of seconds above 0, not '%1'").arg(value);
-    } else if (name == QLatin1String("--engines-file")) {
-      o.enginesFiles << value;
-    } else {
-      o.fixtureServer = value;
-    }
+// Parses the arguments into o; the exit status when the command ends here (help
+// shown, or bad usage told).
+std::optional<int> parseCheckOptions(const QStringList& args, CheckOptions& o) {
+  CommandLine line(QStringLiteral("check-engines"), kCheckUsage);
+  for (const char* name : {"engines", "query", "timeout", "engines-file", "fixture-server"})
+    line.addValueOption({QString::fromLatin1(name)}, QStringLiteral("VALUE"), QStringLiteral("a value"));
+  if (const auto code = line.parse(args)) return code;
+  const QCommandLineParser& p = line.parser();
+  if (!p.positionalArguments().isEmpty())
+    return line.usageError(QStringLiteral("unexpected argument '%1'").arg(p.positionalArguments().first()));
+  o.enginesFiles = p.values(QStringLiteral("engines-file"));
+  o.fixtureServer = p.value(QStringLiteral("fixture-server"));
+  // Each --engines adds its names.
+  for (const QString& value : p.values(QStringLiteral("engines"))) {
+    for (const QString& e : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) o.engines << e.trimmed();
+    if (o.engines.isEmpty()) return line.usageError(QStringLiteral("--engines needs at least one engine name"));
   }
-  return QString();
+  if (p.isSet(QStringLiteral("query"))) {
+    o.query = p.value(QStringLiteral("query"));
+    if (o.query.trimmed().isEmpty()) return line.usageError(QStringLiteral("--query needs a text"));
+  }
+  if (p.isSet(QStringLiteral("timeout"))) {
+    const QString value = p.value(QStringLiteral("timeout"));
+    bool ok = false;
+    o.timeoutSeconds = value.toDouble(&ok);
+    if (!ok || o.timeoutSeconds <= 0)
+      return line.usageError(QStringLiteral("--timeout needs a number of seconds above 0, not '%1'").arg(value));
+  }
+  return std::nullopt;
 }
 
 // The engines' lines: one search over every engine to check, then each engine's ending.
 std::vector<CheckLine> checkEngines(SearchEngineModel& engines, const QStringList& names, const CheckOptions& o) {
   SearchSession session(engines);
-  bool ended = false;
-  QObject::connect(&session, &SearchSession::finished, [&](const QVector<ResultRow>&) {
-    ended = true;
-    QCoreApplication::exit(0);
-  });
-  QTimer timeout;
-  timeout.setSingleShot(true);
-  QObject::connect(&timeout, &QTimer::timeout, [&] { session.exitSearch(); });
   SearchRequest request;
   request.text = o.query;
   request.hitsPerEngine = 10;
   request.engines = names;
-  // No script runs past the time limit (the timer cannot fire while one runs).
-  const auto limit = std::chrono::milliseconds(static_cast<qint64>(o.timeoutSeconds * 1000));
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (const auto& engine : engines.engines()) engine->SetDeadline(deadline);
-  timeout.start(limit);
-  session.start(request);
-  if (!ended) QCoreApplication::exec();
+  runSearchSession(session, engines, request, std::chrono::milliseconds(static_cast<qint64>(o.timeoutSeconds * 1000)));
 
   std::vector<CheckLine> lines;
   const QVector<EngineFigures> figures = session.currentFigures();
@@ -172,11 +147,7 @@ std::vector<CheckLine> checkEngines(SearchEngineModel& engines, const QStringLis
 int runCheckEngines(const QStringList& args) {
   const QString command = QStringLiteral("turnavi-cli check-engines");
   CheckOptions o;
-  if (const QString problem = parseCheckOptions(args, o); !problem.isEmpty()) return UsageError(command, problem);
-  if (o.help) {
-    std::fputs(kCheckUsage, stdout);
-    return 0;
-  }
+  if (const auto code = parseCheckOptions(args, o)) return *code;
   transfer::TransferChannels channels;
   if (!o.fixtureServer.isEmpty() && !RouteToFixtureServer(command, o.fixtureServer, channels)) return 2;
   // Without files: the pack and the user's own engines. The services of the ten classic

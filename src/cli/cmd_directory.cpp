@@ -1,28 +1,27 @@
 // turnavi-cli directory: builds the newspapers tree from a directory document (a
 // file, or a URL fetched on the directory channel) exactly as the window does, and
 // prints it depth-first, one node per line.
-#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
-#include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
+#include <functional>
+#include <memory>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/feeds_build.h"
 #include "core/bulk_heap.h"
 #include "core/settings_store.h"
 #include "directory/cgazeteler.h"
 #include "directory/directory_build.h"
 #include "directory/directory_document.h"
 #include "directory/favorites.h"
+#include "directory/feed_list_source.h"
 #include "directory/tree_listing.h"
 #include "transfer/body_decoding.h"
-#include "transfer/http_interface.h"
-#include "transfer/transfer_channel.h"
 #include "transfer/transfer_channels.h"
-#include "transfer/transfer_texts.h"
 
 namespace turnavi::cli {
 
@@ -49,41 +48,6 @@ const char* const kUsage =
     "                            tree is built from the rest\n"
     "Without an option the stored favourites are used.\n";
 
-// Receives the one download of the command on the directory channel.
-class FetchClient : public transfer::HTTPInterface {
- public:
-  bool done = false;
-  bool ok = false;
-  QString contentType;
-  QString error;
-
-  void DataReady(const QString& /*data*/) override {
-    // An error page is a completed transfer, not a directory. The body is taken from
-    // the channel as bytes (RawBody), the decoded text is not needed.
-    error = directory::CGazeteler::HttpStatusFailureText(channel_ ? channel_->HttpStatus() : 0);
-    ok = error.isEmpty();
-    if (ok && channel_) contentType = channel_->ContentType();
-    finish();
-  }
-  void StateChanged(int /*state*/) override {}
-  void Error(int responseCode, const QString& /*responseInfo*/) override {
-    error = transfer::TransferFailureReason(responseCode);
-    finish();
-  }
-  void SetNetObject(transfer::TransferChannel* obj) override {
-    channel_ = obj;
-    transfer::RegisterNetObject(this, transfer::kDirectoryClientName, obj);
-  }
-
- private:
-  transfer::TransferChannel* channel_ = nullptr;
-
-  void finish() {
-    done = true;
-    QCoreApplication::exit(0);
-  }
-};
-
 // About how much memory building the tree takes per byte of the document: its text,
 // the index and the nodes with their texts.
 constexpr size_t kBuildBytesPerDocumentByte = 8;
@@ -95,77 +59,83 @@ bool isUrl(const QString& arg) {
          arg.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
+// Runs the source to its end: the directory, or null and the reason.
+std::shared_ptr<const directory::DirectoryDocument> fetch(directory::DirectorySource& source, QString& reason,
+                                                          const std::function<void()>& onPreparing = {}) {
+  std::shared_ptr<const directory::DirectoryDocument> result;
+  QEventLoop loop;
+  QObject::connect(&source, &directory::DirectorySource::preparing, &loop, [&] {
+    if (onPreparing) onPreparing();
+  });
+  QObject::connect(&source, &directory::DirectorySource::finished, &loop,
+                   [&](std::shared_ptr<const directory::DirectoryDocument> directory) {
+                     result = std::move(directory);
+                     loop.quit();
+                   });
+  QObject::connect(&source, &directory::DirectorySource::failed, &loop, [&](const QString& why) {
+    reason = why;
+    loop.quit();
+  });
+  source.start();
+  loop.exec();
+  return result;
+}
+
 }  // namespace
 
 int runDirectory(const QStringList& args) {
-  std::optional<QString> sources;
-  std::optional<QString> authors;
-  QString source;
-  bool feeds = false;
+  CommandLine line(QStringLiteral("directory"), kUsage);
+  line.addValueOption({QStringLiteral("favorite-sources")}, QStringLiteral("LIST"), QStringLiteral("a list"));
+  line.addValueOption({QStringLiteral("favorite-authors")}, QStringLiteral("LIST"), QStringLiteral("a list"));
+  line.addValueOption({QStringLiteral("timeout")}, QStringLiteral("S"), QStringLiteral("a number of seconds above 0"));
+  line.addFlag({QStringLiteral("feeds")});
+  if (const auto code = line.parse(args)) return *code;
+  const QCommandLineParser& p = line.parser();
+  const QStringList positional = p.positionalArguments();
+  if (positional.isEmpty()) return line.usageOnly();
+  if (positional.size() > 1) return line.usageError(QStringLiteral("unexpected argument '%1'").arg(positional[1]));
+  const QString source = positional.first();
+  const bool feeds = p.isSet(QStringLiteral("feeds"));
   double timeoutSeconds = kDefaultTimeoutSeconds;
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString& a = args[i];
-    if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (a == QLatin1String("--favorite-sources") || a == QLatin1String("--favorite-authors")) {
-      if (i + 1 >= args.size()) {
-        std::fprintf(stderr, "turnavi-cli directory: %s needs a list\n\n%s", qUtf8Printable(a), kUsage);
-        return 2;
-      }
-      (a == QLatin1String("--favorite-sources") ? sources : authors) = args[++i];
-      continue;
-    }
-    if (a == QLatin1String("--timeout")) {
-      bool ok = false;
-      if (i + 1 < args.size()) timeoutSeconds = args[++i].toDouble(&ok);
-      if (!ok || timeoutSeconds <= 0 || timeoutSeconds > 86400) {
-        std::fprintf(stderr, "turnavi-cli directory: --timeout needs a number of seconds above 0\n\n%s", kUsage);
-        return 2;
-      }
-      continue;
-    }
-    if (a == QLatin1String("--feeds")) {
-      feeds = true;
-      continue;
-    }
-    if (a.startsWith(QLatin1String("--")) || !source.isEmpty()) {
-      std::fprintf(stderr, "turnavi-cli directory: unexpected argument '%s'\n\n%s", qUtf8Printable(a), kUsage);
-      return 2;
-    }
-    source = a;
-  }
-  if (source.isEmpty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
+  if (p.isSet(QStringLiteral("timeout"))) {
+    bool ok = false;
+    timeoutSeconds = p.value(QStringLiteral("timeout")).toDouble(&ok);
+    if (!ok || timeoutSeconds <= 0 || timeoutSeconds > 86400)
+      return line.usageError(QStringLiteral("--timeout needs a number of seconds above 0"));
   }
 
   const int timeoutMs = static_cast<int>(timeoutSeconds * 1000);
-  QByteArray page;  // the document as UTF-8
+  std::shared_ptr<const directory::DirectoryDocument> doc;
   if (feeds) {
-    FeedsBuild built = buildFromFeeds(source, "directory", false, timeoutMs);
-    if (!built.ok) {
-      std::fprintf(stderr, "turnavi-cli directory: %s\n", qUtf8Printable(built.error));
+    transfer::TransferChannels channels;
+    directory::FeedListSource feedList(channels.Manager(), source);
+    feedList.loader().setDeadlines(std::min(timeoutMs, directory::FeedDirectoryLoader::kDefaultFeedDeadlineMs),
+                                   timeoutMs);
+    QString reason;
+    doc = fetch(feedList, reason);
+    // The feeds that gave nothing are named whatever the ending; the tree is built
+    // from the rest.
+    for (const QString& failure : feedList.loader().failures())
+      std::fprintf(stderr, "turnavi-cli directory: %s\n", qUtf8Printable(failure));
+    if (!doc) {
+      std::fprintf(stderr, "turnavi-cli directory: %s\n", qUtf8Printable(reason));
       return 1;
     }
-    page = std::move(built.document);
   } else if (isUrl(source)) {
     transfer::TransferChannels channels;
-    FetchClient client;
+    directory::CGazeteler server(source);
     transfer::TransferChannel* channel = channels.InetPool(0);
-    client.SetNetObject(channel);
-    // The same size limit as the window's directory client.
-    channel->SetMaxBodyBytes(directory::CGazeteler::kMaxDocumentBytes);
+    server.SetNetObject(channel);
+    server.setReadOnCallingThread(true);
     channel->SetTotalTimeoutMs(timeoutMs);
-    channel->Execute(source, QStringLiteral("GET"));
-    while (!client.done) QCoreApplication::exec();
-    if (!client.ok) {
-      std::fprintf(stderr, "turnavi-cli directory: %s: %s\n", qUtf8Printable(source), qUtf8Printable(client.error));
+    QString reason;
+    doc = fetch(server, reason, [&] {
+      PrepareHeapForBulkBuild(kBuildBytesPerDocumentByte * static_cast<size_t>(channel->RawBody().size()));
+    });
+    if (!doc) {
+      std::fprintf(stderr, "turnavi-cli directory: %s: %s\n", qUtf8Printable(source), qUtf8Printable(reason));
       return 1;
     }
-    PrepareHeapForBulkBuild(kBuildBytesPerDocumentByte * static_cast<size_t>(channel->RawBody().size()));
-    page = transfer::DecodeBodyToUtf8(channel->RawBody(), client.contentType);
   } else {
     QFile f(source);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -175,20 +145,21 @@ int runDirectory(const QStringList& args) {
     }
     PrepareHeapForBulkBuild(kBuildBytesPerDocumentByte * static_cast<size_t>(f.size()));
     // The same decoding a downloaded document gets.
-    page = transfer::DecodeBodyToUtf8(f.readAll(), QString());
+    doc = directory::DirectoryDocument::fromUtf8(transfer::DecodeBodyToUtf8(f.readAll(), QString()));
+    if (!doc->isDirectory()) {
+      std::fprintf(stderr, "turnavi-cli directory: %s: %s\n", qUtf8Printable(source),
+                   qUtf8Printable(directory::DirectorySource::kNotADirectoryText));
+      return 1;
+    }
   }
 
   directory::FavoriteLists favorites;
+  const bool sources = p.isSet(QStringLiteral("favorite-sources"));
+  const bool authors = p.isSet(QStringLiteral("favorite-authors"));
   if (!sources || !authors) favorites = directory::readFavoriteLists(SettingsStore());
-  if (sources) favorites.sources = *sources;
-  if (authors) favorites.authers = *authors;
+  if (sources) favorites.sources = p.value(QStringLiteral("favorite-sources"));
+  if (authors) favorites.authers = p.value(QStringLiteral("favorite-authors"));
 
-  const auto doc = directory::DirectoryDocument::fromUtf8(std::move(page));
-  if (!doc->isDirectory()) {
-    std::fprintf(stderr, "turnavi-cli directory: %s: %s\n", qUtf8Printable(source),
-                 qUtf8Printable(directory::CGazeteler::kNotADirectoryText));
-    return 1;
-  }
   const auto tree = directory::BuildGazetelerTree(*doc, favorites);
   directory::writeTreeListing(*tree, [](const char* data, size_t size) { std::fwrite(data, 1, size, stdout); });
   // The command ends here: the process exits without taking the tree and the

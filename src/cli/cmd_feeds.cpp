@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/feeds_build.h"
 
@@ -26,37 +27,16 @@ const char* const kUsage =
 }  // namespace
 
 int runFeeds2Directory(const QStringList& args) {
-  QString list;
-  QString output;
-  bool report = false;
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString& a = args[i];
-    if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (a == QLatin1String("--report")) {
-      report = true;
-      continue;
-    }
-    if (a == QLatin1String("-o")) {
-      if (i + 1 >= args.size()) {
-        std::fprintf(stderr, "turnavi-cli feeds2directory: -o needs a file\n\n%s", kUsage);
-        return 2;
-      }
-      output = args[++i];
-      continue;
-    }
-    if (a.startsWith(QLatin1Char('-')) || !list.isEmpty()) {
-      std::fprintf(stderr, "turnavi-cli feeds2directory: unexpected argument '%s'\n\n%s", qUtf8Printable(a), kUsage);
-      return 2;
-    }
-    list = a;
-  }
-  if (list.isEmpty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  CommandLine line(QStringLiteral("feeds2directory"), kUsage);
+  line.addValueOption({QStringLiteral("o")}, QStringLiteral("OUTPUT"), QStringLiteral("a file"));
+  line.addFlag({QStringLiteral("report")});
+  if (const auto code = line.parse(args)) return *code;
+  const QStringList positional = line.parser().positionalArguments();
+  if (positional.isEmpty()) return line.usageOnly();
+  if (positional.size() > 1) return line.usageError(QStringLiteral("unexpected argument '%1'").arg(positional[1]));
+  const QString list = positional.first();
+  const QString output = line.parser().value(QStringLiteral("o"));
+  const bool report = line.parser().isSet(QStringLiteral("report"));
   const FeedsBuild built = buildFromFeeds(list, "feeds2directory", report);
   if (report && !built.report.isEmpty()) {
     const QByteArray text = built.report.join(u'\n').toUtf8() + '\n';

@@ -16,21 +16,18 @@
 // printed), 4 no engine could run (every engine asked failed), 2 bad usage or an
 // unknown engine, 3 the time-out ended the search, 130 interrupted (Ctrl-C); in the
 // last two cases every channel is cancelled and the rows that arrived are still printed.
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSocketNotifier>
-#include <QTimer>
 
-#include <sys/socket.h>
-#include <unistd.h>
-#include <csignal>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "cli/cli_engines.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/search_runner.h"
 #include "search/engine_loader.h"
 #include "search/result_model.h"
 #include "search/search_engines.h"
@@ -82,86 +79,57 @@ struct Options {
   QString fixtureServer;
   double timeoutSeconds = 60;
   QStringList query;
-  bool help = false;
   bool merge = false;
 };
 
-// Parses the arguments; an error message on bad usage, the empty text otherwise.
-QString parseOptions(const QStringList& args, Options& o) {
-  bool onlyWords = false;
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString& a = args.at(i);
-    if (onlyWords || !a.startsWith(QLatin1String("--")) || a == QLatin1String("--")) {
-      if (a == QLatin1String("--") && !onlyWords) {
-        onlyWords = true;
-        continue;
-      }
-      if (!onlyWords && a == QLatin1String("-h")) {
-        o.help = true;
-        continue;
-      }
-      o.query << a;
-      continue;
-    }
-    QString name = a;
-    QString value;
-    bool inlineValue = false;
-    if (const qsizetype eq = a.indexOf(QLatin1Char('=')); eq > 0) {
-      name = a.left(eq);
-      value = a.mid(eq + 1);
-      inlineValue = true;
-    }
-    if (name == QLatin1String("--help")) {
-      o.help = true;
-      continue;
-    }
-    if (name == QLatin1String("--merge")) {
-      if (inlineValue) return QStringLiteral("option '--merge' takes no value");
-      o.merge = true;
-      continue;
-    }
-    static const QStringList withValue = {QStringLiteral("--engines"),      QStringLiteral("--max"),
-                                          QStringLiteral("--mode"),         QStringLiteral("--format"),
-                                          QStringLiteral("--engines-file"), QStringLiteral("--timeout"),
-                                          QStringLiteral("--fixture-server")};
-    if (!withValue.contains(name)) return QStringLiteral("unknown option '%1'").arg(a);
-    if (!inlineValue) {
-      if (i + 1 >= args.size()) return QStringLiteral("option '%1' needs a value").arg(name);
-      value = args.at(++i);
-    }
-    if (name == QLatin1String("--engines")) {
-      o.engines.clear();
-      for (const QString& e : value.split(QLatin1Char(','))) {
-        if (!e.trimmed().isEmpty()) o.engines << e.trimmed();
-      }
-      if (o.engines.isEmpty()) return QStringLiteral("no engine chosen: --engines needs at least one engine name");
-    } else if (name == QLatin1String("--max")) {
-      bool ok = false;
-      o.max = value.toInt(&ok);
-      if (!ok || o.max < 1) return QStringLiteral("--max needs a whole number of 1 or more, not '%1'").arg(value);
-    } else if (name == QLatin1String("--mode")) {
-      o.mode = value.toUpper();
-      if (o.mode != QLatin1String("AND") && o.mode != QLatin1String("OR")) {
-        return QStringLiteral("--mode is AND or OR, not '%1'").arg(value);
-      }
-    } else if (name == QLatin1String("--format")) {
-      o.format = value.toLower();
-      if (o.format != QLatin1String("tsv") && o.format != QLatin1String("csv") && o.format != QLatin1String("json")) {
-        return QStringLiteral("--format is tsv, csv or json, not '%1'").arg(value);
-      }
-    } else if (name == QLatin1String("--engines-file")) {
-      o.enginesFiles << value;
-    } else if (name == QLatin1String("--fixture-server")) {
-      o.fixtureServer = value;
-    } else if (name == QLatin1String("--timeout")) {
-      bool ok = false;
-      o.timeoutSeconds = value.toDouble(&ok);
-      if (!ok || o.timeoutSeconds <= 0)
-        return QStringLiteral("--timeout needs a number of seconds above 0, not '%1'").arg(value);
-    }
+// Parses the arguments into o; the exit status when the command ends here (help
+// shown, or bad usage told).
+std::optional<int> parseOptions(const QStringList& args, Options& o) {
+  CommandLine line(QStringLiteral("search"), kSearchUsage);
+  line.setDashWordsArePositional();
+  for (const char* name : {"engines", "max", "mode", "format", "engines-file", "timeout", "fixture-server"})
+    line.addValueOption({QString::fromLatin1(name)}, QStringLiteral("VALUE"), QStringLiteral("a value"));
+  line.addFlag({QStringLiteral("merge")});
+  if (const auto code = line.parse(args)) return code;
+  const QCommandLineParser& p = line.parser();
+  o.merge = p.isSet(QStringLiteral("merge"));
+  o.enginesFiles = p.values(QStringLiteral("engines-file"));
+  o.fixtureServer = p.value(QStringLiteral("fixture-server"));
+  o.query = p.positionalArguments();
+  if (p.isSet(QStringLiteral("engines"))) {
+    for (const QString& e : p.value(QStringLiteral("engines")).split(QLatin1Char(',')))
+      if (!e.trimmed().isEmpty()) o.engines << e.trimmed();
+    if (o.engines.isEmpty())
+      return line.usageError(QStringLiteral("no engine chosen: --engines needs at least one engine name"));
   }
-  if (!o.help && o.query.isEmpty()) return QStringLiteral("no query given");
-  return QString();
+  if (p.isSet(QStringLiteral("max"))) {
+    const QString value = p.value(QStringLiteral("max"));
+    bool ok = false;
+    o.max = value.toInt(&ok);
+    if (!ok || o.max < 1)
+      return line.usageError(QStringLiteral("--max needs a whole number of 1 or more, not '%1'").arg(value));
+  }
+  if (p.isSet(QStringLiteral("mode"))) {
+    const QString value = p.value(QStringLiteral("mode"));
+    o.mode = value.toUpper();
+    if (o.mode != QLatin1String("AND") && o.mode != QLatin1String("OR"))
+      return line.usageError(QStringLiteral("--mode is AND or OR, not '%1'").arg(value));
+  }
+  if (p.isSet(QStringLiteral("format"))) {
+    const QString value = p.value(QStringLiteral("format"));
+    o.format = value.toLower();
+    if (o.format != QLatin1String("tsv") && o.format != QLatin1String("csv") && o.format != QLatin1String("json"))
+      return line.usageError(QStringLiteral("--format is tsv, csv or json, not '%1'").arg(value));
+  }
+  if (p.isSet(QStringLiteral("timeout"))) {
+    const QString value = p.value(QStringLiteral("timeout"));
+    bool ok = false;
+    o.timeoutSeconds = value.toDouble(&ok);
+    if (!ok || o.timeoutSeconds <= 0)
+      return line.usageError(QStringLiteral("--timeout needs a number of seconds above 0, not '%1'").arg(value));
+  }
+  if (o.query.isEmpty()) return line.usageError(QStringLiteral("no query given"));
+  return std::nullopt;
 }
 
 QString tsvField(QString s) {
@@ -222,25 +190,11 @@ QString formatRows(const QVector<ResultRow>& rows, const QString& format, const 
   return out;
 }
 
-// Ctrl-C: the handler only writes a byte; the event loop reads it and ends the search.
-int gSignalFds[2] = {-1, -1};
-
-void onInterrupt(int) {
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t n = ::write(gSignalFds[0], &byte, 1);
-}
-
 }  // namespace
 
 int runSearch(const QStringList& args) {
   Options o;
-  if (const QString problem = parseOptions(args, o); !problem.isEmpty()) {
-    return UsageError(QStringLiteral("turnavi-cli search"), problem);
-  }
-  if (o.help) {
-    std::fputs(kSearchUsage, stdout);
-    return 0;
-  }
+  if (const auto code = parseOptions(args, o)) return *code;
 
   transfer::TransferChannels channels;
   if (!o.fixtureServer.isEmpty() && !RouteToFixtureServer(QStringLiteral("turnavi-cli search"), o.fixtureServer, channels)) {
@@ -265,39 +219,6 @@ int runSearch(const QStringList& args) {
     PrintErr(QStringLiteral("turnavi-cli search: no engine chosen; name the engines to ask with --engines"));
     return 2;
   }
-  int exitCode = 0;
-  bool ended = false;
-  QObject::connect(&session, &SearchSession::finished, [&](const QVector<ResultRow>&) {
-    ended = true;
-    QCoreApplication::exit(0);
-  });
-
-  QTimer timeout;
-  timeout.setSingleShot(true);
-  timeout.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&timeout, &QTimer::timeout, [&] {
-    exitCode = 3;
-    session.exitSearch();
-  });
-
-  std::unique_ptr<QSocketNotifier> interrupt;
-  struct sigaction previous {};
-  bool handlerInstalled = false;
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalFds) == 0) {
-    interrupt = std::make_unique<QSocketNotifier>(gSignalFds[1], QSocketNotifier::Read);
-    QObject::connect(interrupt.get(), &QSocketNotifier::activated, [&] {
-      char byte = 0;
-      [[maybe_unused]] const ssize_t n = ::read(gSignalFds[1], &byte, 1);
-      exitCode = 130;
-      session.exitSearch();
-    });
-    struct sigaction sa {};
-    sa.sa_handler = onInterrupt;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    handlerInstalled = ::sigaction(SIGINT, &sa, &previous) == 0;
-  }
-
   // The result model's sort, as the window's list starts: row text, ascending.
   ResultModel& results = session.results();
   results.setSort(ResultTextColumn, false);
@@ -307,23 +228,9 @@ int runSearch(const QStringList& args) {
   request.hitsPerEngine = o.max;
   request.mode = o.mode;
   request.engines = engines.checkedNames();
-  // The timer cannot fire while a script runs on this thread: no script runs past the
-  // same moment, so a script that would not end gives way to the timer.
-  const auto limit = std::chrono::milliseconds(static_cast<qint64>(o.timeoutSeconds * 1000));
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (const auto& engine : engines.engines()) engine->SetDeadline(deadline);
-  timeout.start(limit);
-  session.start(request);
-  // Scripts stopped at the limit while the search started: it timed out.
-  if (ended && std::chrono::steady_clock::now() >= deadline) exitCode = 3;
-  if (!ended) QCoreApplication::exec();
-
-  if (handlerInstalled) ::sigaction(SIGINT, &previous, nullptr);
-  interrupt.reset();
-  for (int& fd : gSignalFds) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
+  const SearchEnd end = runSearchSession(session, engines, request,
+                                         std::chrono::milliseconds(static_cast<qint64>(o.timeoutSeconds * 1000)), true);
+  const int exitCode = end == SearchEnd::TimedOut ? 3 : end == SearchEnd::Interrupted ? 130 : 0;
 
   // One status line per engine asked, those that could not start (a script that does
   // not compile) included: their status is the reason.

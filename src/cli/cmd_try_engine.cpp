@@ -19,13 +19,11 @@
 // Exit status: 0 the engine ended by itself (Done or Blocked), 1 it failed (a script
 // that does not compile, a run-time error, a failed request), 2 bad usage or a file
 // that cannot be read, 3 timed out (the engine was still waiting).
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -33,7 +31,9 @@
 #include <utility>
 
 #include "cli/cli_engines.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/search_runner.h"
 #include "dev_server.h"
 #include "search/search_engine.h"
 #include "search/search_engines.h"
@@ -86,75 +86,60 @@ struct TryOptions {
   double timeoutSeconds = 10;
   QString file;
   QStringList query;
-  bool help = false;
 };
 
-QString parseTryOptions(const QStringList& args, TryOptions& o) {
-  QStringList positional;
-  bool onlyWords = false;
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString& a = args.at(i);
-    if (onlyWords || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
-      positional << a;
-      continue;
-    }
-    if (a == QLatin1String("--")) {
-      onlyWords = true;
-      continue;
-    }
-    if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-      o.help = true;
-      continue;
-    }
-    QString name = a;
-    QString value;
-    bool inlineValue = false;
-    if (const qsizetype eq = a.indexOf(QLatin1Char('=')); a.startsWith(QLatin1String("--")) && eq > 0) {
-      name = a.left(eq);
-      value = a.mid(eq + 1);
-      inlineValue = true;
-    }
-    static const QStringList withValue = {QStringLiteral("--engine"), QStringLiteral("--pages"),
-                                          QStringLiteral("--max"), QStringLiteral("--mode"),
-                                          QStringLiteral("--timeout")};
-    if (!withValue.contains(name)) return QStringLiteral("unknown option '%1'").arg(a);
-    if (!inlineValue) {
-      if (i + 1 >= args.size()) return QStringLiteral("option '%1' needs a value").arg(name);
-      value = args.at(++i);
-    }
-    if (name == QLatin1String("--engine")) {
-      o.engine = value;
-    } else if (name == QLatin1String("--pages")) {
-      const QFileInfo info(value);
-      if (!info.exists()) return QStringLiteral("--pages %1: file not found").arg(value);
-      if (info.isDir()) {
-        if (!o.pageFolder.isEmpty()) return QStringLiteral("--pages names more than one folder");
-        o.pageFolder = value;
-      } else {
-        if (!info.isReadable()) return QStringLiteral("--pages %1: cannot read the file").arg(value);
-        o.pageFiles << value;
-      }
-    } else if (name == QLatin1String("--max")) {
-      bool ok = false;
-      o.max = value.toInt(&ok);
-      if (!ok || o.max < 1) return QStringLiteral("--max needs a number of at least 1, not '%1'").arg(value);
-    } else if (name == QLatin1String("--mode")) {
-      o.mode = value.toUpper();
-      if (o.mode != QLatin1String("AND") && o.mode != QLatin1String("OR"))
-        return QStringLiteral("--mode is AND or OR, not '%1'").arg(value);
+// Checks one option's value into o; a problem, or the empty text.
+QString takeTryOption(const QString& name, const QString& value, TryOptions& o) {
+  if (name == QLatin1String("--engine")) {
+    o.engine = value;
+  } else if (name == QLatin1String("--pages")) {
+    const QFileInfo info(value);
+    if (!info.exists()) return QStringLiteral("--pages %1: file not found").arg(value);
+    if (info.isDir()) {
+      if (!o.pageFolder.isEmpty()) return QStringLiteral("--pages names more than one folder");
+      o.pageFolder = value;
     } else {
-      bool ok = false;
-      o.timeoutSeconds = value.toDouble(&ok);
-      if (!ok || o.timeoutSeconds <= 0)
-        return QStringLiteral("--timeout needs a number of seconds above 0, not '%1'").arg(value);
+      if (!info.isReadable()) return QStringLiteral("--pages %1: cannot read the file").arg(value);
+      o.pageFiles << value;
     }
+  } else if (name == QLatin1String("--max")) {
+    bool ok = false;
+    o.max = value.toInt(&ok);
+    if (!ok || o.max < 1) return QStringLiteral("--max needs a number of at least 1, not '%1'").arg(value);
+  } else if (name == QLatin1String("--mode")) {
+    o.mode = value.toUpper();
+    if (o.mode != QLatin1String("AND") && o.mode != QLatin1String("OR"))
+      return QStringLiteral("--mode is AND or OR, not '%1'").arg(value);
+  } else {
+    bool ok = false;
+    o.timeoutSeconds = value.toDouble(&ok);
+    if (!ok || o.timeoutSeconds <= 0)
+      return QStringLiteral("--timeout needs a number of seconds above 0, not '%1'").arg(value);
   }
-  if (o.help) return QString();
-  if (positional.isEmpty()) return QStringLiteral("no engine document given");
+  return QString();
+}
+
+// Parses the arguments into o; the exit status when the command ends here (help
+// shown, or bad usage told).
+std::optional<int> parseTryOptions(const QStringList& args, TryOptions& o) {
+  CommandLine line(QStringLiteral("try-engine"), kTryUsage);
+  for (const char* name : {"engine", "pages", "max", "mode", "timeout"})
+    line.addValueOption({QString::fromLatin1(name)}, QStringLiteral("VALUE"), QStringLiteral("a value"));
+  if (const auto code = line.parse(args)) return code;
+  const QCommandLineParser& p = line.parser();
+  // Each option's values in the order given: each --pages file answers the next request.
+  for (const char* name : {"engine", "pages", "max", "mode", "timeout"}) {
+    const QString option = QString::fromLatin1(name);
+    for (const QString& value : p.values(option))
+      if (const QString problem = takeTryOption(QStringLiteral("--") + option, value, o); !problem.isEmpty())
+        return line.usageError(problem);
+  }
+  QStringList positional = p.positionalArguments();
+  if (positional.isEmpty()) return line.usageError(QStringLiteral("no engine document given"));
   o.file = positional.takeFirst();
   o.query = positional;
-  if (o.query.isEmpty()) return QStringLiteral("no query given");
-  return QString();
+  if (o.query.isEmpty()) return line.usageError(QStringLiteral("no query given"));
+  return std::nullopt;
 }
 
 // Answers every request of the engine from the saved pages, and prints what was asked
@@ -219,11 +204,7 @@ QString rowLine(const ResultRow& row) {
 int runTryEngine(const QStringList& args) {
   const QString command = QStringLiteral("turnavi-cli try-engine");
   TryOptions o;
-  if (const QString problem = parseTryOptions(args, o); !problem.isEmpty()) return UsageError(command, problem);
-  if (o.help) {
-    std::fputs(kTryUsage, stdout);
-    return 0;
-  }
+  if (const auto code = parseTryOptions(args, o)) return *code;
 
   // The two answering servers: loopback only, ports chosen by the system.
   SavedPages pages(o.pageFiles, o.pageFolder);
@@ -275,26 +256,15 @@ int runTryEngine(const QStringList& args) {
 
   SearchSession session(engines);
   QObject::connect(engine, &CSearchEngine::resultAdded, [](const ResultRow& row) { PrintOut(rowLine(row)); });
-  bool ended = false;
-  int exitCode = 0;
-  QObject::connect(&session, &SearchSession::finished, [&](const QVector<ResultRow>&) {
-    ended = true;
-    QCoreApplication::exit(0);
-  });
-  QTimer timeout;
-  timeout.setSingleShot(true);
-  QObject::connect(&timeout, &QTimer::timeout, [&] {
-    exitCode = 3;
-    session.exitSearch();
-  });
   SearchRequest request;
   request.text = o.query.join(QLatin1Char(' '));
   request.hitsPerEngine = o.max;
   request.mode = o.mode;
   request.engines = {engine->Name};
-  session.start(request);
-  timeout.start(static_cast<int>(o.timeoutSeconds * 1000));
-  if (!ended) QCoreApplication::exec();
+  const bool timedOut =
+      runSearchSession(session, engines, request,
+                       std::chrono::milliseconds(static_cast<qint64>(o.timeoutSeconds * 1000))) == SearchEnd::TimedOut;
+  const int exitCode = timedOut ? 3 : 0;
 
   int pagesRead = 0;
   QString error;

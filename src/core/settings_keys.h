@@ -76,7 +76,7 @@ inline constexpr TextKey kFavoriteSources{u"Data", u"FavoriteSorces", u""};
 
 // Where the newspapers directory comes from: "server" (the directory document at
 // DirectoryUrl) or "feeds" (built from the feeds of the feed list). Empty or anything
-// else: "server" in development mode, "feeds" otherwise (directory/feed_source.h).
+// else: "server" in development mode, "feeds" otherwise (directory/directory_source.h).
 inline constexpr TextKey kDirectorySource{u"Data", u"DirectorySource", u""};
 // The feed list (OPML) the directory is built from: a file or an http(s) address.
 // Empty: the shipped feeds.opml in the program's data folder (in development mode the

@@ -1,30 +1,23 @@
 #include "directory/cgazeteler.h"
 
-#include "directory/directory_reasons.h"
-#include "directory/gazeteler_directory.h"
+#include "transfer/body_decoding.h"
 #include "transfer/transfer_texts.h"
 
 namespace turnavi::directory {
 
-const QString CGazeteler::kPreparingText = QStringLiteral("Bilgiler alındı kullanıma hazırlanıyor");
-const QString CGazeteler::kNotADirectoryText = directoryReasonText(DirectoryReason::NotADirectory);
-
 QString CGazeteler::HttpStatusFailureText(int httpStatus) { return transfer::HttpStatusReason(httpStatus); }
 
-CGazeteler::CGazeteler(GazetelerDirectory& directory, QObject* parent) : QObject(parent), directory_(directory) {
-  connect(&directory_, &GazetelerDirectory::built, this, [this] {
-    if (!awaitingBuild_) return;
-    awaitingBuild_ = false;
-    emit succeeded();
-  });
-  connect(&directory_, &GazetelerDirectory::refused, this, [this] {
-    if (!awaitingBuild_) return;
-    awaitingBuild_ = false;
-    emit failed(kNotADirectoryText);
-  });
+CGazeteler::CGazeteler(const QString& url, QObject* parent) : DirectorySource(parent), url_(url) {
+  reader_.setMaxThreadCount(1);
+  reader_.setObjectName(QStringLiteral("GazetelerRead"));
 }
 
-CGazeteler::~CGazeteler() = default;
+CGazeteler::~CGazeteler() {
+  // A reading under way posts back to this object: let it end first. What it posted
+  // goes with the object.
+  reader_.clear();
+  reader_.waitForDone();
+}
 
 void CGazeteler::SetNetObject(transfer::TransferChannel* obj) {
   channel_ = obj;
@@ -33,40 +26,59 @@ void CGazeteler::SetNetObject(transfer::TransferChannel* obj) {
 }
 
 void CGazeteler::GetPage(const QString& url) {
+  ++run_;
   if (channel_) channel_->Execute(url, QStringLiteral("GET"));
 }
 
 void CGazeteler::Cancel() {
+  ++run_;
   if (channel_) channel_->Cancel();
 }
 
-void CGazeteler::StateChanged(int state) { emit stateText(transfer::TransferStateText(state)); }
+void CGazeteler::StateChanged(int state) { emit progress(transfer::TransferStateText(state)); }
 
-void CGazeteler::DataReady(const QString& data) {
+void CGazeteler::DataReady(const QString& /*data*/) {
+  if (!channel_) return;
   // An error page is a completed transfer, not a directory.
-  if (channel_) {
-    const QString failure = HttpStatusFailureText(channel_->HttpStatus());
-    if (!failure.isEmpty()) {
-      emit failed(failure);
-      return;
-    }
+  const QString failure = HttpStatusFailureText(channel_->HttpStatus());
+  if (!failure.isEmpty()) {
+    emit failed(failure, QString());
+    return;
   }
-  emit stateText(kPreparingText);
-  // The body as it came goes to the rebuild, which decodes it off the UI thread.
-  const bool started = channel_ ? directory_.BuildGazetelerTreeFromBody(channel_->RawBody(), channel_->ContentType())
-                                : directory_.BuildGazetelerTree(data);
-  if (started) {
-    awaitingBuild_ = true;
-    emit buildStarted();
-  } else {
-    // A rebuild is still running (it cannot be, while the button is disabled);
-    // the download still ends, the tree stays as that rebuild leaves it.
-    emit succeeded();
+  emit progress(kPreparingText);
+  emit preparing();
+  // The body as it came is read (decoded by its charset as the channel decodes it):
+  // a UTF-8 body goes to the parser without a detour through UTF-16.
+  read(run_, channel_->RawBody(), channel_->ContentType());
+}
+
+void CGazeteler::read(quint64 run, const QByteArray& body, const QString& contentType) {
+  if (readOnCallingThread_) {
+    auto directory = DirectoryDocument::fromUtf8(transfer::DecodeBodyToUtf8(body, contentType));
+    // Reported from the event loop, as the worker's result would be.
+    QMetaObject::invokeMethod(
+        this, [this, run, directory] { readDone(run, directory); }, Qt::QueuedConnection);
+    return;
   }
+  reader_.start([this, run, body, contentType] {
+    std::shared_ptr<const DirectoryDocument> directory =
+        DirectoryDocument::fromUtf8(transfer::DecodeBodyToUtf8(body, contentType));
+    QMetaObject::invokeMethod(
+        this, [this, run, directory = std::move(directory)] { readDone(run, directory); }, Qt::QueuedConnection);
+  });
+}
+
+void CGazeteler::readDone(quint64 run, std::shared_ptr<const DirectoryDocument> directory) {
+  if (run != run_) return;  // cancelled, or asked again meanwhile
+  if (!directory->isDirectory()) {
+    emit failed(kNotADirectoryText, QString());
+    return;
+  }
+  emit finished(std::move(directory), QString(), QString());
 }
 
 void CGazeteler::Error(int responseCode, const QString& /*responseInfo*/) {
-  emit failed(transfer::TransferFailureReason(responseCode));
+  emit failed(transfer::TransferFailureReason(responseCode), QString());
 }
 
 }  // namespace turnavi::directory

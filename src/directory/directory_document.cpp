@@ -154,7 +154,10 @@ void DirectoryDocument::load(QByteArray utf8) {
     }
   }
   xml.reset();
+  index(listedNewspapers);
+}
 
+void DirectoryDocument::index(const std::vector<size_t>& listedNewspapers) {
   // The indexes point into the finished vectors.
   Index& ix = *index_;
   for (const size_t i : listedNewspapers) {
@@ -192,6 +195,67 @@ void DirectoryDocument::load(QByteArray utf8) {
     auto& range = ix.itemsByPair[codes[i]];
     ix.pairItems[range.first + range.second++] = &it;
   }
+}
+
+DirectoryDocument::Builder::Builder() = default;
+DirectoryDocument::Builder::~Builder() = default;
+
+qsizetype DirectoryDocument::Builder::store(const QString& value) {
+  const qsizetype at = text_.size();
+  text_ += value.toUtf8();
+  text_ += '\0';
+  return at;
+}
+
+void DirectoryDocument::Builder::addGroup(const QString& id, const QString& caption) {
+  groups_.push_back({store(id), store(caption)});
+}
+
+void DirectoryDocument::Builder::addNewspaper(const QString& id, const QString& caption, const QString& group) {
+  newspapers_.push_back({store(id), store(caption), store(group)});
+}
+
+void DirectoryDocument::Builder::addSection(const QString& id, const QString& caption) {
+  sections_.push_back({store(id), store(caption)});
+}
+
+void DirectoryDocument::Builder::addItem(const QString& id, const QString& newspaper, const QString& section,
+                                         const QString& title, const QString& address, const QString& columnist,
+                                         const QString& columnistId) {
+  auto optional = [this](const QString& v) { return v.isEmpty() ? qsizetype{-1} : store(v); };
+  // A column keeps its columnist's id even when that is empty, as a document would.
+  items_.push_back({store(id), store(newspaper), store(section), store(title), optional(columnist),
+                    columnist.isEmpty() ? qsizetype{-1} : store(columnistId), optional(address)});
+}
+
+std::shared_ptr<const DirectoryDocument> DirectoryDocument::Builder::finish() {
+  std::shared_ptr<DirectoryDocument> d(new DirectoryDocument);
+  d->buffer_ = std::move(text_);
+  text_ = QByteArray();
+  d->parsed_ = true;
+  // The text is complete: only now do pointers into it stay valid.
+  const char* base = d->buffer_.constData();
+  auto at = [base](qsizetype offset) { return offset < 0 ? nullptr : base + offset; };
+  d->groups_.reserve(groups_.size());
+  for (const auto& g : groups_) d->groups_.push_back({at(g[0]), at(g[1])});
+  d->sections_.reserve(sections_.size());
+  for (const auto& s : sections_) d->sections_.push_back({at(s[0]), at(s[1])});
+  d->newspapers_.reserve(newspapers_.size());
+  std::vector<size_t> listed;
+  listed.reserve(newspapers_.size());
+  for (const auto& n : newspapers_) {
+    listed.push_back(d->newspapers_.size());
+    d->newspapers_.push_back({at(n[0]), at(n[1]), at(n[2])});
+  }
+  d->items_.reserve(items_.size());
+  for (const auto& i : items_)
+    d->items_.push_back({at(i[0]), at(i[1]), at(i[2]), at(i[3]), at(i[4]), at(i[5]), at(i[6])});
+  groups_.clear();
+  newspapers_.clear();
+  sections_.clear();
+  items_.clear();
+  d->index(listed);
+  return d;
 }
 
 std::span<const Newspaper* const> DirectoryDocument::newspapersOfGroup(std::string_view groupId) const {

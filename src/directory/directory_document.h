@@ -1,10 +1,12 @@
-// The newspapers directory document: parsed once, then indexed in one walk over its
-// elements so that every question the tree and the favourites ask (the newspapers
-// of a group, the items of a newspaper's section, an article by id, a columnist's
-// first column, a newspaper by id) is a hash lookup rather than a search of the
-// whole document.
+// The newspapers directory in memory: groups, newspapers, sections and items, from
+// either source (directory_source.h). The server's document is parsed into it once;
+// the feed-list source fills it directly (DirectoryDocument::Builder). Either way it
+// is indexed once, so that every question the tree and the favourites ask (the
+// newspapers of a group, the items of a newspaper's section, an article by id, a
+// columnist's first column, a newspaper by id) is a hash lookup rather than a search
+// of the whole directory.
 //
-// What is read (everything else is ignored):
+// What is read of a document (everything else is ignored):
 //   grup    anywhere                      id, caption
 //   gazete  child of gazeteler (groups);  id, caption, grup
 //           anywhere (lookup by id)
@@ -19,6 +21,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -65,6 +68,33 @@ class DirectoryDocument {
   static std::shared_ptr<const DirectoryDocument> fromText(const QString& page);
   static std::shared_ptr<const DirectoryDocument> fromUtf8(QByteArray page);
 
+  // Fills a directory without a document: every element added is listed (a
+  // newspaper is one of its group's, a section one of the section list), in the
+  // order added. Values are kept as given; an absent optional value (empty text)
+  // of an item reads as an absent attribute of a document.
+  class Builder {
+   public:
+    Builder();
+    ~Builder();
+    void addGroup(const QString& id, const QString& caption);
+    void addNewspaper(const QString& id, const QString& caption, const QString& group);
+    void addSection(const QString& id, const QString& caption);
+    // columnist empty for a plain article (columnistId is then left out), address
+    // empty for none.
+    void addItem(const QString& id, const QString& newspaper, const QString& section, const QString& title,
+                 const QString& address, const QString& columnist, const QString& columnistId);
+    // The finished directory; the builder is empty afterwards.
+    std::shared_ptr<const DirectoryDocument> finish();
+
+   private:
+    qsizetype store(const QString& value);  // offset into text_, -1 for an absent value
+    QByteArray text_;
+    std::vector<std::array<qsizetype, 2>> groups_;
+    std::vector<std::array<qsizetype, 3>> newspapers_;
+    std::vector<std::array<qsizetype, 2>> sections_;
+    std::vector<std::array<qsizetype, 7>> items_;
+  };
+
   DirectoryDocument(const DirectoryDocument&) = delete;
   DirectoryDocument& operator=(const DirectoryDocument&) = delete;
   ~DirectoryDocument();
@@ -76,6 +106,10 @@ class DirectoryDocument {
 
   // Every grup element, in document order.
   const std::vector<Group>& groups() const { return groups_; }
+  // Every gazete element, in document order.
+  const std::vector<Newspaper>& newspapers() const { return newspapers_; }
+  // Every g element, in document order.
+  const std::vector<Item>& allItems() const { return items_; }
   // Every bolum element whose parent is a bolumler element, in document order.
   const std::vector<Section>& sections() const { return sections_; }
   // The gazete children of gazeteler elements whose grup is groupId, in document order.
@@ -96,8 +130,11 @@ class DirectoryDocument {
   struct Index;
   DirectoryDocument();
   void load(QByteArray utf8);
+  // Builds the lookups over the filled vectors; listed are the newspapers that are
+  // their group's (indexes into newspapers_).
+  void index(const std::vector<size_t>& listed);
 
-  QByteArray buffer_;  // the parsed text; attribute values point into it
+  QByteArray buffer_;  // the parsed or filled text; every value points into it
   bool parsed_ = false;
   std::vector<Group> groups_;
   std::vector<Section> sections_;

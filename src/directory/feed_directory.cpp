@@ -81,43 +81,19 @@ void splitColumn(const FeedItem& item, QString& columnist, QString& title) {
   }
 }
 
-QByteArray buildFeedDirectory(const FeedList& list, const std::vector<FeedContent>& contents) {
-  QByteArray out;
-  out.reserve(64 * 1024);
-  out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<gazetedizini kaynak=\"feeds\">\n<gruplar>\n";
-  for (const FeedGroup& g : list.groups) {
-    out += "<grup";
-    attribute(out, "id", g.id);
-    attribute(out, "caption", g.caption);
-    out += "/>\n";
-  }
-  out += "</gruplar>\n<gazeteler>\n";
-  for (const FeedGroup& g : list.groups) {
-    for (const FeedNewspaper& n : g.newspapers) {
-      out += "<gazete";
-      attribute(out, "id", n.id);
-      attribute(out, "caption", n.caption);
-      attribute(out, "grup", g.id);
-      out += "/>\n";
-    }
-  }
+std::shared_ptr<const DirectoryDocument> feedDirectory(const FeedList& list, const std::vector<FeedContent>& contents) {
+  DirectoryDocument::Builder out;
+  for (const FeedGroup& g : list.groups) out.addGroup(g.id, g.caption);
+  for (const FeedGroup& g : list.groups)
+    for (const FeedNewspaper& n : g.newspapers) out.addNewspaper(n.id, n.caption, g.id);
   // One section list for every newspaper, in order of first use.
-  QStringList sectionIds;
-  QHash<QString, QString> sectionCaption;
+  QSet<QString> sectionIds;
   for (const FeedSource* f : feedsOf(list)) {
     const QString id = QStringLiteral("b-") + slugOf(f->caption);
-    if (sectionCaption.contains(id)) continue;
-    sectionCaption.insert(id, f->caption);
-    sectionIds << id;
+    if (sectionIds.contains(id)) continue;
+    sectionIds.insert(id);
+    out.addSection(id, f->caption);
   }
-  out += "</gazeteler>\n<bolumler>\n";
-  for (const QString& id : sectionIds) {
-    out += "<bolum";
-    attribute(out, "id", id);
-    attribute(out, "caption", sectionCaption.value(id));
-    out += "/>\n";
-  }
-  out += "</bolumler>\n<basliklar>\n";
 
   size_t feedIndex = 0;
   QSet<QString> usedIds;
@@ -147,27 +123,63 @@ QByteArray buildFeedDirectory(const FeedList& list, const std::vector<FeedConten
         for (const Entry& e : entries) {
           if (e.title.isEmpty()) continue;
           const FeedItem& item = *e.item;
-          const QString key = storyKey(item);
-          const QString id = QStringLiteral("g") + hashId(n.id, section, key);
+          const QString id = QStringLiteral("g") + hashId(n.id, section, storyKey(item));
           if (usedIds.contains(id)) continue;  // the same story again in this section
           usedIds.insert(id);
-          out += "<g";
-          attribute(out, "id", id);
-          attribute(out, "k", n.id);
-          attribute(out, "b", section);
-          attribute(out, "c", e.title);
-          if (!item.link.isEmpty()) attribute(out, "u", item.link);
-          if (!e.columnist.isEmpty()) {
-            attribute(out, "y", e.columnist);
-            attribute(out, "yi", columnistId(e.columnist));
-          }
-          out += "/>\n";
+          out.addItem(id, n.id, section, e.title, item.link, e.columnist,
+                      e.columnist.isEmpty() ? QString() : columnistId(e.columnist));
         }
       }
     }
   }
+  return out.finish();
+}
+
+QByteArray writeFeedDirectory(const DirectoryDocument& directory) {
+  QByteArray out;
+  out.reserve(64 * 1024);
+  out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<gazetedizini kaynak=\"feeds\">\n<gruplar>\n";
+  for (const Group& g : directory.groups()) {
+    out += "<grup";
+    attribute(out, "id", text(g.id));
+    attribute(out, "caption", text(g.caption));
+    out += "/>\n";
+  }
+  out += "</gruplar>\n<gazeteler>\n";
+  for (const Newspaper& n : directory.newspapers()) {
+    out += "<gazete";
+    attribute(out, "id", text(n.id));
+    attribute(out, "caption", text(n.caption));
+    attribute(out, "grup", text(n.grup));
+    out += "/>\n";
+  }
+  out += "</gazeteler>\n<bolumler>\n";
+  for (const Section& s : directory.sections()) {
+    out += "<bolum";
+    attribute(out, "id", text(s.id));
+    attribute(out, "caption", text(s.caption));
+    out += "/>\n";
+  }
+  out += "</bolumler>\n<basliklar>\n";
+  for (const Item& item : directory.allItems()) {
+    out += "<g";
+    attribute(out, "id", text(item.id));
+    attribute(out, "k", text(item.k));
+    attribute(out, "b", text(item.b));
+    attribute(out, "c", text(item.c));
+    if (item.u != nullptr) attribute(out, "u", text(item.u));
+    if (item.y != nullptr) {
+      attribute(out, "y", text(item.y));
+      attribute(out, "yi", text(item.yi));
+    }
+    out += "/>\n";
+  }
   out += "</basliklar>\n</gazetedizini>\n";
   return out;
+}
+
+QByteArray buildFeedDirectory(const FeedList& list, const std::vector<FeedContent>& contents) {
+  return writeFeedDirectory(*feedDirectory(list, contents));
 }
 
 }  // namespace turnavi::directory

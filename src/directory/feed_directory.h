@@ -1,5 +1,6 @@
-// The newspapers directory document made from a feed list and what its feeds gave:
-// the same schema a downloaded directory has, so the same tree building reads it.
+// The newspapers directory made from a feed list and what its feeds gave: filled in
+// memory (feedDirectory) for the tree, or written as a document in the schema a
+// downloaded directory has (buildFeedDirectory, for a server of one's own):
 //
 //   <gazetedizini kaynak="feeds">
 //     <gruplar><grup id="t-…" caption="…"/>…</gruplar>      one per list group
@@ -19,7 +20,10 @@
 
 #include <QByteArray>
 
+#include <memory>
 #include <vector>
+
+#include "directory/directory_document.h"
 
 #include "directory/feed_list.h"
 #include "directory/feed_reader.h"
@@ -30,7 +34,12 @@ namespace turnavi::directory {
 std::vector<const FeedSource*> feedsOf(const FeedList& list);
 
 // contents[i] is what feedsOf(list)[i] gave (a feed that failed: ok false, no items).
-// The document as UTF-8 text.
+std::shared_ptr<const DirectoryDocument> feedDirectory(const FeedList& list, const std::vector<FeedContent>& contents);
+
+// The document of a directory feedDirectory made, as UTF-8 text.
+QByteArray writeFeedDirectory(const DirectoryDocument& directory);
+
+// writeFeedDirectory(*feedDirectory(list, contents)).
 QByteArray buildFeedDirectory(const FeedList& list, const std::vector<FeedContent>& contents);
 
 // Splits a columnists' feed item into columnist and title (see above).

@@ -113,6 +113,8 @@ void FeedDirectoryLoader::stopAll() {
 
 void FeedDirectoryLoader::cancel() { stopAll(); }
 
+QByteArray FeedDirectoryLoader::document() const { return directory_ ? writeFeedDirectory(*directory_) : QByteArray(); }
+
 void FeedDirectoryLoader::start(const QString& listLocation) {
   stopAll();
   running_ = true;
@@ -127,7 +129,7 @@ void FeedDirectoryLoader::start(const QString& listLocation) {
   listLocal_ = false;
   listFromWeb_ = false;
   budgetLeft_ = maxBuildBytes_;
-  document_.clear();
+  directory_.reset();
   failures_.clear();
   report_.clear();
   error_.clear();
@@ -345,10 +347,10 @@ void FeedDirectoryLoader::buildDeadlinePassed() {
 }
 
 void FeedDirectoryLoader::finishWhenRead() {
-  if (read_ == feedCount() && done_ == feedCount()) buildDocument();
+  if (read_ == feedCount() && done_ == feedCount()) buildDirectory();
 }
 
-void FeedDirectoryLoader::buildDocument() {
+void FeedDirectoryLoader::buildDirectory() {
   buildTimer_->stop();
   for (transfer::TransferChannel* c : channels_) c->deleteLater();
   channels_.clear();
@@ -371,7 +373,7 @@ void FeedDirectoryLoader::buildDocument() {
     }
   }
   const quint64 run = run_;
-  auto finish = [this, run, failures, report, read](QByteArray document) {
+  auto finish = [this, run, failures, report, read](std::shared_ptr<const DirectoryDocument> directory) {
     if (run != run_) return;
     running_ = false;
     buildTimer_->stop();
@@ -383,11 +385,11 @@ void FeedDirectoryLoader::buildDocument() {
       emit finished(false);
       return;
     }
-    document_ = std::move(document);
+    directory_ = std::move(directory);
     emit finished(true);
   };
   if (read == 0) {
-    QTimer::singleShot(0, this, [finish] { finish(QByteArray()); });
+    QTimer::singleShot(0, this, [finish] { finish(nullptr); });
     return;
   }
   auto list = std::make_shared<FeedList>(list_);
@@ -395,10 +397,11 @@ void FeedDirectoryLoader::buildDocument() {
   contents_.clear();
   const std::shared_ptr<std::atomic_bool> stop = stop_;
   pool_->start([this, list, contents, stop, finish] {
-    QByteArray document = buildFeedDirectory(*list, *contents);
+    std::shared_ptr<const DirectoryDocument> directory = feedDirectory(*list, *contents);
     if (stop->load()) return;
     QMetaObject::invokeMethod(
-        this, [finish, document = std::move(document)]() mutable { finish(std::move(document)); }, Qt::QueuedConnection);
+        this, [finish, directory = std::move(directory)]() mutable { finish(std::move(directory)); },
+        Qt::QueuedConnection);
   });
 }
 

@@ -2,7 +2,7 @@
 // or an http(s) address fetched first), fetches every feed in parallel on channels of
 // its own (TransferChannel, outside ClientRegistry: at most parallel() at a time),
 // reads each feed on a worker thread as soon as it has arrived (its body is dropped
-// then), and writes the document there when the last one is read.
+// then), and fills the directory there when the last one is read.
 //
 // Bounds: each feed has a deadline of its own from its request to its last byte, the
 // build one for the whole (feeds still out then fail with the time-out text), and the
@@ -17,10 +17,11 @@
 //   connect(&loader, &FeedDirectoryLoader::finished, …);   // ok
 //   loader.start(path_or_url);
 //
-// finished(true): document() holds the directory; failures() the feeds that gave
+// finished(true): directory() holds the directory (document() writes it out as a
+// directory document); failures() the feeds that gave
 // nothing (a transfer error, an HTTP status of 400 or more, a body that is not a
 // feed), one line each. finished(false): the list could not be read, or every feed
-// failed; error() says which, and document() is empty. cancel() stops every fetch at
+// failed; error() says which, and directory() is null. cancel() stops every fetch at
 // once; nothing more is reported for that run. Signals never come from inside
 // start() or cancel().
 #pragma once
@@ -36,6 +37,7 @@
 #include <memory>
 #include <vector>
 
+#include "directory/directory_document.h"
 #include "directory/feed_list.h"
 #include "directory/feed_reader.h"
 
@@ -85,7 +87,9 @@ class FeedDirectoryLoader : public QObject {
   void cancel();
   bool running() const { return running_; }
 
-  QByteArray document() const { return document_; }
+  std::shared_ptr<const DirectoryDocument> directory() const { return directory_; }
+  // The directory as a document (UTF-8); empty without a directory.
+  QByteArray document() const;
   QStringList failures() const { return failures_; }
   // One line per feed of the list, in list order, after a build that fetched the
   // feeds (also when every one failed): "<newspaper> / <section>", a TAB, then "ok",
@@ -116,7 +120,7 @@ class FeedDirectoryLoader : public QObject {
   void feedRead(size_t feed, FeedContent content);
   void buildDeadlinePassed();
   void finishWhenRead();
-  void buildDocument();
+  void buildDirectory();
   void stopAll();
 
   QNetworkAccessManager* manager_;
@@ -148,7 +152,7 @@ class FeedDirectoryLoader : public QObject {
   std::vector<int> slotFeed_;                         // the feed each slot fetches, -1 idle
   transfer::TransferChannel* listChannel_ = nullptr;
 
-  QByteArray document_;
+  std::shared_ptr<const DirectoryDocument> directory_;
   QStringList failures_;
   QStringList report_;
   QString error_;

@@ -15,7 +15,7 @@ struct GazetelerDirectory::BuildJob {
   QByteArray body;      // the response body with
   QString contentType;  // its Content-Type
   FavoriteLists favorites;
-  std::shared_ptr<const DirectoryDocument> document;
+  std::shared_ptr<const DirectoryDocument> document;  // given, or read from the text
   std::unique_ptr<DirectoryTree> tree;
 };
 
@@ -69,6 +69,12 @@ bool GazetelerDirectory::BuildGazetelerTreeFromBody(const QByteArray& body, cons
   return startBuild(std::move(job));
 }
 
+bool GazetelerDirectory::BuildGazetelerTreeFrom(std::shared_ptr<const DirectoryDocument> directory) {
+  auto job = std::make_shared<BuildJob>();
+  job->document = std::move(directory);
+  return startBuild(std::move(job));
+}
+
 bool GazetelerDirectory::startBuild(std::shared_ptr<BuildJob> job) {
   if (building_) return false;
   building_ = true;
@@ -76,9 +82,10 @@ bool GazetelerDirectory::startBuild(std::shared_ptr<BuildJob> job) {
   QMetaObject::invokeMethod(
       worker(),
       [this, job] {
-        job->document = job->fromBody
-                            ? DirectoryDocument::fromUtf8(transfer::DecodeBodyToUtf8(job->body, job->contentType))
-                            : DirectoryDocument::fromText(job->page);
+        if (!job->document)
+          job->document = job->fromBody
+                              ? DirectoryDocument::fromUtf8(transfer::DecodeBodyToUtf8(job->body, job->contentType))
+                              : DirectoryDocument::fromText(job->page);
         job->page.clear();
         job->body.clear();
         if (job->document->isDirectory()) job->tree = directory::BuildGazetelerTree(*job->document, job->favorites);

@@ -48,6 +48,9 @@ class GazetelerDirectory : public QObject {
   // as the channel decodes it): a UTF-8 body goes to the parser without a detour
   // through UTF-16.
   bool BuildGazetelerTreeFromBody(const QByteArray& body, const QString& contentType);
+  // The same from a directory a source has read (directory_source.h): only the
+  // tree is built on the worker.
+  bool BuildGazetelerTreeFrom(std::shared_ptr<const DirectoryDocument> directory);
   bool building() const { return building_; }
   // Waits until the worker has done everything queued so far, the take-down of
   // replaced trees included (benchmarks time a rebuild without the one before's).

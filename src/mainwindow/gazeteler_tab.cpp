@@ -5,8 +5,7 @@
 #include <QPushButton>
 
 #include "core/program_data.h"
-#include "directory/cgazeteler.h"
-#include "directory/feed_source.h"
+#include "directory/directory_source.h"
 #include "directory/gazeteler_directory.h"
 #include "mainwindow/browser.h"
 #include "mainwindow/gazeteler_download.h"
@@ -23,9 +22,7 @@ GazetelerTab::GazetelerTab(frmMain& window, const QString& programFolder)
       window_(window),
       clipPath_((programFolder.isEmpty() ? ProgramDataFolder() : programFolder) +
                 QStringLiteral("/filecopy.gif")),
-      directory_(std::make_unique<directory::GazetelerDirectory>(window.settings())),
-      client_(std::make_unique<directory::CGazeteler>(*directory_)),
-      feedClient_(std::make_unique<directory::FeedGazeteler>(*directory_, window.channels().Manager())) {
+      directory_(std::make_unique<directory::GazetelerDirectory>(window.settings())) {
   tree_ = new GazetelerTreeView(*directory_, window_.tvGazetelerContainer());
   if (QLayout* layout = window_.tvGazetelerContainer()->layout()) layout->addWidget(tree_);
   if (QMenu* popups = window_.mnuPopup()) {
@@ -35,44 +32,19 @@ GazetelerTab::GazetelerTab(frmMain& window, const QString& programFolder)
   }
   connect(tree_, &GazetelerTreeView::openArticle, this, &GazetelerTab::openArticle);
 
-  client_->Name = QStringLiteral("objGazeteler");
-  client_->SetNetObject(window_.channels().InetPool(0));
-  connect(client_.get(), &directory::CGazeteler::stateText, this, &GazetelerTab::onStateText);
-  connect(client_.get(), &directory::CGazeteler::buildStarted, this, &GazetelerTab::onBuildStarted);
-  connect(client_.get(), &directory::CGazeteler::succeeded, this, &GazetelerTab::onSucceeded);
-  connect(client_.get(), &directory::CGazeteler::failed, this, [this](const QString& message) { onFailed(message); });
-  connect(feedClient_.get(), &directory::FeedGazeteler::stateText, this, &GazetelerTab::onStateText);
-  connect(feedClient_.get(), &directory::FeedGazeteler::buildStarted, this, &GazetelerTab::onBuildStarted);
-  connect(feedClient_.get(), &directory::FeedGazeteler::succeeded, this, [this] {
-    // The feeds that gave nothing, once, over the dialog: a count, and the list in a
-    // scrolling area (offline, a list of eighty lines); the tree is built from the rest.
-    const QString report = feedClient_->failureReport();
-    if (!report.isEmpty()) {
-      window_.prompts().details(dialog_ ? static_cast<QWidget*>(dialog_) : &window_,
-                                QStringLiteral("%1 kaynaktan %2 tanesi alınamadı; ağaç alınanlardan kuruldu.")
-                                    .arg(feedClient_->loader().feedCount())
-                                    .arg(feedClient_->loader().failures().size()),
-                                report);
-    }
-    onSucceeded();
-  });
-  connect(feedClient_.get(), &directory::FeedGazeteler::failed, this, [this](const QString& message) {
-    // The failure's own text above, the feeds that failed in the scrolling area.
-    const QString report = feedClient_->failureReport();
-    if (report.isEmpty() || !message.endsWith(report)) {
-      onFailed(message);
-      return;
-    }
-    onFailed(message.left(message.size() - report.size()).trimmed(), report);
+  connect(directory_.get(), &directory::GazetelerDirectory::built, this, &GazetelerTab::onBuilt);
+  connect(directory_.get(), &directory::GazetelerDirectory::refused, this, [this] {
+    if (!awaitingBuild_) return;
+    awaitingBuild_ = false;
+    onFailed(directory::DirectorySource::kNotADirectoryText);
   });
 
   window_.setGetBaslikHandler([this] { cmdGetBaslik_Click(); });
 }
 
 GazetelerTab::~GazetelerTab() {
-  // The clients leave the registry and their channels before the directory goes.
-  feedClient_.reset();
-  client_.reset();
+  // The source leaves the registry and its channels before the directory goes.
+  source_.reset();
 }
 
 void GazetelerTab::cmdGetBaslik_Click() {
@@ -83,11 +55,15 @@ void GazetelerTab::cmdGetBaslik_Click() {
 }
 
 void GazetelerTab::Start() {
-  if (directory::directorySource(window_.settings(), window_.developmentMode()) == directory::DirectorySource::Feeds)
-    feedClient_->Start(
-        directory::feedListLocation(window_.settings(), ProgramDataFolder(), window_.developmentMode()));
-  else
-    client_->GetPage(window_.DirectoryUrl());
+  awaitingBuild_ = false;
+  source_ = directory::makeDirectorySource(window_.settings(), window_.developmentMode(), ProgramDataFolder(),
+                                           window_.DirectoryUrl(), window_.channels());
+  connect(source_.get(), &directory::DirectorySource::progress, this, &GazetelerTab::onStateText);
+  connect(source_.get(), &directory::DirectorySource::preparing, this, &GazetelerTab::onBuildStarted);
+  connect(source_.get(), &directory::DirectorySource::finished, this, &GazetelerTab::onArrived);
+  connect(source_.get(), &directory::DirectorySource::failed, this,
+          [this](const QString& reason, const QString& details) { onFailed(reason, details); });
+  source_->start();
   frmGazetelerDownload dialog(clipPath_, &window_);
   dialog_ = &dialog;
   connect(&dialog, &frmGazetelerDownload::cancelRequested, this, &GazetelerTab::onCancel);
@@ -102,6 +78,30 @@ void GazetelerTab::onStateText(const QString& text) {
 
 void GazetelerTab::onBuildStarted() {
   if (dialog_) dialog_->Command1()->setEnabled(false);
+}
+
+void GazetelerTab::onArrived(std::shared_ptr<const directory::DirectoryDocument> directory, const QString& notice,
+                             const QString& details) {
+  notice_ = notice;
+  noticeDetails_ = details;
+  if (directory_->BuildGazetelerTreeFrom(std::move(directory))) {
+    awaitingBuild_ = true;
+  } else {
+    // A rebuild is still running (it cannot be, while the button is disabled);
+    // the download still ends, the tree stays as that rebuild leaves it.
+    onSucceeded();
+  }
+}
+
+void GazetelerTab::onBuilt() {
+  if (!awaitingBuild_) return;
+  awaitingBuild_ = false;
+  // What the source still has to say (the feeds that gave nothing), once, over the
+  // dialog: a count, and the list in a scrolling area (offline, a list of eighty
+  // lines); the tree is built from the rest.
+  if (!notice_.isEmpty())
+    window_.prompts().details(dialog_ ? static_cast<QWidget*>(dialog_) : &window_, notice_, noticeDetails_);
+  onSucceeded();
 }
 
 void GazetelerTab::onSucceeded() {
@@ -123,8 +123,8 @@ void GazetelerTab::onFailed(const QString& message, const QString& details) {
 }
 
 void GazetelerTab::onCancel() {
-  client_->Cancel();
-  feedClient_->Cancel();
+  awaitingBuild_ = false;
+  if (source_) source_->cancel();
   window_.cmdGetBaslik()->setEnabled(true);
   window_.AnimStop();
   closeDialog();

@@ -1,6 +1,6 @@
 // The newspapers tab of the main window: the directory (document, tree model,
-// favourites), its download client on InetPool(0), the tree widget in the left pane,
-// the pop-up menus, and the Click of "Baslıkları Al" with its download dialog.
+// favourites), the directory source of each download, the tree widget in the left
+// pane, the pop-up menus, and the Click of "Baslıkları Al" with its download dialog.
 //
 // Made at the main window's load, where the directory client is bound to its channel
 // (MainWindowHooks::bindDirectoryClient: new GazetelerTab(window, programFolder)); the
@@ -16,11 +16,11 @@
 //   3. "İptal": cancel the transfer; enable the button; AnimStop; close the dialog.
 // While the tree is rebuilt "İptal" is disabled: the transfer is over by then.
 //
-// The directory comes from the server (GetPage(DirectoryUrl) on the directory
-// client) or from the feed list (FeedGazeteler), as the setting DirectorySource
-// chooses (directory/feed_source.h). From the feeds the dialog counts the feeds
-// ("12/40 kaynak alındı"), "İptal" stops every fetch, and feeds that failed are
-// named in one message box before the dialog closes on a successful build.
+// Each download runs the source the settings choose (directory/directory_source.h:
+// the server's document at DirectoryUrl, or the feed list); the tab shows its
+// progress texts, builds the tree from the directory it finishes with, and shows a
+// notice it finishes with (from the feeds: those that failed) in one message box
+// before the dialog closes on a successful build.
 #pragma once
 
 #include <QObject>
@@ -32,8 +32,8 @@
 #include "mainwindow/gazeteler_download.h"
 
 namespace turnavi::directory {
-class CGazeteler;
-class FeedGazeteler;
+class DirectoryDocument;
+class DirectorySource;
 class GazetelerDirectory;
 }  // namespace turnavi::directory
 
@@ -51,8 +51,8 @@ class GazetelerTab : public QObject {
   ~GazetelerTab() override;
 
   directory::GazetelerDirectory& directory() { return *directory_; }
-  directory::CGazeteler& client() { return *client_; }
-  directory::FeedGazeteler& feedClient() { return *feedClient_; }
+  // The source of the running or last download; nullptr before the first.
+  directory::DirectorySource* source() const { return source_.get(); }
   GazetelerTreeView* tvGazeteler() const { return tree_; }
   // The download dialog while it is open, else nullptr.
   frmGazetelerDownload* downloadDialog() const { return dialog_; }
@@ -68,6 +68,9 @@ class GazetelerTab : public QObject {
   void Start();
   void onStateText(const QString& text);
   void onBuildStarted();
+  void onArrived(std::shared_ptr<const directory::DirectoryDocument> directory, const QString& notice,
+                 const QString& details);
+  void onBuilt();
   void onSucceeded();
   // The message of a failed download; `details` (the feeds that failed) go in the
   // message box's scrolling area.
@@ -79,8 +82,10 @@ class GazetelerTab : public QObject {
   frmMain& window_;
   QString clipPath_;
   std::unique_ptr<directory::GazetelerDirectory> directory_;
-  std::unique_ptr<directory::CGazeteler> client_;
-  std::unique_ptr<directory::FeedGazeteler> feedClient_;
+  std::unique_ptr<directory::DirectorySource> source_;
+  bool awaitingBuild_ = false;  // the tree of this download's directory is being built
+  QString notice_;              // what the source finished with, shown once built
+  QString noticeDetails_;
   GazetelerTreeView* tree_ = nullptr;
   QPointer<frmGazetelerDownload> dialog_;
 };

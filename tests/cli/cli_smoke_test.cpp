@@ -77,3 +77,41 @@ TEST(CliCommandModule, MissingModuleFailsTheModuleCommandsButNotTheScriptCommand
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, QStringLiteral("x\n"));
 }
+
+// Bad usage of any module command is told in one form on stderr, exit status 2, before
+// anything is read or fetched: the problem, then where the options are explained.
+TEST(CliCommandModule, BadUsageIsToldInOneForm) {
+  const struct {
+    QStringList args;
+    const char* problem;
+  } cases[] = {
+      {{"directory", "--favorite-sources"}, "--favorite-sources needs a list"},
+      {{"directory", "--bogus", "x.xml"}, "unexpected argument '--bogus'"},
+      {{"directory", "--timeout", "0", "x.xml"}, "--timeout needs a number of seconds above 0"},
+      {{"directory", "a.xml", "b.xml"}, "unexpected argument 'b.xml'"},
+      {{"feeds2directory", "-o"}, "-o needs a file"},
+      {{"feeds2directory", "-x", "list.opml"}, "unexpected argument '-x'"},
+      {{"check-engines", "kitap"}, "unexpected argument 'kitap'"},
+      {{"check-engines", "--query="}, "--query needs a text"},
+      {{"search", "--timeout"}, "--timeout needs a value"},
+      {{"search", "--mode=XOR", "kitap"}, "--mode is AND or OR, not 'XOR'"},
+      // A query word may start with a dash: it is no option, so the problem is --max.
+      {{"search", "-roman", "--max", "0"}, "--max needs a whole number of 1 or more, not '0'"},
+      // After "--" everything is a query word.
+      {{"search", "--engines=,", "--", "--max"}, "no engine chosen"},
+      {{"try-engine", "--pages"}, "--pages needs a value"},
+      {{"try-engine", "-roman", "e.xml", "kitap"}, "unexpected argument '-roman'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+    const CliRun r = runCli(c.args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    const QString command = QStringLiteral("turnavi-cli ") + c.args.first();
+    const QStringList lines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << r.err.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(command + QStringLiteral(": ") + QString::fromUtf8(c.problem)))
+        << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("Run '%1 --help' for the options.").arg(command));
+  }
+}

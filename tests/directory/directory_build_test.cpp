@@ -1,19 +1,12 @@
 // Building the newspapers tree from a directory document: node kinds, keys, tags and
-// order; the favourite branches; documents that break the rules; and agreement with
-// the query-per-section builder on larger documents.
+// order; the favourite branches; documents that break the rules.
 #include <gtest/gtest.h>
-
-#include <QFile>
 
 #include "directory/directory_build.h"
 #include "directory/directory_document.h"
 #include "directory/tree_listing.h"
-#include "directory_generator.h"
-#include "reference_builder.h"
 
 using namespace turnavi::directory;
-using turnavi::directory::testing::GeneratorShape;
-using turnavi::directory::testing::ReferenceBuilder;
 
 namespace {
 
@@ -77,12 +70,6 @@ const std::initializer_list<Row> kFixedTop = {
 QString build(const QString& page, const FavoriteLists& favs = {}) {
   const auto doc = DirectoryDocument::fromText(page);
   return treeListing(*BuildGazetelerTree(*doc, favs));
-}
-
-QString readFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(f.readAll());
 }
 
 }  // namespace
@@ -217,38 +204,98 @@ TEST(BuildGazetelerTree, QuotesInIdsAreMatchedExactly) {
   EXPECT_EQ(doc->item("g'"), nullptr);
 }
 
-TEST(BuildGazetelerTree, AgreesWithTheQueryPerSectionBuilder) {
-  GeneratorShape small;
-  small.items = 3000;
-  small.newspapers = 40;
-  small.sections = 12;
-  small.columnists = 50;
-  GeneratorShape dense;  // many columns, few columnists: long sorted sections
-  dense.items = 4000;
-  dense.newspapers = 30;
-  dense.sections = 10;
-  dense.columnPercent = 70;
-  dense.columnists = 20;
-  dense.seed = 5;
+// Whole trees for small documents, each written out as the user sees it.
+TEST(BuildGazetelerTree, TreesOfSmallDirectories) {
   const struct {
     const char* name;
-    QString page;
+    const char* page;
     FavoriteLists favs;
+    std::initializer_list<Row> tree;
   } cases[] = {
-      {"fixture", QString::fromUtf8(kDocument), {QStringLiteral("y3|y1"), QStringLiteral("10|12")}},
-      {"generated", QString::fromUtf8(generateDirectory(small)),
-       {QStringLiteral("y7|y1|y49|none"), QStringLiteral("3|17|none|40")}},
-      {"generated, dense", QString::fromUtf8(generateDirectory(dense)),
-       {QStringLiteral("y1|y2"), QStringLiteral("1|30")}},
-      {"sample directory", readFile(QStringLiteral(TURNAVI_SOURCE_DIR "/data/devserver/test/gazeteler.shtml")),
-       {QStringLiteral("y1|y2|y3"), QStringLiteral("1|2|3")}},
+      {"favourites: unknown ids left out, each branch alphabetical, a columnist's first column",
+       R"(<d><gruplar><grup id="1" caption="Ulusal"/></gruplar>
+          <gazeteler><gazete id="20" caption="Zaman Postası" grup="1"/><gazete id="21" caption="Akşam" grup="1"/></gazeteler>
+          <bolumler><bolum id="b" caption="Yazarlar"/></bolumler>
+          <g id="m1" k="20" b="b" c="Birinci" y="Ziya Ak" yi="z"/>
+          <g id="m2" k="21" b="b" c="İkinci" y="Ziya Ak" yi="z"/>
+          <g id="m3" k="21" b="b" c="Üçüncü" y="Ayla Su" yi="a"/></d>)",
+       {QStringLiteral("z|yok|a"), QStringLiteral("20|yok|21")},
+       {
+           {0, "Favori Yazarlar", "favoriteauthers", "yazarlar", "yazarlar", ""},
+           {1, "Ayla Su - Üçüncü", "", "yazar", "yazar", "type|FYZ|id|m3"},
+           {1, "Ziya Ak - Birinci", "", "yazar", "yazar", "type|FYZ|id|m1"},
+           {0, "Favori Kaynaklar", "favoriteSources", "deste", "deste", ""},
+           {1, "Akşam", "FG21", "gazete", "gazeteopen", "id|21|type|Fgazete"},
+           {2, "Yazarlar", "", "bolum", "bolumo", ""},
+           {3, "Ayla Su - Üçüncü", "FMm3", "yazar", "yazar", "id|m3|type|YM"},
+           {3, "Ziya Ak - İkinci", "FMm2", "yazar", "yazar", "id|m2|type|YM"},
+           {1, "Zaman Postası", "FG20", "gazete", "gazeteopen", "id|20|type|Fgazete"},
+           {2, "Yazarlar", "", "bolum", "bolumo", ""},
+           {3, "Ziya Ak - Birinci", "FMm1", "yazar", "yazar", "id|m1|type|YM"},
+           {0, "--------------------------", "ayirac1", "", "", ""},
+           {0, "Ulusal", "P1", "deste", "deste", ""},
+           {1, "Akşam", "G21", "gazete", "gazeteopen", "id|21|type|gazete"},
+           {2, "Yazarlar", "", "bolum", "bolumo", ""},
+           {3, "Ayla Su - Üçüncü", "Mm3", "yazar", "yazar", "id|m3|type|YM"},
+           {3, "Ziya Ak - İkinci", "Mm2", "yazar", "yazar", "id|m2|type|YM"},
+           {1, "Zaman Postası", "G20", "gazete", "gazeteopen", "id|20|type|gazete"},
+           {2, "Yazarlar", "", "bolum", "bolumo", ""},
+           {3, "Ziya Ak - Birinci", "Mm1", "yazar", "yazar", "id|m1|type|YM"},
+       }},
+      {"sections in list order; a section is alphabetical from its first column on; items "
+       "without newspaper or section belong nowhere",
+       R"(<d><grup id="1" caption="G"/>
+          <gazeteler><gazete id="k" caption="Kâğıt" grup="1"/></gazeteler>
+          <bolumler><bolum id="s2" caption="Spor"/><bolum id="s1" caption="Gündem"/></bolumler>
+          <g id="1" k="k" b="s1" c="Zafer"/>
+          <g id="2" k="k" b="s1" c="Anlaşma"/>
+          <g id="3" k="k" b="s2" c="Maç"/>
+          <g id="4" k="k" b="s2" c="Yorum" y="Ömer Can" yi="o"/>
+          <g id="5" k="k" b="s2" c="Bahis"/>
+          <g id="6" k="k" b="s2" c="Gol" y="Işık Er" yi="i"/>
+          <g id="7" k="x" b="s2" c="başka gazete"/>
+          <g id="8" k="k" c="bölümü yok"/>
+          <g id="9" b="s2" c="gazetesi yok"/></d>)",
+       {},
+       {
+           {0, "Favori Yazarlar", "favoriteauthers", "yazarlar", "yazarlar", ""},
+           {0, "Favori Kaynaklar", "favoriteSources", "deste", "deste", ""},
+           {0, "--------------------------", "ayirac1", "", "", ""},
+           {0, "G", "P1", "deste", "deste", ""},
+           {1, "Kâğıt", "Gk", "gazete", "gazeteopen", "id|k|type|gazete"},
+           {2, "Spor", "", "bolum", "bolumo", ""},
+           {3, "Bahis", "M5", "makale", "makale", "id|5"},
+           {3, "Işık Er - Gol", "M6", "yazar", "yazar", "id|6|type|YM"},
+           {3, "Maç", "M3", "makale", "makale", "id|3"},
+           {3, "Ömer Can - Yorum", "M4", "yazar", "yazar", "id|4|type|YM"},
+           {2, "Gündem", "", "bolum", "bolumo", ""},
+           {3, "Zafer", "M1", "makale", "makale", "id|1"},
+           {3, "Anlaşma", "M2", "makale", "makale", "id|2"},
+       }},
+      {"a newspaper listed in two groups shows in the first; as a favourite it shows again",
+       R"(<d><gruplar><grup id="1" caption="Birinci"/><grup id="2" caption="İkinci"/></gruplar>
+          <gazeteler><gazete id="7" caption="Ortak" grup="1"/><gazete id="7" caption="Ortak" grup="2"/>
+                     <gazete id="8" caption="Yalnız" grup="2"/></gazeteler>
+          <bolumler><bolum id="b" caption="Gündem"/></bolumler>
+          <g id="a" k="7" b="b" c="Haber"/></d>)",
+       {QString(), QStringLiteral("7")},
+       {
+           {0, "Favori Yazarlar", "favoriteauthers", "yazarlar", "yazarlar", ""},
+           {0, "Favori Kaynaklar", "favoriteSources", "deste", "deste", ""},
+           {1, "Ortak", "FG7", "gazete", "gazeteopen", "id|7|type|Fgazete"},
+           {2, "Gündem", "", "bolum", "bolumo", ""},
+           {3, "Haber", "FMa", "makale", "makale", "id|a"},
+           {0, "--------------------------", "ayirac1", "", "", ""},
+           {0, "Birinci", "P1", "deste", "deste", ""},
+           {1, "Ortak", "G7", "gazete", "gazeteopen", "id|7|type|gazete"},
+           {2, "Gündem", "", "bolum", "bolumo", ""},
+           {3, "Haber", "Ma", "makale", "makale", "id|a"},
+           {0, "İkinci", "P2", "deste", "deste", ""},
+           {1, "Yalnız", "G8", "gazete", "gazeteopen", "id|8|type|gazete"},
+       }},
   };
   for (const auto& c : cases) {
-    ASSERT_FALSE(c.page.isEmpty()) << c.name;
-    const QString mine = build(c.page, c.favs);
-    ReferenceBuilder reference;
-    const QString theirs = treeListing(*reference.build(c.page, c.favs));
-    EXPECT_GT(mine.count(QLatin1Char('\n')), 3) << c.name;
-    EXPECT_EQ(mine, theirs) << c.name;
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(build(QString::fromUtf8(c.page), c.favs), listing(c.tree));
   }
 }

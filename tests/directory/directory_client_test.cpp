@@ -1,5 +1,6 @@
-// The directory download end to end against the local test server: the state texts,
-// the rebuild off the UI thread, the three endings, and big or broken documents.
+// The server's directory document end to end against the local test server: the
+// state texts, the reading and the rebuild off the UI thread, the three endings, and
+// big or broken documents.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -27,10 +28,18 @@ class DirectoryDownload : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     store_ = std::make_unique<SettingsStore>(SettingsStore::atFile(dir_.filePath(QStringLiteral("t.conf"))));
     directory_ = std::make_unique<GazetelerDirectory>(*store_);
-    client_ = std::make_unique<CGazeteler>(*directory_);
+    client_ = std::make_unique<CGazeteler>();
     client_->SetNetObject(channels_.InetPool(0));
+    // As the newspapers tab does: the directory that came is built into the tree.
+    QObject::connect(client_.get(), &DirectorySource::finished, directory_.get(),
+                     [this](std::shared_ptr<const DirectoryDocument> d) { directory_->BuildGazetelerTreeFrom(d); });
     ASSERT_TRUE(server_.start());
   }
+
+  // The endings: the tree built from what came, or the source's failure.
+  QSignalSpy succeeded() { return QSignalSpy(directory_.get(), &GazetelerDirectory::built); }
+  QSignalSpy failed() { return QSignalSpy(client_.get(), &DirectorySource::failed); }
+  QSignalSpy texts() { return QSignalSpy(client_.get(), &DirectorySource::progress); }
 
   QString url(const char* path) const {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.port()).arg(QLatin1String(path));
@@ -38,8 +47,8 @@ class DirectoryDownload : public ::testing::Test {
 
   // Runs the download of url until it has ended one way or the other.
   void download(const QString& u) {
-    QSignalSpy ok(client_.get(), &CGazeteler::succeeded);
-    QSignalSpy bad(client_.get(), &CGazeteler::failed);
+    QSignalSpy ok = succeeded();
+    QSignalSpy bad = failed();
     client_->GetPage(u);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ok.count() + bad.count() > 0; }, 60000));
   }
@@ -56,9 +65,9 @@ class DirectoryDownload : public ::testing::Test {
 
 TEST_F(DirectoryDownload, ShowsStateTextsThenBuildsTheTree) {
   store_->write(settings::kFavoriteSources, QStringLiteral("4"));
-  QSignalSpy texts(client_.get(), &CGazeteler::stateText);
-  QSignalSpy ok(client_.get(), &CGazeteler::succeeded);
-  QSignalSpy bad(client_.get(), &CGazeteler::failed);
+  QSignalSpy texts = this->texts();
+  QSignalSpy ok = succeeded();
+  QSignalSpy bad = failed();
   download(url("/test/gazeteler.shtml"));
 
   ASSERT_EQ(ok.count(), 1);
@@ -81,8 +90,8 @@ TEST_F(DirectoryDownload, FailureReportsTheErrorTextAndKeepsTheTree) {
   download(url("/test/gazeteler.shtml"));
   const QString before = treeListing(directory_->model()->tree());
 
-  QSignalSpy bad(client_.get(), &CGazeteler::failed);
-  QSignalSpy ok(client_.get(), &CGazeteler::succeeded);
+  QSignalSpy bad = failed();
+  QSignalSpy ok = succeeded();
   server_.setRequestHook([](const devserver::DevRequest&) {
     devserver::DevResponse r = devserver::DevResponse::html(200, QByteArray(4000, 'x'));
     r.closeAfterBodyBytes = 10;  // the server drops the connection halfway
@@ -97,14 +106,19 @@ TEST_F(DirectoryDownload, FailureReportsTheErrorTextAndKeepsTheTree) {
 
 TEST_F(DirectoryDownload, CancelEndsTheDownloadWithoutAWord) {
   server_.setResponseDelayMs(2000);
-  QSignalSpy texts(client_.get(), &CGazeteler::stateText);
-  QSignalSpy ok(client_.get(), &CGazeteler::succeeded);
-  QSignalSpy bad(client_.get(), &CGazeteler::failed);
+  QSignalSpy texts = this->texts();
+  QSignalSpy ok = succeeded();
+  QSignalSpy bad = failed();
+  QSignalSpy asked(&server_, &devserver::DevServer::requestLogged);
   client_->GetPage(url("/test/gazeteler.shtml"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return texts.count() > 0; }, 5000));
+  // The server has the request and holds its answer back.
+  ASSERT_TRUE(asked.wait(5000));
   client_->Cancel();
   const qsizetype textsAtCancel = texts.count();
-  QTest::qWait(2500);
+  // The connection is gone at the server: the answer can never come. Whatever the
+  // cancel left queued is delivered.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server_.openConnections() == 0; }, 5000));
+  QCoreApplication::processEvents();
   EXPECT_EQ(ok.count() + bad.count(), 0);
   EXPECT_EQ(texts.count(), textsAtCancel);
   EXPECT_EQ(directory_->model()->tree().nodeCount(), 0);
@@ -140,8 +154,8 @@ TEST_F(DirectoryDownload, ErrorPagesAndForeignDocumentsFailAndKeepTheTree) {
       if (c.status == 0) return std::nullopt;
       return devserver::DevResponse::html(c.status, c.body);
     });
-    QSignalSpy ok(client_.get(), &CGazeteler::succeeded);
-    QSignalSpy bad(client_.get(), &CGazeteler::failed);
+    QSignalSpy ok = succeeded();
+    QSignalSpy bad = failed();
     download(url(c.path));
     ASSERT_EQ(bad.count(), 1);
     EXPECT_EQ(ok.count(), 0);
@@ -165,8 +179,8 @@ TEST_F(DirectoryDownload, FiftyMegabyteDirectoryBuildsWhileTheEventLoopRuns) {
   int ticks = 0;
   QTimer ticker;
   QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-  QSignalSpy texts(client_.get(), &CGazeteler::stateText);
-  QObject::connect(client_.get(), &CGazeteler::stateText, [&](const QString& t) {
+  QSignalSpy texts = this->texts();
+  QObject::connect(client_.get(), &DirectorySource::progress, [&](const QString& t) {
     if (t == CGazeteler::kPreparingText) ticker.start(10);
   });
   download(url("/test/gazeteler.shtml"));
@@ -208,7 +222,9 @@ TEST(GazetelerDirectory, RefusesASecondBuildWhileOneRuns) {
   EXPECT_TRUE(directory.building());
   EXPECT_FALSE(directory.BuildGazetelerTree(QStringLiteral("<d/>")));
   ASSERT_TRUE(built.wait(60000));
-  QTest::qWait(50);
+  // Whatever the worker still had to hand back has been delivered.
+  directory.waitForWorker();
+  QCoreApplication::processEvents();
   EXPECT_EQ(built.count(), 1);
   EXPECT_GT(directory.model()->tree().nodeCount(), 20000);
   // A text that is not a directory replaces nothing; the next directory replaces

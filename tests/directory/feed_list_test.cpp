@@ -204,6 +204,54 @@ TEST(FeedDirectory, WritesTheSchemaTheTreeReads) {
   EXPECT_TRUE(doc.contains(R"(b="b-yazarlar" c="Köşe" y="AYŞE IŞIL" yi="y-ayse-isil")"));
 }
 
+// The directory the tree is built from, filled without a document: every value in
+// its place, an address or a columnist that is not there absent.
+TEST(FeedDirectory, FillsTheDirectoryTheTreeReads) {
+  const FeedList list = readFeedList(R"(<opml><body><outline text="Ulusal">
+    <outline text="Gazete"><outline text="Gündem" xmlUrl="http://h/a"/><outline text="Yazarlar" category="yazarlar" xmlUrl="http://h/y"/></outline>
+    <outline text="Öteki"><outline text="Gündem" xmlUrl="http://h/b"/></outline>
+  </outline></body></opml>)",
+                                     QUrl());
+  std::vector<FeedContent> contents(3);
+  contents[0].ok = true;
+  FeedItem plain;
+  plain.title = QStringLiteral("Haber");
+  contents[0].items.push_back(plain);
+  contents[1].ok = true;
+  FeedItem column;
+  column.title = QStringLiteral("Ali Veli: Köşe yazısı");
+  column.link = QStringLiteral("http://h/k");
+  contents[1].items.push_back(column);
+  // contents[2]: the feed failed; its newspaper is still listed.
+  const auto d = feedDirectory(list, contents);
+  ASSERT_TRUE(d->isDirectory());
+  ASSERT_EQ(d->groups().size(), 1u);
+  EXPECT_EQ(text(d->groups()[0].caption), QStringLiteral("Ulusal"));
+  const auto papers = d->newspapersOfGroup("t-ulusal");
+  ASSERT_EQ(papers.size(), 2u);
+  EXPECT_EQ(text(papers[0]->id), QStringLiteral("k-gazete"));
+  EXPECT_EQ(text(papers[1]->caption), QStringLiteral("Öteki"));
+  ASSERT_EQ(d->sections().size(), 2u);  // "Gündem" once for both newspapers
+  EXPECT_EQ(text(d->sections()[0].id), QStringLiteral("b-gundem"));
+  EXPECT_EQ(text(d->sections()[1].caption), QStringLiteral("Yazarlar"));
+
+  const auto news = d->items("k-gazete", "b-gundem");
+  ASSERT_EQ(news.size(), 1u);
+  EXPECT_EQ(text(news[0]->c), QStringLiteral("Haber"));
+  EXPECT_EQ(news[0]->u, nullptr);
+  EXPECT_EQ(news[0]->y, nullptr);
+  EXPECT_EQ(news[0]->yi, nullptr);
+  const auto columns = d->items("k-gazete", "b-yazarlar");
+  ASSERT_EQ(columns.size(), 1u);
+  EXPECT_EQ(text(columns[0]->c), QStringLiteral("Köşe yazısı"));
+  EXPECT_EQ(text(columns[0]->y), QStringLiteral("Ali Veli"));
+  EXPECT_EQ(text(columns[0]->yi), QStringLiteral("y-ali-veli"));
+  EXPECT_EQ(text(columns[0]->u), QStringLiteral("http://h/k"));
+  EXPECT_EQ(d->firstColumnOf("y-ali-veli"), columns[0]);
+  EXPECT_EQ(d->item(columns[0]->id), columns[0]);
+  EXPECT_TRUE(d->items("k-oteki", "b-gundem").empty());
+}
+
 }  // namespace
 
 // Whatever the feeds carry in their texts, the document stays one the directory

@@ -150,7 +150,10 @@ TEST_F(FeedLoader, CancelStopsEveryFetchAndReportsNothing) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return requests == 3; }, 10000));
   loader.cancel();
   EXPECT_FALSE(loader.running());
-  QTest::qWait(2500);
+  // Every connection is gone at the server: no answer can come. Whatever the cancel
+  // left queued is delivered.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server_.openConnections() == 0; }, 5000));
+  QCoreApplication::processEvents();
   EXPECT_EQ(done.count(), 0);
   EXPECT_EQ(progress.count(), 1);  // only the 0/N of the start
   EXPECT_EQ(requests, 3);          // no fetch started after the cancel

@@ -15,10 +15,10 @@
 
 #include "core/settings_keys.h"
 #include "dev_server.h"
-#include "directory/cgazeteler.h"
+#include "directory/directory_source.h"
+#include "directory/feed_loader.h"
 #include "directory/directory_build.h"
 #include "directory/directory_model.h"
-#include "directory/feed_source.h"
 #include "directory/gazeteler_directory.h"
 #include "directory/tree_listing.h"
 #include "mainwindow/busy_animation.h"
@@ -57,13 +57,11 @@ class GazetelerTabTest : public ::testing::Test {
         ADD_FAILURE() << "download dialog still open";
         dialog->done(0);
       });
+      // The label as each text of this download's source has set it.
+      QObject::connect(tab->source(), &directory::DirectorySource::progress, dialog, [this](const QString&) {
+        if (tab->downloadDialog()) labelTexts << tab->downloadDialog()->lblState()->text();
+      });
       if (onDialog) onDialog(dialog);
-    });
-    QObject::connect(&tab->client(), &directory::CGazeteler::stateText, [this](const QString&) {
-      if (tab->downloadDialog()) labelTexts << tab->downloadDialog()->lblState()->text();
-    });
-    QObject::connect(&tab->feedClient(), &directory::FeedGazeteler::stateText, [this](const QString&) {
-      if (tab->downloadDialog()) labelTexts << tab->downloadDialog()->lblState()->text();
     });
   }
 
@@ -462,7 +460,9 @@ TEST_F(GazetelerFeedsTest, CancelStopsEveryFetch) {
   EXPECT_EQ(tab->downloadDialog(), nullptr);
   const int started = feedRequests;
   EXPECT_EQ(started, directory::FeedDirectoryLoader::kDefaultParallel);
-  QTest::qWait(3500);
+  // Every connection is gone at the server: no answer can come, and no fetch starts.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 10000));
+  QCoreApplication::processEvents();
   EXPECT_EQ(feedRequests, started);  // nothing fetched after "İptal"
   EXPECT_TRUE(w->prompts.messages.empty());
   EXPECT_EQ(node(QStringLiteral("Pt-ulusal-gazeteler")), nullptr);
@@ -473,7 +473,7 @@ TEST_F(GazetelerFeedsTest, CancelStopsEveryFetch) {
 TEST(DirectorySourceSetting, DefaultsByRunModeAndFollowsTheStoredChoice) {
   QTemporaryDir dir;
   SettingsStore store = SettingsStore::atFile(dir.filePath(QStringLiteral("s.conf")));
-  using directory::DirectorySource;
+  using DirectorySource = directory::DirectorySourceKind;
   EXPECT_EQ(directory::directorySource(store, true), DirectorySource::Server);
   EXPECT_EQ(directory::directorySource(store, false), DirectorySource::Feeds);
   store.write(settings::kDirectorySource, QStringLiteral("Feeds"));

@@ -313,6 +313,14 @@ const Case kParsing[] = {
     {"ChainWithCallsInTheMiddle",
      "Class C\n Public N\n Function Add(k) : N = N + k : Set Add = Me : End Function\nEnd Class\n"
      "Set k = New C\nk.Add(1).Add(2).Add 3\nk.Add(4).Add (5) * 2\nWScript.Echo k.N\n", "20\n"},
+    {"KeywordsInAnyCase",
+     "IF 1 < 2 THEN wscript.echo \"a\" ELSE WScript.Echo \"b\"\nfor I = 1 to 2 : NEXT\nDo WHILE i < 5 : i = i + 1 : LOOP\n"
+     "SELECT CASE i : case 5 : WScript.Echo i mOD 4, TRUE aND 3 : END select\n",
+     "a\n1 3\n"},
+    {"KeywordsAfterADotAreMemberNames",
+     "Set d = CreateObject(\"Scripting.Dictionary\")\nOn Error Resume Next\nx = d.End\nWScript.Echo Err.Number\n"
+     "Err.Clear\nd.Next 1\nWScript.Echo Err.Number\nErr.Clear\nWith d : x = .Loop : End With\nWScript.Echo Err.Number\n",
+     "438\n438\n438\n"},
 };
 
 // How a script ends when it fails: the echoed output, the error, and whether it was a
@@ -342,6 +350,8 @@ const FailCase kParsingFailures[] = {
     {"ParenthesesAroundArgumentsOfAMethod", "WScript.Echo \"ran\"\nSet d = CreateObject(\"Scripting.Dictionary\")\nd.Add(1, 2)\n", "",
      1044, true},
     {"ParenthesesAroundSkippedArgument", "WScript.Echo \"ran\"\nSub Show(a, b) : End Sub\nShow(1, )\n", "", 1044, true},
+    {"ReservedWordInAnyCaseAsVariable", "WScript.Echo \"ran\"\nDim WeNd\n", "", 1010, true},
+    {"ReservedWordAsExpression", "WScript.Echo \"ran\"\nx = 1 + Then\n", "", 1023, true},
 };
 
 const FailCase kObjectRequired[] = {

@@ -2,7 +2,7 @@
 // quotes, #date# literals, ' and Rem comments, " _" line continuation, ':' separators.
 #include "script/lexer.h"
 
-#include "script/builtins_calendar.h"
+#include "script/calendar.h"
 
 #include <QHash>
 

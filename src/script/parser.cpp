@@ -1,6 +1,8 @@
 // Recursive-descent parser for the script language.
 #include "script/parser.h"
 
+#include "script/conversions.h"
+
 #include <algorithm>
 
 namespace turnavi::script {

@@ -457,6 +457,18 @@ const Case kPlaces[] = {
     {"PropertiesAndDefaultMembersWithArgumentsAreAssigned", kPlaceScripts[3].c_str(), "out dflt in expr Grid 20\n"},
     {"MainCodeReDimDeclaresTheGlobalThatProceduresResize", kPlaceScripts[4].c_str(), "5 a z 3 e\n"},
     {"TargetsThatAreNoPlaces", kPlaceScripts[5].c_str(), "501\n13\n424\n"},
+    // One assignment to each kind of target: a local, a ByRef parameter, an element of a
+    // local and of a global array, an undeclared name in a procedure (a local of its
+    // own), a local of the procedure that ran Execute, a field, a property named bare
+    // inside its class, a member inside With, a global.
+    {"EveryKindOfTargetIsAssigned",
+     "Class K\n Public F\n Private p_\n Public Property Let P(v) : p_ = v * 10 : End Property\n"
+     " Public Property Get P : P = p_ : End Property\n Public Sub Fill() : F = 1 : P = 2 : End Sub\nEnd Class\n"
+     "Sub Run(ByRef r)\n Dim a(1), loc\n loc = 3 : r = 4 : a(1) = 5 : own = 6\n Execute \"loc = loc + 100\"\n"
+     " WScript.Echo loc, r, a(1), own\nEnd Sub\n"
+     "Dim g, arr(2), o\nSet o = New K\no.Fill\nWith o : .F = .F + 7 : End With\ng = 1 : Run g : arr(2) = 9\n"
+     "WScript.Echo o.F, o.P, g, arr(2), TypeName(own)\n",
+     "103 4 5 6\n8 20 4 9 Empty\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Arithmetic, Semantics, ::testing::ValuesIn(kArithmetic),

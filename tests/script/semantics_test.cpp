@@ -129,6 +129,11 @@ const Case kStatements[] = {
      "For Each v In Array(1, \"x\", 7)\nSelect Case v\n Case 1, 2 : WScript.Echo \"small\"\n Case \"x\" : WScript.Echo \"text\"\n"
      " Case Else : WScript.Echo \"other\"\nEnd Select\nNext\n",
      "small\ntext\nother\n"},
+    {"SelectCaseComparesAsEquals",
+     "k = \"b\"\nFor Each v In Array(CLng(5), \"A\", Empty, Null, CDbl(2), \"b\")\nSelect Case v\n"
+     " Case 5 : WScript.Echo \"five\"\n Case \"a\" : WScript.Echo \"lower a\"\n Case 0 : WScript.Echo \"zero\"\n"
+     " Case 2 : WScript.Echo \"two\"\n Case k : WScript.Echo \"k\"\n Case Else : WScript.Echo \"else\"\nEnd Select\nNext\n",
+     "five\nelse\nzero\nelse\ntwo\nk\n"},
     {"WithBlock",
      "Class P\n Public X\nEnd Class\nSet o = New P\nWith o\n .X = 3\n WScript.Echo .X + 1\nEnd With\n", "4\n"},
     {"LineContinuationAndComments",

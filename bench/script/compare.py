@@ -37,7 +37,7 @@ def run_once(argv):
 def main():
     cli, python, lua, wdir, runs = sys.argv[1:6]
     runs = int(runs)
-    workloads = sys.argv[6:] or ["arith", "strings", "calls", "dict", "sort", "scan"]
+    workloads = sys.argv[6:] or sorted(f[:-4] for f in os.listdir(wdir) if f.endswith(".vbs"))
     interpreters = {
         "ours": lambda name: [cli, "script", name + ".vbs"],
         "python": lambda name: [python, name + ".py"],

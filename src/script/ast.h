@@ -51,6 +51,19 @@ enum class NameKind : uint8_t {
   Global,       // a global symbol, looked at when run
 };
 
+// The shape of an assignment's target, stamped by the compiler, so that running code
+// takes one switch to the storage or the place it assigns.
+enum class TargetShape : uint8_t {
+  Dynamic,    // any other target: resolved in full when run
+  Local,      // a variable of the frame (a ByRef parameter through its reference)
+  Outer,      // a variable of the procedure that ran Execute/Eval
+  Field,      // a field of Me
+  Global,     // a global name: its variable when it is one, else resolved when run
+  Element,    // `name(subscripts)`, name a variable: an element when it holds an array
+  Member,     // `object.name` or `.name` inside With
+  ClassProc,  // a property of Me named bare
+};
+
 // Deepest expression tree the parser builds; deeper code is error 28 ("Out of stack
 // space") at compile time. A flat chain (`a & b & c ...`, `x.a.b.c ...`) counts one
 // level per operator or link, as its tree has.
@@ -61,6 +74,7 @@ struct Expr {
   Op op = Op::Add;
   bool parens = false;         // written in parentheses: passed by value
   Operands operands = Operands::Other;  // Binary
+  TargetShape shape = TargetShape::Dynamic;  // targets of Assign, Set and Const
   int line = 0;
   int column = 0;
   // Levels of the tree below and including this node (a leaf is 1), at most

@@ -1,6 +1,6 @@
 // Date built-ins: Now, Date, Time, Year, Month, Day, Hour, Minute, Second, Weekday,
 // DateSerial, TimeSerial, DateAdd, DateDiff, DatePart, DateValue, TimeValue and
-// FormatDateTime, with Timer, MonthName and WeekdayName. The calendar arithmetic lives in builtins_calendar.cpp.
+// FormatDateTime, with Timer, MonthName and WeekdayName. The calendar arithmetic lives in calendar.cpp.
 //
 // Dates written as text follow the same locale switch as numbers: with the Turkish
 // decimal comma, dates read and print day first ("05.03.2001 14:07:09"); otherwise in
@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "script/builtins.h"
-#include "script/builtins_calendar.h"
+#include "script/calendar.h"
 #include "script/builtins_support.h"
 
 namespace turnavi::script {

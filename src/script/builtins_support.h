@@ -10,6 +10,7 @@
 #include <span>
 
 #include "script/builtins.h"
+#include "script/conversions.h"
 #include "script/value.h"
 
 namespace turnavi::script::support {

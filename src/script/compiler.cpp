@@ -200,6 +200,36 @@ class Compiler {
     scope_ = nullptr;
   }
 
+  // The shape of a resolved assignment target (ast.h: TargetShape).
+  static void stampTarget(Expr& t) {
+    auto variableShape = [](const Expr& n) {
+      switch (n.nameKind) {
+        case NameKind::Local: return TargetShape::Local;
+        case NameKind::Outer: return TargetShape::Outer;
+        case NameKind::Field: return TargetShape::Field;
+        case NameKind::Global: return TargetShape::Global;
+        case NameKind::ClassProc: return TargetShape::ClassProc;
+        default: return TargetShape::Dynamic;
+      }
+    };
+    switch (t.kind) {
+      case ExprKind::Name:
+        t.shape = variableShape(t);
+        return;
+      case ExprKind::Member:
+        t.shape = TargetShape::Member;
+        return;
+      case ExprKind::Call:
+        if (t.a->kind == ExprKind::Name && !t.args.empty()) {
+          const TargetShape s = variableShape(*t.a);
+          if (s != TargetShape::ClassProc && s != TargetShape::Dynamic) t.shape = TargetShape::Element;
+        }
+        return;
+      default:
+        return;
+    }
+  }
+
   void resolveBlock(Block& b) {
     for (auto& s : b) resolveStmt(*s);
   }
@@ -212,6 +242,7 @@ class Compiler {
           return;
         }
         resolveExpr(*s.target);
+        stampTarget(*s.target);
         resolveExpr(*s.expr);
         return;
       case StmtKind::With: {
@@ -240,6 +271,7 @@ class Compiler {
         break;
     }
     if (s.target) resolveExpr(*s.target);
+    if (s.target && (s.kind == StmtKind::Assign || s.kind == StmtKind::Set)) stampTarget(*s.target);
     if (s.expr) resolveExpr(*s.expr);
     if (s.to) resolveExpr(*s.to);
     if (s.step) resolveExpr(*s.step);

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "script/host.h"
+#include "script/conversions.h"
 #include "script/value.h"
 
 namespace turnavi::script {

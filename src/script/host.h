@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "script/conversions.h"
 #include "script/value.h"
 
 namespace turnavi::script {

@@ -18,6 +18,7 @@
 #include "script/globals.h"
 #include "script/host.h"
 #include "script/parser.h"
+#include "script/conversions.h"
 #include "script/value.h"
 #include "script/watchdog.h"
 

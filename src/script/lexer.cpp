@@ -2,13 +2,82 @@
 // quotes, #date# literals, ' and Rem comments, " _" line continuation, ':' separators.
 #include "script/lexer.h"
 
-#include "script/builtins_calendar.h"
+#include "script/calendar.h"
+
+#include <QHash>
 
 #include <cmath>
 
 namespace turnavi::script {
 
 namespace {
+
+const QHash<QString, Kw>& keywords() {
+  static const QHash<QString, Kw> table = {
+      {QStringLiteral("and"), Kw::And},
+      {QStringLiteral("byref"), Kw::ByRef},
+      {QStringLiteral("byval"), Kw::ByVal},
+      {QStringLiteral("call"), Kw::Call},
+      {QStringLiteral("case"), Kw::Case},
+      {QStringLiteral("class"), Kw::Class},
+      {QStringLiteral("const"), Kw::Const},
+      {QStringLiteral("dim"), Kw::Dim},
+      {QStringLiteral("do"), Kw::Do},
+      {QStringLiteral("each"), Kw::Each},
+      {QStringLiteral("else"), Kw::Else},
+      {QStringLiteral("elseif"), Kw::ElseIf},
+      {QStringLiteral("empty"), Kw::Empty},
+      {QStringLiteral("end"), Kw::End},
+      {QStringLiteral("eqv"), Kw::Eqv},
+      {QStringLiteral("erase"), Kw::Erase},
+      {QStringLiteral("exit"), Kw::Exit},
+      {QStringLiteral("false"), Kw::False},
+      {QStringLiteral("for"), Kw::For},
+      {QStringLiteral("function"), Kw::Function},
+      {QStringLiteral("goto"), Kw::GoTo},
+      {QStringLiteral("if"), Kw::If},
+      {QStringLiteral("imp"), Kw::Imp},
+      {QStringLiteral("in"), Kw::In},
+      {QStringLiteral("is"), Kw::Is},
+      {QStringLiteral("loop"), Kw::Loop},
+      {QStringLiteral("me"), Kw::Me},
+      {QStringLiteral("mod"), Kw::Mod},
+      {QStringLiteral("new"), Kw::New},
+      {QStringLiteral("next"), Kw::Next},
+      {QStringLiteral("not"), Kw::Not},
+      {QStringLiteral("nothing"), Kw::Nothing},
+      {QStringLiteral("null"), Kw::Null},
+      {QStringLiteral("on"), Kw::On},
+      {QStringLiteral("option"), Kw::Option},
+      {QStringLiteral("or"), Kw::Or},
+      {QStringLiteral("preserve"), Kw::Preserve},
+      {QStringLiteral("private"), Kw::Private},
+      {QStringLiteral("public"), Kw::Public},
+      {QStringLiteral("redim"), Kw::ReDim},
+      {QStringLiteral("resume"), Kw::Resume},
+      {QStringLiteral("select"), Kw::Select},
+      {QStringLiteral("set"), Kw::Set},
+      {QStringLiteral("sub"), Kw::Sub},
+      {QStringLiteral("then"), Kw::Then},
+      {QStringLiteral("to"), Kw::To},
+      {QStringLiteral("true"), Kw::True},
+      {QStringLiteral("until"), Kw::Until},
+      {QStringLiteral("wend"), Kw::Wend},
+      {QStringLiteral("while"), Kw::While},
+      {QStringLiteral("with"), Kw::With},
+      {QStringLiteral("xor"), Kw::Xor},
+      {QStringLiteral("rem"), Kw::Rem},
+      {QStringLiteral("default"), Kw::Default},
+      {QStringLiteral("error"), Kw::Error},
+      {QStringLiteral("explicit"), Kw::Explicit},
+      {QStringLiteral("get"), Kw::Get},
+      {QStringLiteral("let"), Kw::Let},
+      {QStringLiteral("property"), Kw::Property},
+      {QStringLiteral("step"), Kw::Step},
+      {QStringLiteral("stop"), Kw::Stop},
+  };
+  return table;
+}
 
 bool isNameStart(QChar c) { return c.isLetter(); }
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
@@ -181,6 +250,7 @@ class Lexer {
       return true;
     }
     push(Tok::Name, text, startCol);
+    out_.back().kw = keywords().value(lower, Kw::None);
     out_.back().lower = std::move(lower);
     out_.back().spaceBefore = space;
     return true;

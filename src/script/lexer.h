@@ -21,10 +21,84 @@ enum class Tok : uint8_t {
   End,      // end of the text
 };
 
+// The keywords the parser reads, found once by the lexer in a name's case-folded text.
+// A name token carries its keyword whatever its place; after "." the parser reads the
+// token as a member name and ignores the keyword.
+enum class Kw : uint8_t {
+  None,  // not a keyword
+  // Reserved: cannot name a variable.
+  And,
+  ByRef,
+  ByVal,
+  Call,
+  Case,
+  Class,
+  Const,
+  Dim,
+  Do,
+  Each,
+  Else,
+  ElseIf,
+  Empty,
+  End,
+  Eqv,
+  Erase,
+  Exit,
+  False,
+  For,
+  Function,
+  GoTo,
+  If,
+  Imp,
+  In,
+  Is,
+  Loop,
+  Me,
+  Mod,
+  New,
+  Next,
+  Not,
+  Nothing,
+  Null,
+  On,
+  Option,
+  Or,
+  Preserve,
+  Private,
+  Public,
+  ReDim,
+  Resume,
+  Select,
+  Set,
+  Sub,
+  Then,
+  To,
+  True,
+  Until,
+  Wend,
+  While,
+  With,
+  Xor,
+  Rem,
+  // Usable as names as well.
+  Default,
+  Error,
+  Explicit,
+  Get,
+  Let,
+  Property,
+  Step,
+  Stop,
+};
+
+// Reserved keywords cannot name a variable, a procedure or a class.
+inline bool isReserved(Kw k) { return k != Kw::None && k < Kw::Default; }
+
 struct Token {
   Tok type = Tok::End;
   QString text;   // as written (names, operators)
   QString lower;  // names only: lower case
+  Kw kw = Kw::None;  // names only: the keyword the name spells, if any
   Value value;    // literals
   int line = 1;
   int column = 1;

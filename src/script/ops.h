@@ -3,6 +3,7 @@
 #pragma once
 
 #include "script/ast.h"
+#include "script/conversions.h"
 #include "script/value.h"
 
 namespace turnavi::script {

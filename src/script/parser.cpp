@@ -1,7 +1,7 @@
 // Recursive-descent parser for the script language.
 #include "script/parser.h"
 
-#include <QSet>
+#include "script/conversions.h"
 
 #include <algorithm>
 
@@ -10,28 +10,6 @@ namespace turnavi::script {
 namespace {
 
 constexpr int kMaxNesting = 200;
-
-// Words that cannot name a variable. Some keywords (Default, Error, Explicit, Step,
-// Property, Get, Let) stay usable as names.
-const QSet<QString>& reserved() {
-  static const QSet<QString> words = {
-      QStringLiteral("and"),     QStringLiteral("byref"),   QStringLiteral("byval"),  QStringLiteral("call"),
-      QStringLiteral("case"),    QStringLiteral("class"),   QStringLiteral("const"),  QStringLiteral("dim"),
-      QStringLiteral("do"),      QStringLiteral("each"),    QStringLiteral("else"),   QStringLiteral("elseif"),
-      QStringLiteral("empty"),   QStringLiteral("end"),     QStringLiteral("eqv"),    QStringLiteral("erase"),
-      QStringLiteral("exit"),    QStringLiteral("false"),   QStringLiteral("for"),    QStringLiteral("function"),
-      QStringLiteral("goto"),    QStringLiteral("if"),      QStringLiteral("imp"),    QStringLiteral("in"),
-      QStringLiteral("is"),      QStringLiteral("loop"),    QStringLiteral("me"),     QStringLiteral("mod"),
-      QStringLiteral("new"),     QStringLiteral("next"),    QStringLiteral("not"),    QStringLiteral("nothing"),
-      QStringLiteral("null"),    QStringLiteral("on"),      QStringLiteral("option"), QStringLiteral("or"),
-      QStringLiteral("preserve"), QStringLiteral("private"), QStringLiteral("public"), QStringLiteral("redim"),
-      QStringLiteral("resume"),  QStringLiteral("select"),  QStringLiteral("set"),    QStringLiteral("sub"),
-      QStringLiteral("then"),    QStringLiteral("to"),      QStringLiteral("true"),   QStringLiteral("until"),
-      QStringLiteral("wend"),    QStringLiteral("while"),   QStringLiteral("with"),   QStringLiteral("xor"),
-      QStringLiteral("rem"),
-  };
-  return words;
-}
 
 struct ParseFailure {
   CompileError error;
@@ -78,8 +56,8 @@ class Parser {
   }
   bool at(Tok k) const { return cur().type == k; }
   bool atOp(const char* op) const { return cur().type == Tok::Op && cur().text == QLatin1String(op); }
-  bool atKw(const char* kw) const { return cur().type == Tok::Name && cur().lower == QLatin1String(kw); }
-  bool peekKw(int n, const char* kw) const { return peek(n).type == Tok::Name && peek(n).lower == QLatin1String(kw); }
+  bool atKw(Kw kw) const { return cur().type == Tok::Name && cur().kw == kw; }
+  bool peekKw(int n, Kw kw) const { return peek(n).type == Tok::Name && peek(n).kw == kw; }
   bool atEos() const { return at(Tok::Newline) || at(Tok::End); }
   void next() {
     if (pos_ + 1 < t_.size()) ++pos_;
@@ -96,11 +74,11 @@ class Parser {
     if (!atOp(op)) fail(number);
     next();
   }
-  void expectKw(const char* kw, int number) {
+  void expectKw(Kw kw, int number) {
     if (!atKw(kw)) fail(number);
     next();
   }
-  bool acceptKw(const char* kw) {
+  bool acceptKw(Kw kw) {
     if (atKw(kw)) {
       next();
       return true;
@@ -127,7 +105,7 @@ class Parser {
   }
   // An identifier usable as a declared name.
   const Token& identifier() {
-    if (!at(Tok::Name) || reserved().contains(cur().lower)) fail(err::ExpectedIdentifier);
+    if (!at(Tok::Name) || isReserved(cur().kw)) fail(err::ExpectedIdentifier);
     const Token& k = cur();
     next();
     return k;
@@ -263,8 +241,8 @@ class Parser {
       if (!acceptOp(")")) {
         while (true) {
           Param prm;
-          if (acceptKw("byval")) prm.byRef = false;
-          else acceptKw("byref");
+          if (acceptKw(Kw::ByVal)) prm.byRef = false;
+          else acceptKw(Kw::ByRef);
           const Token& pn = identifier();
           prm.name = pn.lower;
           if (acceptOp("(")) {
@@ -287,9 +265,9 @@ class Parser {
     curLocals_ = nullptr;
     localsIndex_ = li;
     inProc_ = true;
-    const char* endWord = kind == ProcKind::Sub ? "sub" : (kind == ProcKind::Function ? "function" : "property");
+    const Kw endWord = kind == ProcKind::Sub ? Kw::Sub : (kind == ProcKind::Function ? Kw::Function : Kw::Property);
     const int endErr = kind == ProcKind::Sub ? err::ExpectedSub : (kind == ProcKind::Function ? err::ExpectedFunction : err::ExpectedProperty);
-    block(p->body, [&] { return atKw("end") && peekKw(1, endWord); });
+    block(p->body, [&] { return atKw(Kw::End) && peekKw(1, endWord); });
     if (at(Tok::End)) fail(err::ExpectedEnd);
     next();
     if (!atKw(endWord)) fail(endErr);
@@ -312,7 +290,7 @@ class Parser {
     while (true) {
       skipNewlines();
       if (at(Tok::End)) fail(err::ExpectedEnd);
-      if (atKw("end") && peekKw(1, "class")) {
+      if (atKw(Kw::End) && peekKw(1, Kw::Class)) {
         next();
         next();
         endOfStatement();
@@ -322,28 +300,28 @@ class Parser {
       bool isPublic = true;
       bool isDefault = false;
       bool hadScope = false;
-      if (acceptKw("public")) {
+      if (acceptKw(Kw::Public)) {
         hadScope = true;
-        if (acceptKw("default")) isDefault = true;
-      } else if (acceptKw("private")) {
+        if (acceptKw(Kw::Default)) isDefault = true;
+      } else if (acceptKw(Kw::Private)) {
         isPublic = false;
         hadScope = true;
       }
       curPublic_ = isPublic;
-      if (acceptKw("sub")) procedure(ProcKind::Sub, isPublic, isDefault, start);
-      else if (acceptKw("function")) procedure(ProcKind::Function, isPublic, isDefault, start);
-      else if (acceptKw("property")) {
+      if (acceptKw(Kw::Sub)) procedure(ProcKind::Sub, isPublic, isDefault, start);
+      else if (acceptKw(Kw::Function)) procedure(ProcKind::Function, isPublic, isDefault, start);
+      else if (acceptKw(Kw::Property)) {
         ProcKind k;
-        if (acceptKw("get")) k = ProcKind::PropertyGet;
-        else if (acceptKw("let")) k = ProcKind::PropertyLet;
-        else if (acceptKw("set")) k = ProcKind::PropertySet;
+        if (acceptKw(Kw::Get)) k = ProcKind::PropertyGet;
+        else if (acceptKw(Kw::Let)) k = ProcKind::PropertyLet;
+        else if (acceptKw(Kw::Set)) k = ProcKind::PropertySet;
         else fail(err::ExpectedPropertyKind);
         procedure(k, isPublic, isDefault, start);
-      } else if (acceptKw("dim") || hadScope) {
+      } else if (acceptKw(Kw::Dim) || hadScope) {
         if (isDefault) fail(err::DefaultNotPublic);
         Block ignored;
         varList(ignored);
-      } else if (atKw("const")) {
+      } else if (atKw(Kw::Const)) {
         fail(err::OnlyInsideClass);
       } else {
         fail(err::ExpectedStatement);
@@ -357,21 +335,21 @@ class Parser {
   void topLevelItem(Block& out) {
     const Token& start = cur();
     bool isPublic = true;
-    if (atKw("public") || atKw("private")) {
-      isPublic = atKw("public");
+    if (atKw(Kw::Public) || atKw(Kw::Private)) {
+      isPublic = atKw(Kw::Public);
       next();
       bool isDefault = false;
-      if (isPublic && acceptKw("default")) isDefault = true;
-      if (acceptKw("sub")) return procedure(ProcKind::Sub, isPublic, isDefault, start);
-      if (acceptKw("function")) return procedure(ProcKind::Function, isPublic, isDefault, start);
-      if (acceptKw("property")) fail(err::OnlyInsideClass);
-      if (acceptKw("const")) return constList(out);
+      if (isPublic && acceptKw(Kw::Default)) isDefault = true;
+      if (acceptKw(Kw::Sub)) return procedure(ProcKind::Sub, isPublic, isDefault, start);
+      if (acceptKw(Kw::Function)) return procedure(ProcKind::Function, isPublic, isDefault, start);
+      if (acceptKw(Kw::Property)) fail(err::OnlyInsideClass);
+      if (acceptKw(Kw::Const)) return constList(out);
       return varList(out);
     }
-    if (acceptKw("sub")) return procedure(ProcKind::Sub, true, false, start);
-    if (acceptKw("function")) return procedure(ProcKind::Function, true, false, start);
-    if (acceptKw("class")) return classDef();
-    if (atKw("property") && (peekKw(1, "get") || peekKw(1, "let") || peekKw(1, "set"))) fail(err::OnlyInsideClass);
+    if (acceptKw(Kw::Sub)) return procedure(ProcKind::Sub, true, false, start);
+    if (acceptKw(Kw::Function)) return procedure(ProcKind::Function, true, false, start);
+    if (acceptKw(Kw::Class)) return classDef();
+    if (atKw(Kw::Property) && (peekKw(1, Kw::Get) || peekKw(1, Kw::Let) || peekKw(1, Kw::Set))) fail(err::OnlyInsideClass);
     statement(out);
   }
 
@@ -397,36 +375,36 @@ class Parser {
     s->line = start.line;
     s->column = start.column;
     if (at(Tok::Name)) {
-      const QString& w = cur().lower;
-      if (w == QLatin1String("dim")) {
+      const Kw w = cur().kw;
+      if (w == Kw::Dim) {
         next();
         curLocals_ = locals();
         varList(out);
         curLocals_ = nullptr;
         return;
       }
-      if (w == QLatin1String("const")) {
+      if (w == Kw::Const) {
         next();
         curLocals_ = locals();
         constList(out);
         curLocals_ = nullptr;
         return;
       }
-      if ((w == QLatin1String("public") || w == QLatin1String("private")) && !inProc_) {
+      if ((w == Kw::Public || w == Kw::Private) && !inProc_) {
         topLevelItem(out);
         return;
       }
-      if (w == QLatin1String("option")) {
+      if (w == Kw::Option) {
         next();
-        expectKw("explicit", err::SyntaxError);
+        expectKw(Kw::Explicit, err::SyntaxError);
         endOfStatement();
         prog_.optionExplicit = true;
         return;
       }
-      if (w == QLatin1String("redim")) {
+      if (w == Kw::ReDim) {
         next();
         s->kind = StmtKind::ReDim;
-        s->preserve = acceptKw("preserve");
+        s->preserve = acceptKw(Kw::Preserve);
         while (true) {
           const Token& id = identifier();
           ReDimItem item;
@@ -447,7 +425,7 @@ class Parser {
         out.push_back(std::move(s));
         return;
       }
-      if (w == QLatin1String("erase")) {
+      if (w == Kw::Erase) {
         next();
         s->kind = StmtKind::Erase;
         while (true) {
@@ -460,54 +438,54 @@ class Parser {
         out.push_back(std::move(s));
         return;
       }
-      if (w == QLatin1String("if")) return ifStatement(out, std::move(s));
-      if (w == QLatin1String("select")) return selectStatement(out, std::move(s));
-      if (w == QLatin1String("for")) return forStatement(out, std::move(s));
-      if (w == QLatin1String("do")) return doStatement(out, std::move(s));
-      if (w == QLatin1String("while")) {
+      if (w == Kw::If) return ifStatement(out, std::move(s));
+      if (w == Kw::Select) return selectStatement(out, std::move(s));
+      if (w == Kw::For) return forStatement(out, std::move(s));
+      if (w == Kw::Do) return doStatement(out, std::move(s));
+      if (w == Kw::While) {
         next();
         s->kind = StmtKind::Do;
         s->loopKind = LoopKind::WhileTop;
         s->expr = expression();
         endOfStatement();
-        block(s->body, [&] { return atKw("wend"); });
-        expectKw("wend", err::ExpectedWend);
+        block(s->body, [&] { return atKw(Kw::Wend); });
+        expectKw(Kw::Wend, err::ExpectedWend);
         out.push_back(std::move(s));
         return;
       }
-      if (w == QLatin1String("with")) {
+      if (w == Kw::With) {
         next();
         s->kind = StmtKind::With;
         s->target = expression();
         endOfStatement();
         ++withDepth_;
-        block(s->body, [&] { return atKw("end") && peekKw(1, "with"); });
+        block(s->body, [&] { return atKw(Kw::End) && peekKw(1, Kw::With); });
         --withDepth_;
-        expectKw("end", err::ExpectedEnd);
-        expectKw("with", err::ExpectedWith);
+        expectKw(Kw::End, err::ExpectedEnd);
+        expectKw(Kw::With, err::ExpectedWith);
         out.push_back(std::move(s));
         return;
       }
-      if (w == QLatin1String("exit")) {
+      if (w == Kw::Exit) {
         next();
         s->kind = StmtKind::Exit;
-        if (acceptKw("do")) s->exitKind = ExitKind::Do;
-        else if (acceptKw("for")) s->exitKind = ExitKind::For;
-        else if (acceptKw("sub")) s->exitKind = ExitKind::Sub;
-        else if (acceptKw("function")) s->exitKind = ExitKind::Function;
-        else if (acceptKw("property")) s->exitKind = ExitKind::Property;
+        if (acceptKw(Kw::Do)) s->exitKind = ExitKind::Do;
+        else if (acceptKw(Kw::For)) s->exitKind = ExitKind::For;
+        else if (acceptKw(Kw::Sub)) s->exitKind = ExitKind::Sub;
+        else if (acceptKw(Kw::Function)) s->exitKind = ExitKind::Function;
+        else if (acceptKw(Kw::Property)) s->exitKind = ExitKind::Property;
         else fail(err::InvalidExit);
         if (!singleLine) endOfStatement();
         out.push_back(std::move(s));
         return;
       }
-      if (w == QLatin1String("on")) {
+      if (w == Kw::On) {
         next();
-        expectKw("error", err::SyntaxError);
-        if (acceptKw("resume")) {
-          expectKw("next", err::SyntaxError);
+        expectKw(Kw::Error, err::SyntaxError);
+        if (acceptKw(Kw::Resume)) {
+          expectKw(Kw::Next, err::SyntaxError);
           s->kind = StmtKind::OnErrorResumeNext;
-        } else if (acceptKw("goto")) {
+        } else if (acceptKw(Kw::GoTo)) {
           if (!at(Tok::Number) || toDouble(cur().value) != 0) fail(err::SyntaxError);
           next();
           s->kind = StmtKind::OnErrorGoto0;
@@ -517,7 +495,7 @@ class Parser {
         out.push_back(std::move(s));
         return;
       }
-      if (w == QLatin1String("call")) {
+      if (w == Kw::Call) {
         next();
         s->kind = StmtKind::Call;
         s->target = postfixChain();
@@ -526,7 +504,7 @@ class Parser {
         out.push_back(std::move(s));
         return;
       }
-      if (w == QLatin1String("set")) {
+      if (w == Kw::Set) {
         next();
         s->kind = StmtKind::Set;
         s->target = postfixChain();
@@ -535,12 +513,12 @@ class Parser {
         out.push_back(std::move(s));
         return;
       }
-      if (w == QLatin1String("stop")) {
+      if (w == Kw::Stop) {
         next();
         return;
       }
-      if (w == QLatin1String("sub") || w == QLatin1String("function") || w == QLatin1String("class")) fail(err::ExpectedStatement);
-      if (reserved().contains(w) && w != QLatin1String("me")) fail(err::ExpectedStatement);
+      if (w == Kw::Sub || w == Kw::Function || w == Kw::Class) fail(err::ExpectedStatement);
+      if (isReserved(w) && w != Kw::Me) fail(err::ExpectedStatement);
     } else if (!atOp(".")) {
       fail(err::ExpectedStatement);
     }
@@ -557,7 +535,7 @@ class Parser {
       if (atOp("=")) {
         lhs = std::move(probe);
       } else {
-        if (probe->args.size() >= 2 && (atEos() || (singleLine && atKw("else")))) fail(err::ParenthesesOnSubCall);
+        if (probe->args.size() >= 2 && (atEos() || (singleLine && atKw(Kw::Else)))) fail(err::ParenthesesOnSubCall);
         lhs = std::move(probe->a);
         pos_ = spacedOpen;
       }
@@ -573,7 +551,7 @@ class Parser {
       return;
     }
     s->kind = StmtKind::Call;
-    const bool argsFollow = !atEos() && !(singleLine && atKw("else"));
+    const bool argsFollow = !atEos() && !(singleLine && atKw(Kw::Else));
     if (argsFollow && lastOpen != std::string::npos && lhs->kind == ExprKind::Call) {
       // A call statement takes its arguments without parentheses: in `f(a) & b, c` the
       // parenthesised part begins the first argument. Parse again from the "(".
@@ -612,21 +590,21 @@ class Parser {
     next();  // If / ElseIf
     s->kind = StmtKind::If;
     s->expr = expression();
-    expectKw("then", err::ExpectedThen);
+    expectKw(Kw::Then, err::ExpectedThen);
     if (!at(Tok::Newline) || cur().text == QLatin1String(":")) {
       if (at(Tok::Newline)) next();  // `If c Then: x` is still a one-line If
       // Single-line If: statements up to the end of the line.
       singleLineBody(s->body);
-      if (acceptKw("else")) singleLineBody(s->elseBody);
-      if (atKw("end") && peekKw(1, "if")) {
+      if (acceptKw(Kw::Else)) singleLineBody(s->elseBody);
+      if (atKw(Kw::End) && peekKw(1, Kw::If)) {
         next();
         next();
       }
       out.push_back(std::move(s));
       return;
     }
-    block(s->body, [&] { return atKw("elseif") || atKw("else") || (atKw("end") && peekKw(1, "if")); });
-    if (atKw("elseif")) {
+    block(s->body, [&] { return atKw(Kw::ElseIf) || atKw(Kw::Else) || (atKw(Kw::End) && peekKw(1, Kw::If)); });
+    if (atKw(Kw::ElseIf)) {
       auto nested = std::make_unique<Stmt>();
       nested->line = cur().line;
       nested->column = cur().column;
@@ -634,11 +612,11 @@ class Parser {
       out.push_back(std::move(s));
       return;
     }
-    if (acceptKw("else")) {
-      block(s->elseBody, [&] { return atKw("end") && peekKw(1, "if"); });
+    if (acceptKw(Kw::Else)) {
+      block(s->elseBody, [&] { return atKw(Kw::End) && peekKw(1, Kw::If); });
     }
-    expectKw("end", err::ExpectedEnd);
-    expectKw("if", err::ExpectedIf);
+    expectKw(Kw::End, err::ExpectedEnd);
+    expectKw(Kw::If, err::ExpectedIf);
     out.push_back(std::move(s));
   }
 
@@ -648,9 +626,9 @@ class Parser {
     next();
     s->kind = StmtKind::If;
     s->expr = expression();
-    expectKw("then", err::ExpectedThen);
-    block(s->body, [&] { return atKw("elseif") || atKw("else") || (atKw("end") && peekKw(1, "if")); });
-    if (atKw("elseif")) {
+    expectKw(Kw::Then, err::ExpectedThen);
+    block(s->body, [&] { return atKw(Kw::ElseIf) || atKw(Kw::Else) || (atKw(Kw::End) && peekKw(1, Kw::If)); });
+    if (atKw(Kw::ElseIf)) {
       auto nested = std::make_unique<Stmt>();
       nested->line = cur().line;
       nested->column = cur().column;
@@ -658,9 +636,9 @@ class Parser {
       out.push_back(std::move(s));
       return;
     }
-    if (acceptKw("else")) block(s->elseBody, [&] { return atKw("end") && peekKw(1, "if"); });
-    expectKw("end", err::ExpectedEnd);
-    expectKw("if", err::ExpectedIf);
+    if (acceptKw(Kw::Else)) block(s->elseBody, [&] { return atKw(Kw::End) && peekKw(1, Kw::If); });
+    expectKw(Kw::End, err::ExpectedEnd);
+    expectKw(Kw::If, err::ExpectedIf);
     out.push_back(std::move(s));
   }
 
@@ -672,29 +650,29 @@ class Parser {
         next();
         continue;
       }
-      if (atKw("else") || (atKw("end") && peekKw(1, "if"))) return;
+      if (atKw(Kw::Else) || (atKw(Kw::End) && peekKw(1, Kw::If))) return;
       statement(out, true);
     }
   }
 
   void selectStatement(Block& out, StmtPtr s) {
     next();
-    expectKw("case", err::ExpectedCase);
+    expectKw(Kw::Case, err::ExpectedCase);
     s->kind = StmtKind::Select;
     s->target = expression();
     endOfStatement();
     skipNewlines();
     while (true) {
       skipNewlines();
-      if (atKw("end") && peekKw(1, "select")) {
+      if (atKw(Kw::End) && peekKw(1, Kw::Select)) {
         next();
         next();
         break;
       }
-      if (!atKw("case")) fail(err::ExpectedCase);
+      if (!atKw(Kw::Case)) fail(err::ExpectedCase);
       next();
       CaseClause c;
-      if (acceptKw("else")) {
+      if (acceptKw(Kw::Else)) {
         c.isElse = true;
       } else {
         while (true) {
@@ -703,7 +681,7 @@ class Parser {
         }
       }
       if (at(Tok::Newline)) next();
-      block(c.body, [&] { return atKw("case") || (atKw("end") && peekKw(1, "select")); });
+      block(c.body, [&] { return atKw(Kw::Case) || (atKw(Kw::End) && peekKw(1, Kw::Select)); });
       if (at(Tok::End)) fail(err::ExpectedEnd);
       s->cases.push_back(std::move(c));
     }
@@ -712,13 +690,13 @@ class Parser {
 
   void forStatement(Block& out, StmtPtr s) {
     next();
-    if (acceptKw("each")) {
+    if (acceptKw(Kw::Each)) {
       s->kind = StmtKind::ForEach;
       const Token& id = identifier();
       s->target = makeExpr(ExprKind::Name, id);
       s->target->name = id.lower;
       s->target->displayName = id.text;
-      expectKw("in", err::ExpectedIn);
+      expectKw(Kw::In, err::ExpectedIn);
       s->expr = expression();
     } else {
       s->kind = StmtKind::For;
@@ -728,14 +706,14 @@ class Parser {
       s->target->displayName = id.text;
       expectOp("=", err::ExpectedEquals);
       s->expr = expression();
-      expectKw("to", err::ExpectedTo);
+      expectKw(Kw::To, err::ExpectedTo);
       s->to = expression();
-      if (acceptKw("step")) s->step = expression();
+      if (acceptKw(Kw::Step)) s->step = expression();
     }
     endOfStatement();
-    block(s->body, [&] { return atKw("next"); });
-    expectKw("next", err::ExpectedNext);
-    if (at(Tok::Name) && !reserved().contains(cur().lower)) next();  // Next i
+    block(s->body, [&] { return atKw(Kw::Next); });
+    expectKw(Kw::Next, err::ExpectedNext);
+    if (at(Tok::Name) && !isReserved(cur().kw)) next();  // Next i
     out.push_back(std::move(s));
   }
 
@@ -743,21 +721,21 @@ class Parser {
     next();
     s->kind = StmtKind::Do;
     s->loopKind = LoopKind::Forever;
-    if (acceptKw("while")) {
+    if (acceptKw(Kw::While)) {
       s->loopKind = LoopKind::WhileTop;
       s->expr = expression();
-    } else if (acceptKw("until")) {
+    } else if (acceptKw(Kw::Until)) {
       s->loopKind = LoopKind::UntilTop;
       s->expr = expression();
     }
     endOfStatement();
-    block(s->body, [&] { return atKw("loop"); });
-    expectKw("loop", err::ExpectedLoop);
+    block(s->body, [&] { return atKw(Kw::Loop); });
+    expectKw(Kw::Loop, err::ExpectedLoop);
     if (s->loopKind == LoopKind::Forever) {
-      if (acceptKw("while")) {
+      if (acceptKw(Kw::While)) {
         s->loopKind = LoopKind::WhileBottom;
         s->expr = expression();
-      } else if (acceptKw("until")) {
+      } else if (acceptKw(Kw::Until)) {
         s->loopKind = LoopKind::UntilBottom;
         s->expr = expression();
       }
@@ -775,14 +753,14 @@ class Parser {
  private:
   static int levelOf(const Token& k, Op& op) {
     if (k.type == Tok::Name) {
-      const QString& w = k.lower;
-      if (w == QLatin1String("imp")) { op = Op::Imp; return 0; }
-      if (w == QLatin1String("eqv")) { op = Op::Eqv; return 1; }
-      if (w == QLatin1String("xor")) { op = Op::Xor; return 2; }
-      if (w == QLatin1String("or")) { op = Op::Or; return 3; }
-      if (w == QLatin1String("and")) { op = Op::And; return 4; }
-      if (w == QLatin1String("is")) { op = Op::Is; return 6; }
-      if (w == QLatin1String("mod")) { op = Op::Mod; return 10; }
+      const Kw w = k.kw;
+      if (w == Kw::Imp) { op = Op::Imp; return 0; }
+      if (w == Kw::Eqv) { op = Op::Eqv; return 1; }
+      if (w == Kw::Xor) { op = Op::Xor; return 2; }
+      if (w == Kw::Or) { op = Op::Or; return 3; }
+      if (w == Kw::And) { op = Op::And; return 4; }
+      if (w == Kw::Is) { op = Op::Is; return 6; }
+      if (w == Kw::Mod) { op = Op::Mod; return 10; }
       return -1;
     }
     if (k.type != Tok::Op) return -1;
@@ -812,7 +790,7 @@ class Parser {
   // 10 Mod, 11 \, 12 * /, 13 ^, then unary minus, then postfix.
   ExprPtr binaryLevel(int level) {
     if (level == 5) {
-      if (atKw("not")) {
+      if (atKw(Kw::Not)) {
         const Token& k = cur();
         next();
         DepthGuard g(*this);
@@ -856,7 +834,7 @@ class Parser {
       seal(*e);
       return e;
     }
-    if (atKw("not")) return binaryLevel(5);
+    if (atKw(Kw::Not)) return binaryLevel(5);
     return postfixChain();
   }
 
@@ -891,25 +869,25 @@ class Parser {
         }
         fail(err::ExpectedExpression);
       case Tok::Name: {
-        const QString& w = k.lower;
-        if (w == QLatin1String("true") || w == QLatin1String("false")) {
+        const Kw w = k.kw;
+        if (w == Kw::True || w == Kw::False) {
           auto e = makeExpr(ExprKind::Literal, k);
-          e->value = Value::fromBool(w == QLatin1String("true"));
+          e->value = Value::fromBool(w == Kw::True);
           next();
           return e;
         }
-        if (w == QLatin1String("empty") || w == QLatin1String("null") || w == QLatin1String("nothing")) {
+        if (w == Kw::Empty || w == Kw::Null || w == Kw::Nothing) {
           auto e = makeExpr(ExprKind::Literal, k);
-          e->value = w == QLatin1String("empty") ? Value() : (w == QLatin1String("null") ? Value::null() : Value::nothing());
+          e->value = w == Kw::Empty ? Value() : (w == Kw::Null ? Value::null() : Value::nothing());
           next();
           return e;
         }
-        if (w == QLatin1String("me")) {
+        if (w == Kw::Me) {
           auto e = makeExpr(ExprKind::Me, k);
           next();
           return e;
         }
-        if (w == QLatin1String("new")) {
+        if (w == Kw::New) {
           next();
           const Token& id = identifier();
           auto e = makeExpr(ExprKind::New, id);
@@ -917,9 +895,9 @@ class Parser {
           e->displayName = id.text;
           return e;
         }
-        if (reserved().contains(w)) fail(err::ExpectedExpression);
+        if (isReserved(w)) fail(err::ExpectedExpression);
         auto e = makeExpr(ExprKind::Name, k);
-        e->name = w;
+        e->name = k.lower;
         e->displayName = k.text;
         next();
         return e;

@@ -245,16 +245,48 @@ void Interpreter::assign(const Expr& target, Value v, bool isSet) {
   if (v.isRef()) v = Value(v.deref());
   if (!isSet && v.isObject()) v = defaultValue(v);
   if (v.isString()) ctx.checkLength(v.asString().size());  // shared, not new
-  // An element of an array variable, the commonest indexed target, is stored without
-  // setting up a Place; any other target is resolved as place() would.
-  if (target.kind == ExprKind::Call)
-    if (Value* elem = arrayVariableElement(target)) {
-      *elem = std::move(v);
-      return;
-    }
+  // The compiler stamped the target's shape: a variable is stored into at once, an
+  // element of an array variable without setting up a Place; the rest is resolved into
+  // a place and written.
   Place p;
-  if (target.kind == ExprKind::Call) indexedPlace(target, p);
-  else place(target, PlaceUse::Write, p);
+  switch (target.shape) {
+    case TargetShape::Local:
+      *variable(target) = std::move(v);
+      return;
+    case TargetShape::Outer:
+      frame_->outer[target.slot].deref() = std::move(v);
+      return;
+    case TargetShape::Field:
+      if (!frame_->me) raiseError(err::ObjectRequired);
+      frame_->me->fields[std::size_t(target.slot)] = std::move(v);
+      return;
+    case TargetShape::Global:
+      if (target.global->kind == GlobalSymbol::Kind::Var) {
+        *target.global->var = std::move(v);
+        return;
+      }
+      place(target, PlaceUse::Write, p);
+      break;
+    case TargetShape::Element:
+      if (Value* elem = arrayVariableElement(target)) {
+        *elem = std::move(v);
+        return;
+      }
+      indexedPlace(target, p);
+      break;
+    case TargetShape::Member:
+      memberPlace(target, p);
+      break;
+    case TargetShape::ClassProc:
+      if (!frame_->me) raiseError(err::ObjectRequired);
+      p.kind = Place::Kind::ClassProc;
+      p.id = target.slot;
+      break;
+    case TargetShape::Dynamic:
+      if (target.kind == ExprKind::Call) indexedPlace(target, p);
+      else place(target, PlaceUse::Write, p);
+      break;
+  }
   write(p, std::move(v), isSet ? Invoke::Set : Invoke::Let);
 }
 

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "script/host.h"
+#include "script/conversions.h"
 #include "script/value.h"
 
 namespace turnavi::script {

@@ -142,12 +142,31 @@ bool Interpreter::conditionResuming(const Stmt& s) {
 Flow Interpreter::execSelect(const Stmt& s) {
   Value subject = eval(*s.target);
   if (subject.isRef()) subject = Value(subject.deref());
+  const Value::Type st = subject.type();
   for (const CaseClause& c : s.cases) {
     bool hit = c.isElse;
     for (std::size_t i = 0; !hit && i < c.values.size(); ++i) {
-      const Value v = eval(*c.values[i]);
-      const Value r = binaryOp(Op::Eq, subject, v);
-      hit = r.type() == Value::Type::Boolean && r.asBool();
+      // A literal is compared in place; two texts and two Integers or Longs are compared
+      // as `=` compares them (texts by code unit) without the general operator.
+      const Expr& e = *c.values[i];
+      Value computed;
+      const Value* v = &e.value;
+      if (e.kind != ExprKind::Literal) {
+        computed = eval(e);
+        v = &computed.deref();
+      }
+      const Value::Type vt = v->type();
+      if (st == Value::Type::String && vt == Value::Type::String) {
+        hit = subject.asString() == v->asString();
+      } else if ((st == Value::Type::Integer || st == Value::Type::Long) &&
+                 (vt == Value::Type::Integer || vt == Value::Type::Long)) {
+        const int32_t a = st == Value::Type::Integer ? subject.asInteger() : subject.asLong();
+        const int32_t b = vt == Value::Type::Integer ? v->asInteger() : v->asLong();
+        hit = a == b;
+      } else {
+        const Value r = binaryOp(Op::Eq, subject, *v);
+        hit = r.type() == Value::Type::Boolean && r.asBool();
+      }
     }
     if (hit) return execBlock(c.body);
   }

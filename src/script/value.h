@@ -1,6 +1,6 @@
 // The script language's Variant: one small tagged value with the language's subtypes,
-// plus the conversion, comparison and formatting rules every part of the engine and
-// the built-in library share.
+// and its arrays. The rules for converting, comparing and formatting values are in
+// conversions.h; error numbers and ScriptError in errors.h.
 //
 // Layout: a one-byte subtype tag and a union (32 bytes in all, because a QString lives
 // inline so that `s = s & "x"` can append in place when nobody else holds the text).
@@ -8,18 +8,14 @@
 // and copied on write, which gives the language's copy-on-assignment semantics at the
 // price of a pointer copy.
 //
-// Raising a run-time error from C++: `throw ScriptError(err::TypeMismatch);` (the
-// description defaults to the language's standard text for the number), or
-// `raiseError(err::InvalidCall)`. The interpreter turns it into the script's Err object
-// or into the host's error value; it never leaves the engine.
 #pragma once
 
 #include <QString>
 
+#include "script/errors.h"
+
 #include <bit>
 #include <cstdint>
-#include <exception>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,89 +23,6 @@ namespace turnavi::script {
 
 class Object;
 class ArrayData;
-
-// Run-time error numbers of the language that the engine and the built-ins raise.
-namespace err {
-constexpr int InvalidCall = 5;          // Invalid procedure call or argument
-constexpr int Overflow = 6;             // Overflow
-constexpr int OutOfMemory = 7;          // Out of memory (also: string/array size limit)
-constexpr int SubscriptRange = 9;       // Subscript out of range
-constexpr int ArrayLocked = 10;         // This array is fixed or temporarily locked
-constexpr int DivisionByZero = 11;      // Division by zero
-constexpr int TypeMismatch = 13;        // Type mismatch
-constexpr int OutOfStack = 28;          // Out of stack space (recursion limit)
-constexpr int ObjectNotSet = 91;        // Object variable not set
-constexpr int InvalidNull = 94;         // Invalid use of Null
-constexpr int ObjectRequired = 424;     // Object required
-constexpr int CannotCreateObject = 429; // ActiveX component can't create object
-constexpr int NoSuchMember = 438;       // Object doesn't support this property or method
-constexpr int WrongArgCount = 450;      // Wrong number of arguments or invalid property assignment
-constexpr int NotCollection = 451;      // Object not a collection
-constexpr int NameRedefined = 1041;     // Name redefined
-constexpr int VariableUndefined = 500;  // Variable is undefined
-constexpr int IllegalAssignment = 501;  // Illegal assignment
-constexpr int KeyExists = 457;          // This key is already associated with an element of this collection
-constexpr int InternalError = 51;       // Internal error (a host object failed in a way of its own)
-constexpr int ClassNotDefined = 506;    // Class not defined
-constexpr int TimeBudget = 1000;        // The script ran past its time budget (this engine's own number)
-// Compile errors (1001-1058).
-constexpr int SyntaxError = 1002;  // Syntax error
-constexpr int ExpectedLParen = 1005;  // Expected '('
-constexpr int ExpectedRParen = 1006;  // Expected ')'
-constexpr int ExpectedRBracket = 1007;  // Expected ']'
-constexpr int ExpectedIdentifier = 1010;  // Expected identifier
-constexpr int ExpectedEquals = 1011;  // Expected '='
-constexpr int ExpectedIf = 1012;  // Expected 'If'
-constexpr int ExpectedTo = 1013;  // Expected 'To'
-constexpr int ExpectedEnd = 1014;  // Expected 'End'
-constexpr int ExpectedFunction = 1015;  // Expected 'Function'
-constexpr int ExpectedSub = 1016;  // Expected 'Sub'
-constexpr int ExpectedThen = 1017;  // Expected 'Then'
-constexpr int ExpectedWend = 1018;  // Expected 'Wend'
-constexpr int ExpectedLoop = 1019;  // Expected 'Loop'
-constexpr int ExpectedNext = 1020;  // Expected 'Next'
-constexpr int ExpectedCase = 1021;  // Expected 'Case'
-constexpr int ExpectedExpression = 1023;  // Expected expression
-constexpr int ExpectedStatement = 1024;  // Expected statement
-constexpr int ExpectedEndOfStatement = 1025;  // Expected end of statement
-constexpr int ExpectedIntegerConstant = 1026;  // Expected integer constant
-constexpr int ExpectedWith = 1029;  // Expected 'With'
-constexpr int InvalidNumber = 1031;  // Invalid number
-constexpr int InvalidCharacter = 1032;  // Invalid character
-constexpr int UnterminatedString = 1033;  // Unterminated string constant
-constexpr int InvalidMe = 1037;  // Invalid use of 'Me' keyword
-constexpr int InvalidExit = 1039;  // Invalid 'exit' statement
-constexpr int InvalidForVariable = 1040;  // Invalid 'for' loop control variable
-constexpr int ParenthesesOnSubCall = 1044;  // Cannot use parentheses when calling a Sub
-constexpr int ExpectedIn = 1046;  // Expected 'In'
-constexpr int OnlyInsideClass = 1048;  // Must be defined inside a Class
-constexpr int ExpectedPropertyKind = 1049;  // Expected Let or Set or Get in property declaration
-constexpr int ExpectedProperty = 1050;  // Expected 'Property'
-constexpr int MultipleDefaults = 1052;  // Cannot have multiple default property/method in a Class
-constexpr int ClassEventArguments = 1053;  // Class initialize or terminate do not have arguments
-constexpr int DefaultNotPublic = 1057;  // 'Default' specification must also specify 'Public'
-}  // namespace err
-
-// The language's standard description for an error number ("Type mismatch"), or
-// "Unknown runtime error" for numbers it has no text for.
-QString errorDescription(int number);
-
-// A run-time error on its way to the script's error handling. Thrown by the engine and
-// the built-ins; caught only inside the engine.
-class ScriptError : public std::exception {
- public:
-  explicit ScriptError(int number, QString description = {}, QString source = {});
-  const char* what() const noexcept override { return "script run-time error"; }
-
-  int number;
-  QString description;  // the standard text when constructed without one
-  QString source;       // Err.Source; empty means the engine's default
-};
-
-[[noreturn]] void raiseError(int number);
-// The error with the name it is about added to the standard text ("Variable is
-// undefined: 'x'"), for errors about a name the script wrote.
-[[noreturn]] void raiseNamedError(int number, const QString& name);
 
 // VarType() codes.
 namespace vt {
@@ -336,73 +249,5 @@ class ArrayData {
 // Frees an array whose last reference went. Nested arrays and objects are freed one
 // after another rather than recursively, so deep nesting cannot exhaust the C++ stack.
 void destroyArray(ArrayData* a) noexcept;
-
-// ---------------------------------------------------------------------------
-// Conversions with the language's rules. All take deref()'d values; all raise
-// ScriptError: 13 for a value that does not convert, 94 for Null where a value is
-// needed, 6 for a number outside the target's range. Objects convert through their
-// default member (host.h: defaultValue) and give 438 without one, 91 for Nothing.
-// ---------------------------------------------------------------------------
-
-// Round half to even, as CInt, CLng, Round and the integer operators do.
-double roundBankers(double x);
-
-double toDouble(const Value& v);     // CDbl
-float toSingle(const Value& v);      // CSng
-int32_t toLong(const Value& v);      // CLng: banker's rounding, error 6 outside Long
-int16_t toInteger(const Value& v);   // CInt
-uint8_t toByte(const Value& v);      // CByte
-int64_t toCurrency(const Value& v);  // CCur, scaled by 10 000
-double toDate(const Value& v);       // CDate: numbers as days, texts parsed as dates
-bool toBool(const Value& v);         // CBool: numbers != 0, "True"/"False", numeric texts
-QString toStr(const Value& v);       // CStr: locale decimal separator, True/False, dates
-// Converts a value to a number with the subtype arithmetic uses: Empty gives Integer 0,
-// Boolean gives Integer -1/0, a numeric text gives Double, numbers stay as they are.
-// Null stays Null. Objects give their default value converted.
-Value toNumeric(const Value& v);
-// Plain value for a script: an object's default member is read (error 438 without one,
-// 91 for Nothing); anything else is returned unchanged.
-Value defaultValue(const Value& v);
-
-// Parses a number as the language reads numeric text: blanks around, sign, digits with
-// the locale's decimal separator, exponent, &H/&O prefixes, currency/thousands forms not
-// included. Returns false when the text is not a number.
-bool parseNumber(const QString& text, double& out);
-
-// Formats a Double as CStr does (up to 15 significant digits, exponent form outside
-// 1e-5 .. 1e15, the locale's decimal separator) and a Single with 7 digits.
-QString formatDouble(double x);
-QString formatSingle(float x);
-QString formatCurrency(int64_t scaled);
-
-// The decimal separator of number-to-text conversions: '.' by default, ',' under a
-// Turkish LC_NUMERIC. Process-wide; the CLI and the application set it at start-up.
-QChar decimalSeparator();
-void setDecimalSeparator(QChar c);
-// Reads LC_NUMERIC from the C library (after setlocale(LC_ALL, "")) and sets the
-// separator from it.
-void setDecimalSeparatorFromEnvironment();
-
-// ---- dates (days since 1899-12-30, time as the fraction; see builtins_calendar.h) ----
-// Text as CStr shows a date (FormatDateTime's general form): the date part alone when
-// there is no time, the time alone on day zero, otherwise both; order, separators and
-// clock by the locale.
-QString formatDate(double date);
-// Parses a date/time text as CDate, IsDate, #...# literals and implicit conversions do
-// (month names included); false when it is not a date.
-bool parseDate(const QString& text, double& out);
-
-// ---- comparison ----
-enum class CompareMode { Binary = 0, Text = 1 };
-// Compares as the language's =, <, > do: numbers numerically, texts by code unit
-// (Binary) or case-insensitively (Text), a number against a numeric text... following
-// the language's rules (a variable number is less than any text). Returns -1, 0 or 1,
-// or nullopt when either side is Null (the comparison's result is then Null).
-std::optional<int> compareValues(const Value& a, const Value& b, CompareMode mode = CompareMode::Binary);
-int compareStrings(const QString& a, const QString& b, CompareMode mode);
-
-// ---- inspection ----
-int varType(const Value& v);     // VarType(): vt:: codes, arrays as vt::Array | vt::Variant
-QString typeName(const Value& v);  // TypeName(): "Integer", "String", "Nothing", class names, "Variant()"
 
 }  // namespace turnavi::script

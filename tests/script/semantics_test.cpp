@@ -129,6 +129,11 @@ const Case kStatements[] = {
      "For Each v In Array(1, \"x\", 7)\nSelect Case v\n Case 1, 2 : WScript.Echo \"small\"\n Case \"x\" : WScript.Echo \"text\"\n"
      " Case Else : WScript.Echo \"other\"\nEnd Select\nNext\n",
      "small\ntext\nother\n"},
+    {"SelectCaseComparesAsEquals",
+     "k = \"b\"\nFor Each v In Array(CLng(5), \"A\", Empty, Null, CDbl(2), \"b\")\nSelect Case v\n"
+     " Case 5 : WScript.Echo \"five\"\n Case \"a\" : WScript.Echo \"lower a\"\n Case 0 : WScript.Echo \"zero\"\n"
+     " Case 2 : WScript.Echo \"two\"\n Case k : WScript.Echo \"k\"\n Case Else : WScript.Echo \"else\"\nEnd Select\nNext\n",
+     "five\nelse\nzero\nelse\ntwo\nk\n"},
     {"WithBlock",
      "Class P\n Public X\nEnd Class\nSet o = New P\nWith o\n .X = 3\n WScript.Echo .X + 1\nEnd With\n", "4\n"},
     {"LineContinuationAndComments",
@@ -313,6 +318,14 @@ const Case kParsing[] = {
     {"ChainWithCallsInTheMiddle",
      "Class C\n Public N\n Function Add(k) : N = N + k : Set Add = Me : End Function\nEnd Class\n"
      "Set k = New C\nk.Add(1).Add(2).Add 3\nk.Add(4).Add (5) * 2\nWScript.Echo k.N\n", "20\n"},
+    {"KeywordsInAnyCase",
+     "IF 1 < 2 THEN wscript.echo \"a\" ELSE WScript.Echo \"b\"\nfor I = 1 to 2 : NEXT\nDo WHILE i < 5 : i = i + 1 : LOOP\n"
+     "SELECT CASE i : case 5 : WScript.Echo i mOD 4, TRUE aND 3 : END select\n",
+     "a\n1 3\n"},
+    {"KeywordsAfterADotAreMemberNames",
+     "Set d = CreateObject(\"Scripting.Dictionary\")\nOn Error Resume Next\nx = d.End\nWScript.Echo Err.Number\n"
+     "Err.Clear\nd.Next 1\nWScript.Echo Err.Number\nErr.Clear\nWith d : x = .Loop : End With\nWScript.Echo Err.Number\n",
+     "438\n438\n438\n"},
 };
 
 // How a script ends when it fails: the echoed output, the error, and whether it was a
@@ -342,6 +355,8 @@ const FailCase kParsingFailures[] = {
     {"ParenthesesAroundArgumentsOfAMethod", "WScript.Echo \"ran\"\nSet d = CreateObject(\"Scripting.Dictionary\")\nd.Add(1, 2)\n", "",
      1044, true},
     {"ParenthesesAroundSkippedArgument", "WScript.Echo \"ran\"\nSub Show(a, b) : End Sub\nShow(1, )\n", "", 1044, true},
+    {"ReservedWordInAnyCaseAsVariable", "WScript.Echo \"ran\"\nDim WeNd\n", "", 1010, true},
+    {"ReservedWordAsExpression", "WScript.Echo \"ran\"\nx = 1 + Then\n", "", 1023, true},
 };
 
 const FailCase kObjectRequired[] = {
@@ -447,6 +462,18 @@ const Case kPlaces[] = {
     {"PropertiesAndDefaultMembersWithArgumentsAreAssigned", kPlaceScripts[3].c_str(), "out dflt in expr Grid 20\n"},
     {"MainCodeReDimDeclaresTheGlobalThatProceduresResize", kPlaceScripts[4].c_str(), "5 a z 3 e\n"},
     {"TargetsThatAreNoPlaces", kPlaceScripts[5].c_str(), "501\n13\n424\n"},
+    // One assignment to each kind of target: a local, a ByRef parameter, an element of a
+    // local and of a global array, an undeclared name in a procedure (a local of its
+    // own), a local of the procedure that ran Execute, a field, a property named bare
+    // inside its class, a member inside With, a global.
+    {"EveryKindOfTargetIsAssigned",
+     "Class K\n Public F\n Private p_\n Public Property Let P(v) : p_ = v * 10 : End Property\n"
+     " Public Property Get P : P = p_ : End Property\n Public Sub Fill() : F = 1 : P = 2 : End Sub\nEnd Class\n"
+     "Sub Run(ByRef r)\n Dim a(1), loc\n loc = 3 : r = 4 : a(1) = 5 : own = 6\n Execute \"loc = loc + 100\"\n"
+     " WScript.Echo loc, r, a(1), own\nEnd Sub\n"
+     "Dim g, arr(2), o\nSet o = New K\no.Fill\nWith o : .F = .F + 7 : End With\ng = 1 : Run g : arr(2) = 9\n"
+     "WScript.Echo o.F, o.P, g, arr(2), TypeName(own)\n",
+     "103 4 5 6\n8 20 4 9 Empty\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Arithmetic, Semantics, ::testing::ValuesIn(kArithmetic),

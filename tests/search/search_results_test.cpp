@@ -3,7 +3,7 @@
 
 #include <QStringList>
 
-#include "script/value.h"
+#include "script/conversions.h"
 #include "search/result_row.h"
 #include "search/search_results.h"
 #include "support/qstring_printer.h"

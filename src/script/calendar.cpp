@@ -1,5 +1,5 @@
-// The script language's one calendar (see builtins_calendar.h).
-#include "script/builtins_calendar.h"
+// The script language's one calendar (see calendar.h).
+#include "script/calendar.h"
 
 #include <QDate>
 #include <QStringList>
@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "core/turkish_text.h"
-#include "script/value.h"
+#include "script/conversions.h"
 
 namespace turnavi::script::calendar {
 

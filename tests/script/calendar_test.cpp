@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "script/builtins.h"
-#include "script/builtins_calendar.h"
+#include "script/calendar.h"
 #include "script/value.h"
 
 namespace cal = turnavi::script::calendar;

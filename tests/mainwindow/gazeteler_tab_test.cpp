@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -446,16 +447,17 @@ TEST_F(GazetelerFeedsTest, EveryFeedFailingIsTheFailureEndingAndKeepsTheTree) {
 TEST_F(GazetelerFeedsTest, CancelStopsEveryFetch) {
   useFeeds();
   int feedRequests = 0;
+  QPointer<frmGazetelerDownload> dialog;
   server.setRequestHook([&](const devserver::DevRequest& r) -> std::optional<devserver::DevResponse> {
     if (r.path.endsWith(QLatin1String(".opml"))) return std::nullopt;
-    ++feedRequests;
+    // "İptal" once as many feeds as are fetched at a time are out.
+    if (++feedRequests == directory::FeedDirectoryLoader::kDefaultParallel && dialog)
+      QTimer::singleShot(0, dialog, [d = dialog] { QTest::mouseClick(d->Command1(), Qt::LeftButton); });
     devserver::DevResponse slow = server.route(r);
     slow.delayMs = 3000;
     return slow;
   });
-  onDialog = [&](frmGazetelerDownload* d) {
-    QTimer::singleShot(500, d, [d] { QTest::mouseClick(d->Command1(), Qt::LeftButton); });
-  };
+  onDialog = [&](frmGazetelerDownload* d) { dialog = d; };
   openNewspapersTab();
   EXPECT_EQ(tab->downloadDialog(), nullptr);
   const int started = feedRequests;

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "appcore/app_core.h"
 #include "core/program_data.h"
 #include "directory/cgazeteler.h"
 #include "directory/feed_source.h"
@@ -67,6 +68,8 @@ GazetelerTab::GazetelerTab(frmMain& window, const QString& programFolder)
   });
 
   window_.setGetBaslikHandler([this] { cmdGetBaslik_Click(); });
+  // A download is one of the program's busy periods (the busy animation plays).
+  connect(this, &GazetelerTab::busyChanged, &window_.core(), &AppCore::noteBusy);
 }
 
 GazetelerTab::~GazetelerTab() {
@@ -78,7 +81,7 @@ GazetelerTab::~GazetelerTab() {
 void GazetelerTab::cmdGetBaslik_Click() {
   if (dialog_) return;  // one download at a time
   window_.cmdGetBaslik()->setEnabled(false);
-  window_.AnimStart();
+  emit busyChanged(true);
   Start();
 }
 
@@ -107,7 +110,7 @@ void GazetelerTab::onBuildStarted() {
 void GazetelerTab::onSucceeded() {
   window_.cmdGetBaslik()->setEnabled(true);
   closeDialog();
-  window_.AnimStop();
+  emit busyChanged(false);
 }
 
 void GazetelerTab::onFailed(const QString& message, const QString& details) {
@@ -119,14 +122,14 @@ void GazetelerTab::onFailed(const QString& message, const QString& details) {
     window_.prompts().details(parent, message, details);
   window_.cmdGetBaslik()->setEnabled(true);
   closeDialog();
-  window_.AnimStop();
+  emit busyChanged(false);
 }
 
 void GazetelerTab::onCancel() {
   client_->Cancel();
   feedClient_->Cancel();
   window_.cmdGetBaslik()->setEnabled(true);
-  window_.AnimStop();
+  emit busyChanged(false);
   closeDialog();
 }
 

@@ -63,6 +63,8 @@ class GazetelerTab : public QObject {
  signals:
   // The download dialog is open (its modal loop is about to run).
   void downloadDialogShown(frmGazetelerDownload* dialog);
+  // A download began (true) or ended, whichever way (false).
+  void busyChanged(bool busy);
 
  private:
   void Start();

@@ -29,6 +29,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "appcore/app_core.h"
 #include "core/autostart.h"
 #include "core/deployment.h"
 #include "core/settings_keys.h"
@@ -138,8 +139,11 @@ frmMain::frmMain(SettingsStore& store, MainWindowOptions options, QWidget* paren
   setWindowTitle(QStringLiteral("   Turnavi   ") + turnavi::deployment::productSiteHost);
   setWindowIcon(artwork::programIcon());
 
-  channels_ = std::make_unique<transfer::TransferChannels>(this);
-  engines_ = std::make_unique<SearchEngineModel>();
+  core_ = options_.core;
+  if (!core_) {
+    ownCore_ = std::make_unique<AppCore>(store_, AppCoreOptions{options_.developmentMode, options_.searchEnginesText});
+    core_ = ownCore_.get();
+  }
 
   buildPanes();
   buildLeftPane();
@@ -155,7 +159,24 @@ frmMain::frmMain(SettingsStore& store, MainWindowOptions options, QWidget* paren
   paneEasyMenu_->raise();
   coolbar_->raise();
 
-  search_ = std::make_unique<SearchController>(*this);
+  // The busy animation plays while the core is busy (searches, the directory download);
+  // the search command waits while a search runs.
+  connect(core_, &AppCore::busyChanged, this, [this](bool busy) {
+    if (busy)
+      animation_->AnimStart();
+    else
+      animation_->AnimStop();
+  });
+  connect(core_, &AppCore::searchStarted, this, [this] {
+    cmdAra_->setEnabled(false);
+    list_->setFailureText(QString());
+  });
+  connect(core_, &AppCore::searchFinished, this, [this](const QString& failureText) {
+    list_->setFailureText(failureText);
+    cmdAra_->setEnabled(true);
+  });
+
+  search_ = std::make_unique<SearchController>(*core_, *this);
 
   bannerTimer_ = new QTimer(this);
   bannerTimer_->setObjectName(QStringLiteral("BannerTimer"));
@@ -168,7 +189,18 @@ frmMain::frmMain(SettingsStore& store, MainWindowOptions options, QWidget* paren
 frmMain::~frmMain() {
   // The progress window is a window of its own: it goes with the main window.
   if (frmSearch* w = searchWindow()) delete w;
+  search_.reset();
+  if (ownCore_) {
+    // The parts that show the core's models or use its channels (the result list, the
+    // newspapers tab) go before the core the window made.
+    QList<QPointer<QObject>> parts;
+    for (QObject* child : children()) parts.append(child);
+    for (const QPointer<QObject>& part : parts) delete part.data();
+  }
 }
+
+SearchEngineModel& frmMain::engines() { return core_->engines(); }
+transfer::TransferChannels& frmMain::channels() { return core_->channels(); }
 
 // --- Construction -----------------------------------------------------------------
 
@@ -228,7 +260,7 @@ void frmMain::buildPanes() {
   text1_->setEnabled(false);
   place_.place(text1_, {0, 0, 1815, 615});
 
-  list_ = new ResultList(paneSearchResult_);
+  list_ = new ResultList(paneSearchResult_, &core_->results());
   place_.place(list_, kListSearchResult);
   connect(list_, &ResultList::openRequested, this, [this](const QString& url) { OpenUrlinBrowser(url, false); });
   connect(list_, &ResultList::contextMenuRequested, this, [this](const QPoint& pos) { pResults_->popup(pos); });
@@ -330,7 +362,7 @@ void frmMain::buildSearchPanel() {
 
   tvSearchEngines_ = new QTreeView(frameArama_);
   tvSearchEngines_->setObjectName(QStringLiteral("tvSearchEngines"));
-  tvSearchEngines_->setModel(engines_.get());
+  tvSearchEngines_->setModel(&core_->engines());
   tvSearchEngines_->setHeaderHidden(true);
   tvSearchEngines_->setRootIsDecorated(false);
   tvSearchEngines_->setUniformRowHeights(true);
@@ -447,32 +479,9 @@ void frmMain::Form_Load() {
   if (options_.hooks.bindDirectoryClient) options_.hooks.bindDirectoryClient(*this);
   ShowPane(paneSearchResult_);
 
-  // Development mode: https requests reach the sample pages of the local test server.
-  if (options_.developmentMode) {
-    const QUrl devServer(QStringLiteral("http://") + turnavi::deployment::devServerHost);
-    channels_->RouteSecureToFixtures(QHostAddress::LocalHost, static_cast<quint16>(devServer.port(8080)));
-  }
-  // LoadSearchEngines: the engines, their channels and script hosts, the ticks. A test's
-  // own document replaces every document of the run mode.
-  const std::vector<EngineDocument> documents =
-      options_.searchEnginesText.isEmpty() ? SearchEngineDocuments(options_.developmentMode)
-                                           : std::vector<EngineDocument>{{options_.searchEnginesText, QString(), true}};
-  const EngineLoadReport report =
-      LoadSearchEngines(*engines_, *channels_, documents, firstRun_, store_.read(turnavi::settings::kEngines),
-                        store_.read(turnavi::settings::kFileAccessEngines));
-  // The ticks are stored as soon as they change, and the first run's at once, so that
-  // they survive an end without a normal close.
-  if (firstRun_) saveCheckedEngines(store_, engines_->checkedNames());
-  connect(engines_.get(), &QAbstractItemModel::dataChanged, this,
-          [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
-            if (roles.isEmpty() || roles.contains(Qt::CheckStateRole))
-              saveCheckedEngines(store_, engines_->checkedNames());
-          });
-  // What the loader left out or could not compile is shown once, when the window is
-  // up: everything in development mode, the problems of the user's own engine files in
-  // every mode (the user put them there and would otherwise never learn why an engine
-  // is missing).
-  const QStringList shown = options_.developmentMode ? report.problems : report.userProblems;
+  // The fixture route (development mode), the engines and their ticks. What the loader
+  // left out or could not compile is shown once, when the window is up.
+  const QStringList shown = core_->loadEngines(firstRun_);
   if (!shown.isEmpty()) {
     QTimer::singleShot(0, this, [this, text = shown.join(QLatin1Char('\n'))] { prompts_->message(this, text); });
   }
@@ -546,7 +555,7 @@ void frmMain::SaveSettings() {
   emit settingsSaved();
 }
 
-QStringList frmMain::checkedEngineNames() const { return engines_->checkedNames(); }
+QStringList frmMain::checkedEngineNames() const { return core_->engines().checkedNames(); }
 
 void frmMain::LocateControls() {
   place_.setLeft(tvGazeteler_, 360);
@@ -788,7 +797,7 @@ SearchRequest frmMain::searchRequest() const {
   for (int i = 0; i < 3; ++i)
     if (optAND_[i]->isChecked()) selected = i;
   request.mode = searchModeForOption(selected);
-  request.engines = engines_->checkedNames();
+  request.engines = core_->engines().checkedNames();
   return request;
 }
 
@@ -912,8 +921,8 @@ void frmMain::showAbout() { showAboutBox(this); }
 
 // --- Busy animation ----------------------------------------------------------------
 
-void frmMain::AnimStart() { animation_->AnimStart(); }
-void frmMain::AnimStop() { animation_->AnimStop(); }
+void frmMain::AnimStart() { core_->beginBusy(); }
+void frmMain::AnimStop() { core_->endBusy(); }
 
 // --- Browser and banner ------------------------------------------------------------
 
@@ -939,7 +948,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
   if (!unloaded_) {
     unloaded_ = true;
     // Query-unload: stop the directory download; closing is never refused.
-    if (transfer::TransferChannel* pool = channels_->InetPool(0)) pool->Cancel();
+    if (transfer::TransferChannel* pool = core_->channels().InetPool(0)) pool->Cancel();
     bannerTimer_->stop();
     // Unload.
     SaveSettings();

@@ -45,6 +45,7 @@ class QToolButton;
 class QTreeView;
 
 namespace turnavi {
+class AppCore;
 class SettingsStore;
 class SearchEngineModel;
 namespace transfer {
@@ -83,6 +84,9 @@ struct MainWindowOptions {
   BrowserFactory browserFactory;  // default: the web engine
   UserPrompts* prompts = nullptr; // default: the platform's dialogs
   MainWindowHooks hooks;
+  // The application core the window shows; empty: the window makes its own from the
+  // options above.
+  AppCore* core = nullptr;
   // Milliseconds clock for the hover strip's guard (tests move it by hand).
   std::function<double()> clockMs;
   // Random number in [0, 1) for the banner request.
@@ -153,8 +157,9 @@ class frmMain : public QWidget {
   QRadioButton* optAND(int i) const;
   QComboBox* ComboResultNum() const { return comboResultNum_; }
   QTreeView* tvSearchEngines() const { return tvSearchEngines_; }
-  SearchEngineModel& engines() { return *engines_; }
-  transfer::TransferChannels& channels() { return *channels_; }
+  AppCore& core() { return *core_; }
+  SearchEngineModel& engines();
+  transfer::TransferChannels& channels();
   void cmdAra_Click();
   // What the search panel asks for: the typed text, hits per engine, mode and the
   // ticked engines.
@@ -286,8 +291,8 @@ class frmMain : public QWidget {
   QLabel* label1_ = nullptr;
   QComboBox* comboResultNum_ = nullptr;
   QTreeView* tvSearchEngines_ = nullptr;
-  std::unique_ptr<transfer::TransferChannels> channels_;
-  std::unique_ptr<SearchEngineModel> engines_;
+  std::unique_ptr<AppCore> ownCore_;
+  AppCore* core_ = nullptr;
   std::unique_ptr<SearchController> search_;
 
   QTimer* bannerTimer_ = nullptr;

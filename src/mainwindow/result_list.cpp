@@ -19,9 +19,9 @@
 
 namespace turnavi::mainwindow {
 
-ResultList::ResultList(QWidget* parent) : QWidget(parent) {
+ResultList::ResultList(QWidget* parent, ResultModel* model) : QWidget(parent) {
   setObjectName(QStringLiteral("ListSearchResult"));
-  model_ = new ResultModel(this);
+  model_ = model ? model : new ResultModel(this);
   proxy_ = new ResultFilterModel(this);
   proxy_->setSourceModel(model_);
 

@@ -35,7 +35,9 @@ using SortState = turnavi::ResultSortState;
 class ResultList : public QWidget {
   Q_OBJECT
  public:
-  explicit ResultList(QWidget* parent = nullptr);
+  // `model`: the model to show (the application core's); without one the list keeps
+  // its own.
+  explicit ResultList(QWidget* parent = nullptr, ResultModel* model = nullptr);
   ~ResultList() override;
 
   // The model the list shows (a search session fills it) and the filter over it.

@@ -1,5 +1,6 @@
 #include "mainwindow/gazeteler_tab.h"
 
+#include <QAction>
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -34,7 +35,7 @@ GazetelerTab::GazetelerTab(frmMain& window, const QString& programFolder)
                      tree_->pmnuFavoriGazete()})
       popups->addMenu(m);
   }
-  connect(tree_, &GazetelerTreeView::openArticle, this, &GazetelerTab::openArticle);
+  connect(tree_, &GazetelerTreeView::openArticle, &window_, &frmMain::openArticle);
 
   client_->Name = QStringLiteral("objGazeteler");
   client_->SetNetObject(window_.channels().InetPool(0));
@@ -67,7 +68,11 @@ GazetelerTab::GazetelerTab(frmMain& window, const QString& programFolder)
     onFailed(message.left(message.size() - report.size()).trimmed(), report);
   });
 
-  window_.setGetBaslikHandler([this] { cmdGetBaslik_Click(); });
+  connect(window_.getBaslikAction(), &QAction::triggered, this, &GazetelerTab::cmdGetBaslik_Click);
+  // The command waits while a download runs.
+  connect(this, &GazetelerTab::busyChanged, window_.getBaslikAction(), [action = window_.getBaslikAction()](bool busy) {
+    action->setEnabled(!busy);
+  });
   // A download is one of the program's busy periods (the busy animation plays).
   connect(this, &GazetelerTab::busyChanged, &window_.core(), &AppCore::noteBusy);
 }
@@ -80,7 +85,6 @@ GazetelerTab::~GazetelerTab() {
 
 void GazetelerTab::cmdGetBaslik_Click() {
   if (dialog_) return;  // one download at a time
-  window_.cmdGetBaslik()->setEnabled(false);
   emit busyChanged(true);
   Start();
 }
@@ -108,7 +112,6 @@ void GazetelerTab::onBuildStarted() {
 }
 
 void GazetelerTab::onSucceeded() {
-  window_.cmdGetBaslik()->setEnabled(true);
   closeDialog();
   emit busyChanged(false);
 }
@@ -120,7 +123,6 @@ void GazetelerTab::onFailed(const QString& message, const QString& details) {
     window_.prompts().message(parent, message);
   else
     window_.prompts().details(parent, message, details);
-  window_.cmdGetBaslik()->setEnabled(true);
   closeDialog();
   emit busyChanged(false);
 }
@@ -128,23 +130,12 @@ void GazetelerTab::onFailed(const QString& message, const QString& details) {
 void GazetelerTab::onCancel() {
   client_->Cancel();
   feedClient_->Cancel();
-  window_.cmdGetBaslik()->setEnabled(true);
   emit busyChanged(false);
   closeDialog();
 }
 
 void GazetelerTab::closeDialog() {
   if (dialog_) dialog_->done(QDialog::Accepted);
-}
-
-void GazetelerTab::openArticle(const QString& url) {
-  // An address that is not a web address is refused with a status text; nothing
-  // changes on screen otherwise.
-  if (!window_.MayOpenInBrowser(url)) return;
-  window_.ShowPane(window_.paneBrowser());
-  if (window_.EasyMenuMode()) window_.paneSolMenu()->hide();
-  // An article without an address shows the browser pane and nothing in it.
-  if (!url.isEmpty()) window_.WebBrowser()->navigate(url);
 }
 
 }  // namespace turnavi::mainwindow

@@ -76,7 +76,6 @@ class GazetelerTab : public QObject {
   void onFailed(const QString& message, const QString& details = QString());
   void onCancel();
   void closeDialog();
-  void openArticle(const QString& url);
 
   frmMain& window_;
   QString clipPath_;

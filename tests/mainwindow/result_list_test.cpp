@@ -90,8 +90,8 @@ TEST(ResultList, TheTitleColumnTakesTheWidthTheOthersLeave) {
   for (int width : {700, 420, 900}) {
     SCOPED_TRACE(width);
     list.resize(width, 300);
-    QTest::qWait(20);
     const QHeaderView* h = list.header();
+    static_cast<void>(QTest::qWaitFor([&] { return h->sectionViewportPosition(2) + h->sectionSize(2) == list.viewport()->width(); }, 2000));
     // No empty band right of the last column.
     EXPECT_EQ(h->sectionViewportPosition(2) + h->sectionSize(2), list.viewport()->width());
     EXPECT_EQ(list.columnWidth(1), 200);

@@ -141,7 +141,7 @@ transfer::TransferChannels& frmMain::channels() { return core_->channels(); }
 
 void frmMain::buildCommands() {
   // Ara. The search panel's button follows its enabled state.
-  actSearch_ = new QAction(QStringLiteral("&Ara"), this);
+  actSearch_ = new QAction(QStringLiteral("A&ra"), this);
   actSearch_->setObjectName(QStringLiteral("actAra"));
   connect(actSearch_, &QAction::triggered, this, &frmMain::cmdAra_Click);
   // "Baslıkları Al": the newspapers tab runs it; the button follows its enabled state.
@@ -150,6 +150,23 @@ void frmMain::buildCommands() {
   QPushButton* getBaslik = panes_->cmdGetBaslik();
   connect(getBaslik, &QPushButton::clicked, actGetBaslik_, &QAction::trigger);
   connect(actGetBaslik_, &QAction::changed, getBaslik, [this, getBaslik] { getBaslik->setEnabled(actGetBaslik_->isEnabled()); });
+
+  // Ctrl+Tab and Ctrl+Shift+Tab (or Ctrl+PgDown and Ctrl+PgUp) switch the left pane's
+  // tabs wherever the focus is in the window.
+  auto tabStep = [this](const char* name, std::initializer_list<QKeySequence> keys, int step) {
+    auto* a = new QAction(this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcuts(QList<QKeySequence>(keys));
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+    connect(a, &QAction::triggered, this, [this, step] {
+      QTabWidget* tabs = Tabs();
+      if (tabs->count() > 0) tabs->setCurrentIndex((tabs->currentIndex() + step + tabs->count()) % tabs->count());
+    });
+  };
+  tabStep("actNextTab", {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
+  tabStep("actPreviousTab", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+          -1);
 }
 
 void frmMain::buildContent() {

@@ -24,7 +24,8 @@ SearchPanel::SearchPanel(QAbstractItemModel* engines, QAction* search, QWidget* 
   txtAra_ = new QLineEdit(this);
   txtAra_->setObjectName(QStringLiteral("txtAra"));
   txtAra_->setPlaceholderText(QStringLiteral("Aranacak kelimeler"));
-  cmdAra_ = new QPushButton(QStringLiteral("&Ara"), this);
+  // Alt+R: Alt+A opens the "Araçlar" menu.
+  cmdAra_ = new QPushButton(QStringLiteral("A&ra"), this);
   cmdAra_->setObjectName(QStringLiteral("cmdAra"));
   row->addWidget(txtAra_, 1);
   row->addWidget(cmdAra_);

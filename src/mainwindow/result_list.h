@@ -86,7 +86,8 @@ class ResultList : public QWidget {
  signals:
   // Double click or Enter: the selected row's URL (empty with no row selected).
   void openRequested(const QString& url);
-  // The right button was released over the list on a row whose tag says "LI".
+  // The right button was released over the list on a row whose tag says "LI", or the
+  // menu key or Shift+F10 was pressed with such a row selected.
   void contextMenuRequested(const QPoint& globalPos);
   // The user switched the merged view.
   void mergedToggled(bool merged);

@@ -306,7 +306,7 @@ void frmMain::LoadSettings() {
   const double linkW = store_.read(QStringLiteral("DeskTop"), QStringLiteral("LinkWidth")).toDouble();
   const double linkH = store_.read(QStringLiteral("DeskTop"), QStringLiteral("LinkHeight")).toDouble();
   if (linkW > 0 && linkH > 0) LinkWindow::setRememberedSize(QSize(s.toPixelsX(linkW), s.toPixelsY(linkH)));
-  panes_->place().setLeft(imgSplitter(), v.barLeft);
+  panes_->setSplitterLeft(v.barLeft);
   for (int i = 0; i < 3; ++i) ListSearchResult()->setColumnWidth(i, s.toPixelsX(v.columns[static_cast<size_t>(i)]));
   if (search_) search_->loadSettings();
 

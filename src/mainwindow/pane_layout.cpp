@@ -262,7 +262,13 @@ WindowMeasures PaneLayout::measures() const {
   return m;
 }
 
+void PaneLayout::setSplitterLeft(double x) {
+  place_.setLeft(imgSplitter_, x);
+  preferredSplitterX_ = x;
+}
+
 void PaneLayout::SizeControls(double& x) {
+  preferredSplitterX_ = x;
   picDugme2_->setVisible(true);
   const NormalArrangement a = sizeControls(measures(), x);
   x = a.splitterX;
@@ -286,7 +292,7 @@ void PaneLayout::layoutCurrentArrangement() {
   if (easyMenuMode_) {
     EasyMenuSizeControls();
   } else {
-    double x = place_.rect(imgSplitter_).left;
+    double x = preferredSplitterX_ >= 0 ? preferredSplitterX_ : place_.rect(imgSplitter_).left;
     SizeControls(x);
   }
 }
@@ -332,7 +338,7 @@ void PaneLayout::picDugme_Click() {
   imgSplitter_->show();
   paneEasyMenu_->hide();
   paneSolMenu_->show();
-  double x = place_.rect(imgSplitter_).left;
+  double x = preferredSplitterX_ >= 0 ? preferredSplitterX_ : place_.rect(imgSplitter_).left;
   SizeControls(x);
 }
 

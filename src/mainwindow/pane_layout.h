@@ -50,8 +50,12 @@ class PaneLayout : public QObject {
   // The load's places (the tree, the search panel inside the tab page, the banner height).
   void LocateControls();
 
-  // The normal arrangement for splitter position x; the clamped x is written back.
+  // The normal arrangement for splitter position x; the clamped x is written back. The
+  // x asked for is the splitter's place from then on: a window made too narrow for it
+  // clamps the splitter, and widened again gives it back.
   void SizeControls(double& x);
+  // The splitter's place as the settings keep it (the load).
+  void setSplitterLeft(double x);
   void EasyMenuSizeControls();
   // The arrangement in force, again (after a resize).
   void layoutCurrentArrangement();
@@ -125,6 +129,8 @@ class PaneLayout : public QObject {
   bool easyMenuMode_ = false;
   bool splitterMoving_ = false;
   double lastEasyMenuToggle_ = 0;
+  // Where the user put the splitter (twips); negative: where it is.
+  double preferredSplitterX_ = -1;
 };
 
 }  // namespace turnavi::mainwindow

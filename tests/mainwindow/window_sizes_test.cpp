@@ -104,5 +104,50 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizes,
                                            SizeCase{"wide", 1300, 700}, SizeCase{"short_and_wide", 1300, 420}),
                          [](const ::testing::TestParamInfo<SizeCase>& i) { return std::string(i.param.name); });
 
+// The left pane after the window was narrow: the splitter gives way to the content's
+// minimum while the window is narrow and comes back where the user put it.
+struct NarrowCase {
+  const char* name;
+  double splitterX;  // twips
+  int narrowWidth;   // pixels
+};
+
+class LeftPaneGrowsBack : public ::testing::TestWithParam<NarrowCase> {};
+
+TEST_P(LeftPaneGrowsBack, AfterTheWindowWasNarrow) {
+  const NarrowCase& c = GetParam();
+  testing::WindowUnderTest w;
+  w.load();
+  frmMain& m = *w.window;
+  m.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+  static_cast<void>(QTest::qWaitFor([&] { return m.frameGeometry().size() != m.size(); }, 2000));
+  QApplication::processEvents();
+  auto resizeTo = [&](int width) {
+    const QSize want(width, 560);
+    m.resize(want);
+    return QTest::qWaitFor([&] { return m.size() == want; }, 3000);
+  };
+  ASSERT_TRUE(resizeTo(1300));
+  double x = c.splitterX;
+  m.SizeControls(x);
+  ASSERT_EQ(x, c.splitterX);
+
+  ASSERT_TRUE(resizeTo(c.narrowWidth));
+  m.handleResize();
+  // Narrow: the content keeps its minimum, the splitter moved left of where it was.
+  EXPECT_LT(m.rectOf(m.imgSplitter()).left, c.splitterX);
+  EXPECT_TRUE(m.rect().contains(m.CurrentPane()->geometry().topLeft()));
+
+  ASSERT_TRUE(resizeTo(1300));
+  m.handleResize();
+  EXPECT_EQ(m.rectOf(m.imgSplitter()).left, c.splitterX);
+  EXPECT_EQ(m.rectOf(m.paneSolMenu()).width, c.splitterX);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, LeftPaneGrowsBack,
+                         ::testing::Values(NarrowCase{"wide_pane", 6000, 700}, NarrowCase{"usual_pane", 4000, 680}),
+                         [](const ::testing::TestParamInfo<NarrowCase>& i) { return std::string(i.param.name); });
+
 }  // namespace
 }  // namespace turnavi::mainwindow

@@ -1,9 +1,11 @@
 #include "mainwindow/gazeteler_tab.h"
 
+#include <QAction>
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 
+#include "appcore/app_core.h"
 #include "core/program_data.h"
 #include "directory/directory_source.h"
 #include "directory/gazeteler_directory.h"
@@ -30,7 +32,7 @@ GazetelerTab::GazetelerTab(frmMain& window, const QString& programFolder)
                      tree_->pmnuFavoriGazete()})
       popups->addMenu(m);
   }
-  connect(tree_, &GazetelerTreeView::openArticle, this, &GazetelerTab::openArticle);
+  connect(tree_, &GazetelerTreeView::openArticle, &window_, &frmMain::openArticle);
 
   connect(directory_.get(), &directory::GazetelerDirectory::built, this, &GazetelerTab::onBuilt);
   connect(directory_.get(), &directory::GazetelerDirectory::refused, this, [this] {
@@ -39,7 +41,13 @@ GazetelerTab::GazetelerTab(frmMain& window, const QString& programFolder)
     onFailed(directory::DirectorySource::kNotADirectoryText);
   });
 
-  window_.setGetBaslikHandler([this] { cmdGetBaslik_Click(); });
+  connect(window_.getBaslikAction(), &QAction::triggered, this, &GazetelerTab::cmdGetBaslik_Click);
+  // The command waits while a download runs.
+  connect(this, &GazetelerTab::busyChanged, window_.getBaslikAction(), [action = window_.getBaslikAction()](bool busy) {
+    action->setEnabled(!busy);
+  });
+  // A download is one of the program's busy periods (the busy animation plays).
+  connect(this, &GazetelerTab::busyChanged, &window_.core(), &AppCore::noteBusy);
 }
 
 GazetelerTab::~GazetelerTab() {
@@ -49,8 +57,7 @@ GazetelerTab::~GazetelerTab() {
 
 void GazetelerTab::cmdGetBaslik_Click() {
   if (dialog_) return;  // one download at a time
-  window_.cmdGetBaslik()->setEnabled(false);
-  window_.AnimStart();
+  emit busyChanged(true);
   Start();
 }
 
@@ -105,9 +112,8 @@ void GazetelerTab::onBuilt() {
 }
 
 void GazetelerTab::onSucceeded() {
-  window_.cmdGetBaslik()->setEnabled(true);
   closeDialog();
-  window_.AnimStop();
+  emit busyChanged(false);
 }
 
 void GazetelerTab::onFailed(const QString& message, const QString& details) {
@@ -117,31 +123,19 @@ void GazetelerTab::onFailed(const QString& message, const QString& details) {
     window_.prompts().message(parent, message);
   else
     window_.prompts().details(parent, message, details);
-  window_.cmdGetBaslik()->setEnabled(true);
   closeDialog();
-  window_.AnimStop();
+  emit busyChanged(false);
 }
 
 void GazetelerTab::onCancel() {
   awaitingBuild_ = false;
   if (source_) source_->cancel();
-  window_.cmdGetBaslik()->setEnabled(true);
-  window_.AnimStop();
+  emit busyChanged(false);
   closeDialog();
 }
 
 void GazetelerTab::closeDialog() {
   if (dialog_) dialog_->done(QDialog::Accepted);
-}
-
-void GazetelerTab::openArticle(const QString& url) {
-  // An address that is not a web address is refused with a status text; nothing
-  // changes on screen otherwise.
-  if (!window_.MayOpenInBrowser(url)) return;
-  window_.ShowPane(window_.paneBrowser());
-  if (window_.EasyMenuMode()) window_.paneSolMenu()->hide();
-  // An article without an address shows the browser pane and nothing in it.
-  if (!url.isEmpty()) window_.WebBrowser()->navigate(url);
 }
 
 }  // namespace turnavi::mainwindow

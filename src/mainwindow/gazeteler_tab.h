@@ -63,6 +63,8 @@ class GazetelerTab : public QObject {
  signals:
   // The download dialog is open (its modal loop is about to run).
   void downloadDialogShown(frmGazetelerDownload* dialog);
+  // A download began (true) or ended, whichever way (false).
+  void busyChanged(bool busy);
 
  private:
   void Start();
@@ -77,7 +79,6 @@ class GazetelerTab : public QObject {
   void onFailed(const QString& message, const QString& details = QString());
   void onCancel();
   void closeDialog();
-  void openArticle(const QString& url);
 
   frmMain& window_;
   QString clipPath_;

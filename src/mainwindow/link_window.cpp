@@ -1,12 +1,16 @@
 // The link window; see link_window.h.
 #include "mainwindow/link_window.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
+
+#include <functional>
 #include <QVBoxLayout>
 #include <QLabel>
 
@@ -95,8 +99,45 @@ LinkWindow::LinkWindow(const QString& targetName) : QWidget(nullptr, Qt::Window)
     const QUrl u = page_ ? page_->url() : QUrl();
     if (u.isValid() && !u.isEmpty()) transfer::OpenWithShell(u.toString());
   });
+  // The keys of a browser: Alt+Left and Alt+Right (back, forward), F5 (reload), Ctrl+L
+  // (the address, selected), Ctrl+W (close); Escape in the address box puts back the
+  // page's address and returns to the page.
+  auto key = [this](const char* name, const QKeySequence& keys, std::function<void()> run) {
+    auto* a = new QAction(this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+    connect(a, &QAction::triggered, this, std::move(run));
+  };
+  key("actGeri", QKeySequence(Qt::ALT | Qt::Key_Left), [this] {
+    if (back_->isEnabled()) back_->click();
+  });
+  key("actIleri", QKeySequence(Qt::ALT | Qt::Key_Right), [this] {
+    if (forward_->isEnabled()) forward_->click();
+  });
+  key("actYenile", QKeySequence(Qt::Key_F5), [this] { reload_->click(); });
+  key("actAdres", QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
+    address_->setFocus(Qt::ShortcutFocusReason);
+    address_->selectAll();
+  });
+  key("actKapat", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
+  address_->installEventFilter(this);
+
   updateButtons();
   resize(rememberedSize());
+}
+
+bool LinkWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == address_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    if (page_) {
+      address_->setText(page_->url().toString());
+      if (QWidget* view = page_->widget()) view->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void LinkWindow::load(const QUrl& url) {

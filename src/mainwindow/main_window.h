@@ -1,18 +1,20 @@
-// frmMain: the main window. Across the top the menu row (menu bar and the busy
-// animation); below it, on the left, the left pane with the tabs and the controls of
-// the selected tab; the splitter; right of it the banner pane and one content pane
-// (empty, result list or browser). Everything is placed in twips by layout.h.
+// frmMain: the main window, assembled from its parts. Across the top the menu row (menu
+// bar and the busy animation); below it the panes of PaneLayout: on the left the left
+// pane with the tabs, the search panel (SearchPanel) on the "Arama" page and the
+// newspapers tree on the "Gazeteler" page; the splitter; right of it the banner pane and
+// one content pane (empty, the result view or the browser). The window shows the
+// application core (AppCore): it runs searches there and follows the core's signals.
 //
-// Hooks for other parts of the program:
-//   - the newspapers tab: tvGazetelerContainer() takes the newspapers tree widget,
-//     cmdGetBaslik() is the "Baslıkları Al" button, setGetBaslikHandler() its Click
-//     handler (the first selection of the tab runs it too);
-//   - ShowPane(paneBrowser()), WebBrowser(), EasyMenuMode(), paneSolMenu(): what the
-//     newspapers tree uses to open an article;
-//   - AnimStart()/AnimStop(): the counted busy animation;
+// What other parts of the program use:
+//   - the commands as actions: searchAction() (Ara, disabled while a search runs),
+//     getBaslikAction() ("Baslıkları Al"; the newspapers tab runs it, the first
+//     selection of the tab triggers it), the menu's items;
+//   - the newspapers tab: tvGazetelerContainer() takes its tree, mnuPopup() its menus,
+//     openArticle() shows an article in the browser pane;
 //   - OpenUrlinBrowser(), showAbout(), exitProgram(): for the tray's menu;
 //   - MainWindowHooks: the directory client's binding to InetPool(0) (load step 5)
 //     and the hand-over to the tray companion (load step 8).
+// The accessors of the parts' controls below keep the names the form gives them.
 #pragma once
 
 #include <QPointer>
@@ -25,14 +27,14 @@
 #include "mainwindow/browser.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/menu_model.h"
+#include "mainwindow/pane_layout.h"
 #include "mainwindow/twips.h"
 #include "search/result_row.h"
 #include "search/search_session.h"
 
-class QButtonGroup;
+class QAction;
 class QComboBox;
 class QFrame;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -45,6 +47,7 @@ class QToolButton;
 class QTreeView;
 
 namespace turnavi {
+class AppCore;
 class SettingsStore;
 class SearchEngineModel;
 namespace transfer {
@@ -57,7 +60,9 @@ namespace turnavi::mainwindow {
 class BusyAnimation;
 class MyPane;
 class ResultList;
+class ResultView;
 class SearchController;
+class SearchPanel;
 class UserPrompts;
 class frmSearch;
 
@@ -83,6 +88,9 @@ struct MainWindowOptions {
   BrowserFactory browserFactory;  // default: the web engine
   UserPrompts* prompts = nullptr; // default: the platform's dialogs
   MainWindowHooks hooks;
+  // The application core the window shows; empty: the window makes its own from the
+  // options above.
+  AppCore* core = nullptr;
   // Milliseconds clock for the hover strip's guard (tests move it by hand).
   std::function<double()> clockMs;
   // Random number in [0, 1) for the banner request.
@@ -98,48 +106,55 @@ class frmMain : public QWidget {
   // The load handler, in its fixed order. Errors propagate to the start-up routine.
   void Form_Load();
 
-  // --- Layout (twips) ---
-  // The normal arrangement for splitter position x; the clamped x is written back.
-  void SizeControls(double& x);
-  void EasyMenuSizeControls();
-  void ShowPane(MyPane* pane);
-  void LocateControls();
+  AppCore& core() { return *core_; }
+  SearchEngineModel& engines();
+  transfer::TransferChannels& channels();
+
+  // --- The parts ---
+  PaneLayout& panes() { return *panes_; }
+  SearchPanel* searchPanel() const { return searchPanel_; }
+  ResultView* resultView() const { return resultView_; }
+
+  // --- Commands ---
+  // Ara: the search command (the button follows it; Enter in the query box runs the
+  // search even while it is disabled).
+  QAction* searchAction() const { return actSearch_; }
+  // "Baslıkları Al": the button runs it, the first selection of the newspapers tab too.
+  QAction* getBaslikAction() const { return actGetBaslik_; }
+
+  // --- Layout (the pane layout's, by the form's names) ---
+  void SizeControls(double& x) { panes_->SizeControls(x); }
+  void ShowPane(MyPane* pane) { panes_->ShowPane(pane); }
   // The window's resize handling (minimum size, menu row, arrangement).
   void handleResize();
-  WindowMeasures measures() const;
-  // The twips rectangle of a laid-out control.
-  TwRect rectOf(const QWidget* w) const { return place_.rect(w); }
-  const TwipsScale& scale() const { return place_.scale(); }
-
-  // Splitter drag, X relative to the splitter in twips.
-  void imgSplitter_MouseDown();
-  void imgSplitter_MouseMove(double x);
-  void imgSplitter_MouseUp();
-  void picDugme_Click();   // pin: back to the normal arrangement
-  void picDugme2_Click();  // collapse: easy-menu arrangement
-  void frameEasyMenu_MouseMove();
-
-  bool EasyMenuMode() const { return easyMenuMode_; }
-  bool SplitterMoving() const { return splitterMoving_; }
-  MyPane* CurrentPane() const { return currentPane_; }
-
-  MyPane* paneSolMenu() const { return paneSolMenu_; }
-  MyPane* paneEasyMenu() const { return paneEasyMenu_; }
-  MyPane* paneBanner() const { return paneBanner_; }
-  MyPane* paneBos() const { return paneBos_; }
-  MyPane* paneSearchResult() const { return paneSearchResult_; }
-  MyPane* paneBrowser() const { return paneBrowser_; }
-  QFrame* imgSplitter() const { return imgSplitter_; }
-  QWidget* picSplitter() const { return picSplitter_; }
-  QToolButton* picDugme() const { return picDugme_; }
-  QToolButton* picDugme2() const { return picDugme2_; }
-  QFrame* frameEasyMenu() const { return frameEasyMenu_; }
+  WindowMeasures measures() const { return panes_->measures(); }
+  TwRect rectOf(const QWidget* w) const { return panes_->rectOf(w); }
+  const TwipsScale& scale() const { return panes_->scale(); }
+  void imgSplitter_MouseDown() { panes_->imgSplitter_MouseDown(); }
+  void imgSplitter_MouseMove(double x) { panes_->imgSplitter_MouseMove(x); }
+  void imgSplitter_MouseUp() { panes_->imgSplitter_MouseUp(); }
+  void picDugme_Click() { panes_->picDugme_Click(); }
+  void picDugme2_Click() { panes_->picDugme2_Click(); }
+  void frameEasyMenu_MouseMove() { panes_->frameEasyMenu_MouseMove(); }
+  bool EasyMenuMode() const { return panes_->EasyMenuMode(); }
+  bool SplitterMoving() const { return panes_->SplitterMoving(); }
+  MyPane* CurrentPane() const { return panes_->CurrentPane(); }
+  MyPane* paneSolMenu() const { return panes_->paneSolMenu(); }
+  MyPane* paneEasyMenu() const { return panes_->paneEasyMenu(); }
+  MyPane* paneBanner() const { return panes_->paneBanner(); }
+  MyPane* paneBos() const { return panes_->paneBos(); }
+  MyPane* paneSearchResult() const { return panes_->paneSearchResult(); }
+  MyPane* paneBrowser() const { return panes_->paneBrowser(); }
+  QFrame* imgSplitter() const { return panes_->imgSplitter(); }
+  QWidget* picSplitter() const { return panes_->picSplitter(); }
+  QToolButton* picDugme() const { return panes_->picDugme(); }
+  QToolButton* picDugme2() const { return panes_->picDugme2(); }
+  QFrame* frameEasyMenu() const { return panes_->frameEasyMenu(); }
   QWidget* coolbar() const { return coolbar_; }
-  QTabWidget* Tabs() const { return tabs_; }
-  QWidget* frameArama() const { return frameArama_; }
-  QWidget* tvGazetelerContainer() const { return tvGazeteler_; }
-  QPushButton* cmdGetBaslik() const { return cmdGetBaslik_; }
-  void setGetBaslikHandler(std::function<void()> handler) { getBaslikHandler_ = std::move(handler); }
+  QTabWidget* Tabs() const { return panes_->Tabs(); }
+  QWidget* frameArama() const { return panes_->frameArama(); }
+  QWidget* tvGazetelerContainer() const { return panes_->tvGazetelerContainer(); }
+  QPushButton* cmdGetBaslik() const { return panes_->cmdGetBaslik(); }
   bool GazetelerRequested() const { return gazetelerRequested_; }
 
   // --- Tabs ---
@@ -148,13 +163,11 @@ class frmMain : public QWidget {
   QString ModuleCode() const { return moduleCode_; }
 
   // --- Search panel ---
-  QLineEdit* txtAra() const { return txtAra_; }
-  QPushButton* cmdAra() const { return cmdAra_; }
+  QLineEdit* txtAra() const;
+  QPushButton* cmdAra() const;
   QRadioButton* optAND(int i) const;
-  QComboBox* ComboResultNum() const { return comboResultNum_; }
-  QTreeView* tvSearchEngines() const { return tvSearchEngines_; }
-  SearchEngineModel& engines() { return *engines_; }
-  transfer::TransferChannels& channels() { return *channels_; }
+  QComboBox* ComboResultNum() const;
+  QTreeView* tvSearchEngines() const;
   void cmdAra_Click();
   // What the search panel asks for: the typed text, hits per engine, mode and the
   // ticked engines.
@@ -162,11 +175,10 @@ class frmMain : public QWidget {
   frmSearch* searchWindow() const;
   SearchController& search() { return *search_; }
 
-  // --- Result list ---
-  ResultList* ListSearchResult() const { return list_; }
-  int ExportScope() const { return exportScope_; }
-  void ExportLinks();
-  QMenu* pResults() const { return pResults_; }
+  // --- Result view ---
+  ResultList* ListSearchResult() const;
+  int ExportScope() const;
+  QMenu* pResults() const;
 
   // --- Menu ---
   const MenuModel& menu() const { return menu_; }
@@ -178,7 +190,7 @@ class frmMain : public QWidget {
   QAction* mnuOptions() const { return mnuOptions_; }
   QMenu* mnuPopup() const { return mnuPopup_; }
 
-  // --- Busy animation ---
+  // --- Busy animation (the core's busy periods) ---
   BusyAnimation* ToolbarAnimation() const { return animation_; }
   void AnimStart();
   void AnimStop();
@@ -190,6 +202,10 @@ class frmMain : public QWidget {
   // False, with the refusal as the window's status caption, when `url` is not an
   // address the browser pane may open (transfer::CheckWebAddress).
   bool MayOpenInBrowser(const QString& url);
+  // An article of the newspapers tree: the browser pane shows it (the left pane hides
+  // in easy-menu mode); an address the browser may not open changes nothing on screen
+  // but the status caption.
+  void openArticle(const QString& url);
   // The banner timer's handler; start-up runs it once as the window is shown.
   void BannerTimer_Timer();
   QTimer* BannerTimer() const { return bannerTimer_; }
@@ -228,24 +244,25 @@ class frmMain : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void buildPanes();
-  void buildLeftPane();
-  void buildSearchPanel();
+  void buildContent();
   void buildMenuRow();
-  void connectPaneFitting();
-  void layoutCurrentArrangement();
-  void layoutSearchPanel();
+  void buildCommands();
+  void LocateControls();
   void settleRestoredGeometry();
   void Tabs_BeforeClick(const QString& oldKey);
   void Tabs_Click();
   void mnuTest_Click();
-  void openSelectedResult(bool newWindow);
   QStringList checkedEngineNames() const;
 
   SettingsStore& store_;
   MainWindowOptions options_;
   UserPrompts* prompts_ = nullptr;
-  Placement place_;
+  std::unique_ptr<AppCore> ownCore_;
+  AppCore* core_ = nullptr;
+
+  // Commands.
+  QAction* actSearch_ = nullptr;
+  QAction* actGetBaslik_ = nullptr;
 
   // Menu row.
   QWidget* coolbar_ = nullptr;
@@ -256,52 +273,22 @@ class frmMain : public QWidget {
   QAction* mnuTest_ = nullptr;
   QAction* mnuOptions_ = nullptr;
   QMenu* mnuPopup_ = nullptr;
-  QMenu* pResults_ = nullptr;
 
-  // Panes and their children.
-  MyPane* paneSolMenu_ = nullptr;
-  MyPane* paneEasyMenu_ = nullptr;
-  MyPane* paneBanner_ = nullptr;
-  MyPane* paneBos_ = nullptr;
-  MyPane* paneSearchResult_ = nullptr;
-  MyPane* paneBrowser_ = nullptr;
-  QToolButton* picDugme_ = nullptr;
-  QToolButton* picDugme2_ = nullptr;
-  QTabWidget* tabs_ = nullptr;
-  QWidget* tvGazeteler_ = nullptr;
-  QWidget* frameArama_ = nullptr;
-  QPushButton* cmdGetBaslik_ = nullptr;
-  QFrame* imgSplitter_ = nullptr;
-  QWidget* picSplitter_ = nullptr;
-  QFrame* frameEasyMenu_ = nullptr;
+  // The parts and the panes' content.
+  PaneLayout* panes_ = nullptr;
+  SearchPanel* searchPanel_ = nullptr;
+  ResultView* resultView_ = nullptr;
   QPlainTextEdit* text1_ = nullptr;
-  ResultList* list_ = nullptr;
   Browser* webBrowser_ = nullptr;
   Browser* bannerBrowser_ = nullptr;
-
-  // Search panel.
-  QLineEdit* txtAra_ = nullptr;
-  QPushButton* cmdAra_ = nullptr;
-  QRadioButton* optAND_[3] = {};
-  QLabel* label1_ = nullptr;
-  QComboBox* comboResultNum_ = nullptr;
-  QTreeView* tvSearchEngines_ = nullptr;
-  std::unique_ptr<transfer::TransferChannels> channels_;
-  std::unique_ptr<SearchEngineModel> engines_;
   std::unique_ptr<SearchController> search_;
 
   QTimer* bannerTimer_ = nullptr;
 
   // State.
-  MyPane* currentPane_ = nullptr;
-  bool easyMenuMode_ = false;
-  bool splitterMoving_ = false;
-  double lastEasyMenuToggle_ = 0;
   QString currentTabKey_;
   QString moduleCode_;
   bool gazetelerRequested_ = false;
-  std::function<void()> getBaslikHandler_;
-  int exportScope_ = 1;
   QString userId_;
   bool firstRun_ = false;
   QString versionTag_;

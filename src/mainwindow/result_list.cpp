@@ -19,9 +19,9 @@
 
 namespace turnavi::mainwindow {
 
-ResultList::ResultList(QWidget* parent) : QWidget(parent) {
+ResultList::ResultList(QWidget* parent, ResultModel* model) : QWidget(parent) {
   setObjectName(QStringLiteral("ListSearchResult"));
-  model_ = new ResultModel(this);
+  model_ = model ? model : new ResultModel(this);
   proxy_ = new ResultFilterModel(this);
   proxy_->setSourceModel(model_);
 
@@ -172,6 +172,17 @@ bool ResultList::eventFilter(QObject* watched, QEvent* event) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       const auto row = selectedRow();
       emit openRequested(row ? row->url : QString());
+      return true;
+    }
+    // The menu key and Shift+F10 open the menu of the selected hit, under its row.
+    const auto modifiers = static_cast<QKeyEvent*>(event)->modifiers();
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+      const auto row = selectedRow();
+      const QModelIndex current = view_->currentIndex();
+      if (row && current.isValid() && GetTagValue(row->tag, QStringLiteral("type")) == QLatin1String("LI")) {
+        const QRect r = view_->visualRect(current);
+        emit contextMenuRequested(view_->viewport()->mapToGlobal(QPoint(r.left() + 10, r.bottom())));
+      }
       return true;
     }
     return false;

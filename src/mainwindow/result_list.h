@@ -35,7 +35,9 @@ using SortState = turnavi::ResultSortState;
 class ResultList : public QWidget {
   Q_OBJECT
  public:
-  explicit ResultList(QWidget* parent = nullptr);
+  // `model`: the model to show (the application core's); without one the list keeps
+  // its own.
+  explicit ResultList(QWidget* parent = nullptr, ResultModel* model = nullptr);
   ~ResultList() override;
 
   // The model the list shows (a search session fills it) and the filter over it.
@@ -84,7 +86,8 @@ class ResultList : public QWidget {
  signals:
   // Double click or Enter: the selected row's URL (empty with no row selected).
   void openRequested(const QString& url);
-  // The right button was released over the list on a row whose tag says "LI".
+  // The right button was released over the list on a row whose tag says "LI", or the
+  // menu key or Shift+F10 was pressed with such a row selected.
   void contextMenuRequested(const QPoint& globalPos);
   // The user switched the merged view.
   void mergedToggled(bool merged);

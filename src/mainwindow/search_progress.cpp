@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "appcore/app_core.h"
 #include "core/plain_text.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
@@ -167,50 +168,41 @@ void frmEngineStatus::setFigures(const QVector<EngineFigures>& figures) {
   for (int c = 0; c < 7; ++c) table_->resizeColumnToContents(c);
 }
 
-SearchController::SearchController(frmMain& window)
-    : QObject(&window), main_(window), session_(window.engines(), window.ListSearchResult()->model()) {
+SearchController::SearchController(AppCore& core, frmMain& window) : QObject(&window), core_(core), main_(window) {
   ResultList* list = main_.ListSearchResult();
   connect(list, &ResultList::mergedToggled, this, [this](bool on) {
     main_.settings().write(turnavi::settings::kMergedView, on ? QStringLiteral("1") : QStringLiteral("0"));
   });
-  connect(&session_, &SearchSession::progressOpened, this, &SearchController::onProgressOpened);
-  connect(&session_, &SearchSession::progressUpdated, this, [this](const QVector<ProgressRow>& rows) {
+  connect(&core_.session(), &SearchSession::progressOpened, this, &SearchController::onProgressOpened);
+  connect(&core_.session(), &SearchSession::progressUpdated, this, [this](const QVector<ProgressRow>& rows) {
     if (window_) window_->updateRows(rows);
   });
-  connect(&session_, &SearchSession::finished, this, &SearchController::onFinished);
+  connect(&core_, &AppCore::searchFinished, this, &SearchController::onFinished);
 }
+
+SearchSession& SearchController::session() { return core_.session(); }
 
 void SearchController::loadSettings() {
   main_.ListSearchResult()->setMerged(main_.settings().read(turnavi::settings::kMergedView) == QLatin1String("1"));
 }
 
-bool SearchController::run(const SearchRequest& request) {
-  if (!session_.asksAnEngine(request)) return false;
-  main_.cmdAra()->setEnabled(false);
-  main_.ListSearchResult()->setFailureText(QString());
-  // A search started again while one runs ends once: one busy period for both.
-  if (!session_.isRunning()) main_.AnimStart();
-  return session_.start(request);
-}
+bool SearchController::run(const SearchRequest& request) { return core_.search(request); }
 
 void SearchController::onProgressOpened(const QVector<ProgressRow>& rows) {
   if (!window_) {
     window_ = new frmSearch();
     window_->setWindowIcon(main_.windowIcon());
-    connect(window_, &frmSearch::closing, this, [this] { session_.exitSearch(); });
+    connect(window_, &frmSearch::closing, this, [this] { core_.cancelSearch(); });
   }
   window_->loadRows(rows);
   window_->show();
   window_->moveToCorner();
 }
 
-void SearchController::onFinished(const QVector<ResultRow>& /*rows*/) {
+void SearchController::onFinished() {
   // The session has rebuilt and sorted the model the list shows.
-  main_.ListSearchResult()->setFailureText(session_.failureText());
-  main_.cmdAra()->setEnabled(true);
-  main_.AnimStop();
   if (window_) window_->close();
-  if (status_) status_->setFigures(session_.sessionFigures());
+  if (status_) status_->setFigures(core_.session().sessionFigures());
 }
 
 void SearchController::showEngineStatus() {
@@ -219,7 +211,7 @@ void SearchController::showEngineStatus() {
     status_->setAttribute(Qt::WA_DeleteOnClose);
     status_->setWindowIcon(main_.windowIcon());
   }
-  status_->setFigures(session_.sessionFigures());
+  status_->setFigures(core_.session().sessionFigures());
   status_->show();
   status_->raise();
 }

@@ -15,6 +15,10 @@
 class QPushButton;
 class QTreeWidget;
 
+namespace turnavi {
+class AppCore;
+}
+
 namespace turnavi::mainwindow {
 
 class frmMain;
@@ -70,13 +74,13 @@ QVector<QStringList> engineStatusRows(const QVector<EngineFigures>& figures);
 class SearchController : public QObject {
   Q_OBJECT
  public:
-  explicit SearchController(frmMain& window);
+  SearchController(AppCore& core, frmMain& window);
 
   // The search command (the search button, Enter in the query box) with what the
   // search panel asks for. A request that names no engine starts nothing and gives
   // false (the window tells the user).
   bool run(const SearchRequest& request);
-  SearchSession& session() { return session_; }
+  SearchSession& session();
   frmSearch* window() const { return window_; }
   // Applies the stored view of the result list (merged or not); LoadSettings runs it.
   void loadSettings();
@@ -86,10 +90,10 @@ class SearchController : public QObject {
 
  private:
   void onProgressOpened(const QVector<ProgressRow>& rows);
-  void onFinished(const QVector<ResultRow>& rows);
+  void onFinished();
 
+  AppCore& core_;
   frmMain& main_;
-  SearchSession session_;
   QPointer<frmSearch> window_;
   QPointer<frmEngineStatus> status_;
 };

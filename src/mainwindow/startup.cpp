@@ -10,6 +10,7 @@
 
 #include <exception>
 
+#include "appcore/app_core.h"
 #include "core/deployment.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
@@ -75,8 +76,10 @@ Startup::Result Startup::run(const QStringList& argumentsWithProgram) {
     // 5. The tray companion.
     if (developmentMode_ && hooks_.createTray) hooks_.createTray();
 
-    // 6. The main window, loaded and not shown.
+    // 6. The application core and the main window that shows it, loaded and not shown.
+    core_ = std::make_unique<AppCore>(store_, AppCoreOptions{developmentMode_, options_.searchEnginesText});
     MainWindowOptions mw;
+    mw.core = core_.get();
     mw.developmentMode = developmentMode_;
     mw.programFolder = options_.programFolder;
     mw.searchEnginesText = options_.searchEnginesText;

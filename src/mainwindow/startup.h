@@ -15,6 +15,7 @@
 #include "mainwindow/main_window.h"
 
 namespace turnavi {
+class AppCore;
 class SettingsStore;
 }
 
@@ -75,6 +76,8 @@ class Startup : public QObject {
   void terminate();
 
   bool developmentMode() const { return developmentMode_; }
+  // The application core, made before the main window and handed to it.
+  AppCore* core() const { return core_.get(); }
   frmMain* mainWindow() const { return main_.get(); }
   frmSplash* splash() const { return splash_; }
   bool mainWindowShown() const { return shown_; }
@@ -99,6 +102,8 @@ class Startup : public QObject {
   bool developmentMode_ = false;
   QElapsedTimer started_;
   QPointer<frmSplash> splash_;
+  // The core outlives the window that shows it.
+  std::unique_ptr<AppCore> core_;
   std::unique_ptr<frmMain> main_;
   bool shown_ = false;
   bool terminated_ = false;

@@ -16,47 +16,92 @@ WindowMeasures window(double w, double c, double t = 360) {
   return m;
 }
 
-TEST(SizeControls, ClampsTheSplitterAndPlacesEveryPane) {
-  struct Case {
-    double width;
-    double x;
-    double expectedX;
-  };
-  const Case cases[] = {
-      {20000, 5000, 5000},    // inside the range: kept
-      {20000, 200, 1500},     // far left: 1500
-      {20000, 1500, 1500},    // on the lower bound
-      {20000, 15000, 12000},  // right of W - 8000: W - 8000
-      {10000, 1000, 1500},    // minimum window: 1500 ...
-      {10000, 3000, 2000},    // ... to 2000 only
-      {9000, 1700, 1000},     // narrower still: the upper clamp wins
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "W=" << c.width << " x=" << c.x);
-    const NormalArrangement a = sizeControls(window(c.width, 9000), c.x);
-    EXPECT_EQ(a.splitterX, c.expectedX);
-    EXPECT_EQ(a.leftPane, (TwRect{0, 360, c.expectedX, 9000 - 360}));
-    EXPECT_EQ(a.splitter, (TwRect{c.expectedX, 360, 135, 9000 - 360}));
-    // The content starts at the splitter's left edge plus its width.
-    EXPECT_EQ(a.content, (TwRect{c.expectedX + 135, 360 + 1105 + 75, c.width - (c.expectedX + 140),
-                                 9000 - 360 - 1105 - 100}));
-    // The banner has the content's left edge and width, at the top.
-    EXPECT_EQ(a.banner, (TwRect{a.content.left, 360, a.content.width, 1105}));
-  }
+// What a user sees of an arrangement, whatever the numbers: the panes lie side by side
+// inside the window without overlapping, the banner above the content.
+void expectPanesSideBySide(const NormalArrangement& a, const WindowMeasures& m) {
+  const auto right = [](const TwRect& r) { return r.left + r.width; };
+  const auto bottom = [](const TwRect& r) { return r.top + r.height; };
+  EXPECT_EQ(a.leftPane.left, 0);
+  EXPECT_EQ(right(a.leftPane), a.splitter.left);  // the splitter touches the left pane
+  EXPECT_LE(right(a.splitter), a.content.left);   // the content starts right of it
+  EXPECT_LE(right(a.content), m.width);           // and ends inside the window
+  EXPECT_LE(bottom(a.content), m.clientHeight);
+  EXPECT_EQ(bottom(a.leftPane), m.clientHeight);  // the left pane reaches the bottom
+  EXPECT_LE(bottom(a.banner), a.content.top);     // the banner above the content
+  EXPECT_EQ(a.banner.left, a.content.left);
+  EXPECT_EQ(a.banner.width, a.content.width);
+  EXPECT_GT(a.content.width, 0);
+  EXPECT_GT(a.content.height, 0);
 }
 
+// Window sizes and splitter positions, and where each pane ends up (twips; the menu row
+// 360 high, the client area 9000).
+struct NormalCase {
+  const char* name;
+  double width;
+  double x;
+  double splitterX;
+  TwRect leftPane;
+  TwRect content;
+  TwRect banner;
+};
+
+class SizeControlsTable : public testing::TestWithParam<NormalCase> {};
+
+TEST_P(SizeControlsTable, ClampsTheSplitterAndPlacesThePanesSideBySide) {
+  const NormalCase& c = GetParam();
+  const WindowMeasures m = window(c.width, 9000);
+  const NormalArrangement a = sizeControls(m, c.x);
+  EXPECT_EQ(a.splitterX, c.splitterX);
+  EXPECT_EQ(a.leftPane, c.leftPane);
+  EXPECT_EQ(a.splitter, (TwRect{c.splitterX, 360, 135, 8640}));
+  EXPECT_EQ(a.content, c.content);
+  EXPECT_EQ(a.banner, c.banner);
+  expectPanesSideBySide(a, m);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowSizes, SizeControlsTable,
+    testing::Values(
+        // Inside the range: kept.
+        NormalCase{"wide_kept", 20000, 5000, 5000, {0, 360, 5000, 8640}, {5135, 1540, 14860, 7435},
+                   {5135, 360, 14860, 1105}},
+        // Far left, or on the lower bound: 1500.
+        NormalCase{"wide_far_left", 20000, 200, 1500, {0, 360, 1500, 8640}, {1635, 1540, 18360, 7435},
+                   {1635, 360, 18360, 1105}},
+        NormalCase{"wide_on_lower_bound", 20000, 1500, 1500, {0, 360, 1500, 8640}, {1635, 1540, 18360, 7435},
+                   {1635, 360, 18360, 1105}},
+        // Far right: the content keeps 8000.
+        NormalCase{"wide_far_right", 20000, 15000, 12000, {0, 360, 12000, 8640}, {12135, 1540, 7860, 7435},
+                   {12135, 360, 7860, 1105}},
+        // The minimum window: between 1500 and 2000 only.
+        NormalCase{"minimum_left", 10000, 1000, 1500, {0, 360, 1500, 8640}, {1635, 1540, 8360, 7435},
+                   {1635, 360, 8360, 1105}},
+        NormalCase{"minimum_right", 10000, 3000, 2000, {0, 360, 2000, 8640}, {2135, 1540, 7860, 7435},
+                   {2135, 360, 7860, 1105}},
+        // Narrower still: the content's 8000 wins over the lower bound.
+        NormalCase{"narrower", 9000, 1700, 1000, {0, 360, 1000, 8640}, {1135, 1540, 7860, 7435},
+                   {1135, 360, 7860, 1105}}),
+    [](const testing::TestParamInfo<NormalCase>& i) { return std::string(i.param.name); });
+
 TEST(SizeControls, TopIsZeroWithoutMenuRow) {
-  const NormalArrangement a = sizeControls(window(14000, 8000, 0), 4000);
-  EXPECT_EQ(a.leftPane.top, 0);
-  EXPECT_EQ(a.content.top, 1105 + 75);
-  EXPECT_EQ(a.leftPane.height, 8000);
+  const WindowMeasures m = window(14000, 8000, 0);
+  const NormalArrangement a = sizeControls(m, 4000);
+  EXPECT_EQ(a.leftPane, (TwRect{0, 0, 4000, 8000}));
+  EXPECT_EQ(a.content, (TwRect{4135, 1180, 9860, 6795}));
+  EXPECT_EQ(a.banner, (TwRect{4135, 0, 9860, 1105}));
+  expectPanesSideBySide(a, m);
 }
 
 TEST(EasyMenuSizeControls, StripOf150AndWideContent) {
   const EasyMenuArrangement a = easyMenuSizeControls(window(14000, 8000));
-  EXPECT_EQ(a.strip, (TwRect{0, 360, 150, 8000 - 360}));
-  EXPECT_EQ(a.content, (TwRect{200, 360 + 1105 + 75, 14000 - 200 - 10, 8000 - 360 - 1105 - 100}));
-  EXPECT_EQ(a.banner, (TwRect{200, 360, 14000 - 210, 1105}));
+  EXPECT_EQ(a.strip, (TwRect{0, 360, 150, 7640}));
+  EXPECT_EQ(a.content, (TwRect{200, 1540, 13790, 6435}));
+  EXPECT_EQ(a.banner, (TwRect{200, 360, 13790, 1105}));
+  // The strip and the content do not overlap; the content ends inside the window.
+  EXPECT_LE(a.strip.left + a.strip.width, a.content.left);
+  EXPECT_LE(a.content.left + a.content.width, 14000);
+  EXPECT_LE(a.banner.top + a.banner.height, a.content.top);
 }
 
 TEST(GhostBar, StaysFiveHundredFromEitherEdge) {
@@ -98,40 +143,96 @@ TEST(EasyMenuGuard, TogglesOnlyAfter432Milliseconds) {
   EXPECT_FALSE(easyMenuToggleAllowed(5100, 5000));
 }
 
-TEST(PaneChildren, FitAsTheDesignPlacesGive) {
-  const double s = 4000;
+// Pane sizes (twips) and where the pane's children end up.
+struct ChildrenCase {
+  const char* name;
+  double width;
+  double height;
+  LeftPaneChildren left;  // after fitting
+  TwRect list;
+  TwRect browser;
+  TwRect banner;  // fitted to width x 1105
+  TwRect fill;    // fitted to width x 900
+};
+
+class PaneChildrenTable : public testing::TestWithParam<ChildrenCase> {};
+
+TEST_P(PaneChildrenTable, FitInsideTheirPane) {
+  const ChildrenCase& c = GetParam();
   // Children at their design places (the tree as LocateControls puts it).
   LeftPaneChildren left{{120, 360, 3135, 6135}, {360, 1320, 1815, 2055}, {3480, 120, 255, 255}, {3840, 120, 255, 255}};
-  fitLeftPaneWidth(left, s);
-  fitLeftPaneHeight(left, 7000);
-  EXPECT_EQ(left.tabs.width, s - 170);
-  EXPECT_EQ(left.tabs.height, 7000 - 460);
-  EXPECT_EQ(left.tree.left, 220);
-  EXPECT_EQ(left.tree.width, s - 170 - 220);
-  EXPECT_EQ(left.tree.height, 7000 - 1620);
-  EXPECT_EQ(left.pin.left, s - 355);
-  EXPECT_EQ(left.collapse.left, s - 355);
+  fitLeftPaneWidth(left, c.width);
+  fitLeftPaneHeight(left, c.height);
+  EXPECT_EQ(left.tabs, c.left.tabs);
+  EXPECT_EQ(left.tree, c.left.tree);
+  EXPECT_EQ(left.pin, c.left.pin);
+  EXPECT_EQ(left.collapse, c.left.collapse);
+  // What a user sees: the tab strip and the tree inside the pane, the tree inside the
+  // tab strip, the buttons at the pane's right edge.
+  EXPECT_LE(left.tabs.left + left.tabs.width, c.width);
+  EXPECT_LE(left.tabs.top + left.tabs.height, c.height);
+  EXPECT_LE(left.tree.left + left.tree.width, left.tabs.left + left.tabs.width);
+  EXPECT_LE(left.tree.top + left.tree.height, left.tabs.top + left.tabs.height);
+  EXPECT_LE(left.collapse.left + left.collapse.width, c.width);
 
   TwRect list{150, 120, 0, 0};
-  fitResultListWidth(list, s);
-  fitResultListHeight(list, 7000);
-  EXPECT_EQ(list, (TwRect{150, 120, s - 400, 7000 - 220}));
+  fitResultListWidth(list, c.width);
+  fitResultListHeight(list, c.height);
+  EXPECT_EQ(list, c.list);
 
   TwRect browser{0, 0, 0, 0};
-  fitBrowserWidth(browser, s);
-  fitBrowserHeight(browser, 7000);
-  EXPECT_EQ(browser, (TwRect{0, 0, s - 100, 7000}));
+  fitBrowserWidth(browser, c.width);
+  fitBrowserHeight(browser, c.height);
+  EXPECT_EQ(browser, c.browser);
 
   TwRect banner{0, 0, 1815, 615};
-  fitBannerWidth(banner, s);
+  fitBannerWidth(banner, c.width);
   fitBannerHeight(banner, 1105);
-  EXPECT_EQ(banner, (TwRect{50, 50, s - 50, 1105 - 50}));
+  EXPECT_EQ(banner, c.banner);
 
   TwRect fill{0, 0, 0, 0};
-  fitFillWidth(fill, s);
+  fitFillWidth(fill, c.width);
   fitFillHeight(fill, 900);
-  EXPECT_EQ(fill, (TwRect{0, 0, s, 900}));
+  EXPECT_EQ(fill, c.fill);
+
+  // Every child inside its pane.
+  for (const TwRect& r : {list, browser}) {
+    EXPECT_LE(r.left + r.width, c.width);
+    EXPECT_LE(r.top + r.height, c.height);
+  }
+  EXPECT_LE(banner.left + banner.width, c.width);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PaneSizes, PaneChildrenTable,
+    testing::Values(ChildrenCase{"design",
+                                 4000,
+                                 7000,
+                                 {{120, 360, 3830, 6540}, {220, 1320, 3610, 5380}, {3645, 120, 255, 255},
+                                  {3645, 120, 255, 255}},
+                                 {150, 120, 3600, 6780},
+                                 {0, 0, 3900, 7000},
+                                 {50, 50, 3950, 1055},
+                                 {0, 0, 4000, 900}},
+                    ChildrenCase{"narrow_and_low",
+                                 1500,
+                                 5000,
+                                 {{120, 360, 1330, 4540}, {220, 1320, 1110, 3380}, {1145, 120, 255, 255},
+                                  {1145, 120, 255, 255}},
+                                 {150, 120, 1100, 4780},
+                                 {0, 0, 1400, 5000},
+                                 {50, 50, 1450, 1055},
+                                 {0, 0, 1500, 900}},
+                    ChildrenCase{"wide_and_tall",
+                                 12000,
+                                 11000,
+                                 {{120, 360, 11830, 10540}, {220, 1320, 11610, 9380}, {11645, 120, 255, 255},
+                                  {11645, 120, 255, 255}},
+                                 {150, 120, 11600, 10780},
+                                 {0, 0, 11900, 11000},
+                                 {50, 50, 11950, 1055},
+                                 {0, 0, 12000, 900}}),
+    [](const testing::TestParamInfo<ChildrenCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace turnavi::mainwindow

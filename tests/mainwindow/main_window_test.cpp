@@ -262,7 +262,7 @@ TEST(MainWindowTabs, SwitchPanesModuleAndTheOneAutomaticDownload) {
   ShownWindow w;
   frmMain& m = *w.window;
   int downloads = 0;
-  m.setGetBaslikHandler([&] { ++downloads; });
+  QObject::connect(m.getBaslikAction(), &QAction::triggered, [&] { ++downloads; });
 
   m.selectTab(QStringLiteral("gazeteler"));
   EXPECT_EQ(m.ModuleCode(), QStringLiteral("g"));
@@ -328,11 +328,13 @@ TEST(MainWindowLoad, DevelopmentModeShowsTheLoaderProblemsOnce) {
     WindowUnderTest w(engines, development);
     w.load();
     EXPECT_TRUE(w.prompts.messages.empty()) << "shown after the loading, not inside it";
-    QTest::qWait(50);
     if (!development) {
+      // The message would come on the event loop's next pass.
+      QCoreApplication::processEvents();
       EXPECT_TRUE(w.prompts.messages.empty());
       continue;
     }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.prompts.messages.empty(); }, 5000));
     ASSERT_EQ(w.prompts.messages.size(), 1u);
     const QStringList lines = w.prompts.messages[0].split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 3) << w.prompts.messages[0].toStdString();
@@ -360,7 +362,7 @@ TEST(MainWindowLoad, UserEngineFolderLoadsInEveryModeAndItsProblemsAreShown) {
   ASSERT_EQ(WriteTextFile(folder + QStringLiteral("/kirik.xml"), QStringLiteral("<Turnavi>")), QStringLiteral("OK"));
   WindowUnderTest w(QString(), /*development=*/false);
   w.load();
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.prompts.messages.empty(); }, 5000));
   QStringList names;
   for (const auto& e : w.window->engines().engines()) names << e->Name;
   const int pack = static_cast<int>(ParseEngineDefinitions(BuiltInEnginePackText()).engines.size());
@@ -470,8 +472,7 @@ TEST(MainWindowClosing, ExitSavesAndUnloadsEveryWindow) {
   EXPECT_FALSE(m.isVisible());
   EXPECT_EQ(exited.count(), 1);
   EXPECT_EQ(saved.count(), 2);  // by the command, then by the window's own unload
-  QTest::qWait(0);
-  EXPECT_TRUE(otherAlive.isNull());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return otherAlive.isNull(); }, 5000));
   SettingsStore stored = w.settings.open();
   EXPECT_EQ(stored.read(settings::kEngines), QStringLiteral("beta"));
   EXPECT_EQ(stored.read(QStringLiteral("DeskTop"), QStringLiteral("Barleft")), QStringLiteral("3300"));

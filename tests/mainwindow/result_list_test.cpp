@@ -90,8 +90,8 @@ TEST(ResultList, TheTitleColumnTakesTheWidthTheOthersLeave) {
   for (int width : {700, 420, 900}) {
     SCOPED_TRACE(width);
     list.resize(width, 300);
-    QTest::qWait(20);
     const QHeaderView* h = list.header();
+    static_cast<void>(QTest::qWaitFor([&] { return h->sectionViewportPosition(2) + h->sectionSize(2) == list.viewport()->width(); }, 2000));
     // No empty band right of the last column.
     EXPECT_EQ(h->sectionViewportPosition(2) + h->sectionSize(2), list.viewport()->width());
     EXPECT_EQ(list.columnWidth(1), 200);
@@ -152,6 +152,51 @@ TEST(ResultList, OpenAndMenuOnTheSelectedRow) {
   actions[1]->trigger();
   EXPECT_EQ(w.navigations.back(), (Navigation{"WebBrowser", "http://2.example/", "_blank"}));
 }
+
+// The keys that open the selected hit's menu without a mouse.
+struct MenuKeyCase {
+  const char* name;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  bool opens;
+};
+
+class ResultListMenuKeys : public ::testing::TestWithParam<MenuKeyCase> {};
+
+TEST_P(ResultListMenuKeys, OpenTheMenuUnderTheSelectedRow) {
+  const MenuKeyCase& c = GetParam();
+  WindowUnderTest w;
+  w.load();
+  w.window->resize(960, 540);
+  w.window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window.get()));
+  ResultList* list = w.window->ListSearchResult();
+  list->addRows({row("01  Bir", "http://1.example/", "A"), row("02  İki", "http://2.example/", "A")});
+  QSignalSpy menu(list, &ResultList::contextMenuRequested);
+  list->view()->setFocus();
+
+  // No row selected: no menu.
+  QTest::keyClick(list->view(), c.key, c.modifiers);
+  EXPECT_EQ(menu.count(), 0);
+
+  const QRect r1 = list->visualRect(1);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r1.center());
+  QTest::keyClick(list->view(), c.key, c.modifiers);
+  ASSERT_EQ(menu.count(), c.opens ? 1 : 0);
+  if (!c.opens) return;
+  // The menu opens at the selected row.
+  const QPoint at = list->viewport()->mapFromGlobal(menu.at(0).at(0).toPoint());
+  EXPECT_GE(at.y(), r1.top());
+  EXPECT_LE(at.y(), r1.bottom() + 1);
+  EXPECT_TRUE(list->viewport()->rect().contains(at)) << at.x() << "," << at.y();
+  w.window->pResults()->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ResultListMenuKeys,
+                         ::testing::Values(MenuKeyCase{"menu_key", Qt::Key_Menu, Qt::NoModifier, true},
+                                           MenuKeyCase{"shift_f10", Qt::Key_F10, Qt::ShiftModifier, true},
+                                           MenuKeyCase{"f10_alone", Qt::Key_F10, Qt::NoModifier, false}),
+                         [](const ::testing::TestParamInfo<MenuKeyCase>& i) { return std::string(i.param.name); });
 
 QByteArray readAll(const QString& path) {
   QFile f(path);

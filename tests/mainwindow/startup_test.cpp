@@ -112,8 +112,7 @@ TEST(Startup, ProductionKeepsTheSplashFourSecondsEvenWhenDismissed) {
   // A key on the splash unloads it; the wait goes on.
   ASSERT_NE(s.splash(), nullptr);
   QTest::keyClick(s.splash(), Qt::Key_Escape);
-  QTest::qWait(100);
-  EXPECT_EQ(s.splash(), nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return s.splash() == nullptr; }, 2000));
   EXPECT_FALSE(s.mainWindowShown());
   QTRY_VERIFY_WITH_TIMEOUT(s.mainWindowShown(), 8000);
   EXPECT_GT(s.splashToShownMs(), kSplashMinimumMs);

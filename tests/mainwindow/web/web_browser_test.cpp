@@ -4,6 +4,7 @@
 // first page as in the program (this executable does not link the engine).
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QLineEdit>
@@ -162,6 +163,55 @@ TEST_F(WebBrowserTest, LinkWindowsAreBrowserWindows) {
   QTRY_COMPARE_WITH_TIMEOUT(LinkWindow::rememberedSize(), QSize(820, 530), 5000);
   window->close();
   LinkWindow::setRememberedSize(before);
+}
+
+// A link window used with the keyboard alone: Ctrl+L and the address, Alt+Left and
+// Alt+Right, F5, Escape in the address box, Ctrl+W.
+TEST_F(WebBrowserTest, LinkWindowKeys) {
+  QWidget pane;
+  WebBrowser browser(QStringLiteral("WebBrowser"), &pane);
+  browser.navigate(url(QStringLiteral("/test/banner.asp?module=1")), QStringLiteral("_blank"));
+  QPointer<LinkWindow> window;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* l = qobject_cast<LinkWindow*>(w); l && l->isVisible()) window = l;
+  ASSERT_NE(window, nullptr);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_NE(window->page(), nullptr);
+  QTRY_VERIFY_WITH_TIMEOUT(window->page()->url().toString().endsWith(QStringLiteral("module=1")), 30000);
+  window->page()->widget()->setFocus();
+
+  // Ctrl+L: the address, selected, so typing replaces it.
+  QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier);
+  EXPECT_TRUE(window->address()->hasFocus());
+  EXPECT_EQ(window->address()->selectedText(), window->address()->text());
+  QTest::keyClicks(window->address(), url(QStringLiteral("/test/banner.asp?module=2")));
+  QTest::keyClick(window->address(), Qt::Key_Return);
+  QTRY_VERIFY_WITH_TIMEOUT(window->page()->url().toString().endsWith(QStringLiteral("module=2")), 30000);
+  QTRY_VERIFY_WITH_TIMEOUT(window->backButton()->isEnabled(), 10000);
+
+  // Escape in the address box puts back the page's address.
+  window->address()->setFocus();
+  window->address()->setText(QStringLiteral("yazılmış ama gidilmemiş"));
+  QTest::keyClick(window->address(), Qt::Key_Escape);
+  EXPECT_EQ(window->address()->text(), window->page()->url().toString());
+  EXPECT_FALSE(window->address()->hasFocus());
+
+  // Alt+Left and Alt+Right walk the history.
+  QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
+  QTRY_VERIFY_WITH_TIMEOUT(window->page()->url().toString().endsWith(QStringLiteral("module=1")), 30000);
+  QTRY_VERIFY_WITH_TIMEOUT(window->forwardButton()->isEnabled(), 10000);
+  QTest::keyClick(window, Qt::Key_Right, Qt::AltModifier);
+  QTRY_VERIFY_WITH_TIMEOUT(window->page()->url().toString().endsWith(QStringLiteral("module=2")), 30000);
+
+  // F5 loads the page again.
+  QSignalSpy loads(window->view(), SIGNAL(loadFinished(bool)));
+  QTest::keyClick(window, Qt::Key_F5);
+  QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 30000);
+
+  // Ctrl+W closes the window.
+  QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+  QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 5000);
 }
 
 }  // namespace

@@ -42,12 +42,15 @@
 #include "mainwindow/pane.h"
 #include "mainwindow/prompts.h"
 #include "mainwindow/result_list.h"
+#include "mainwindow/search_memory.h"
 #include "mainwindow/search_progress.h"
 #include "mainwindow/splash.h"
 #include "mainwindow/web_browser.h"
 #include "mainwindow/window_settings.h"
 #include "search/engine_loader.h"
 #include "search/link_export.h"
+#include "search/result_filter_model.h"
+#include "search/result_model.h"
 #include "search/search_engines.h"
 #include "transfer/transfer_channel.h"
 #include "transfer/transfer_channels.h"
@@ -477,6 +480,31 @@ void frmMain::Form_Load() {
     QTimer::singleShot(0, this, [this, text = shown.join(QLatin1Char('\n'))] { prompts_->message(this, text); });
   }
 
+  // History, saved searches and watches: a saved search fills the form and runs; a
+  // watch's run is shown with its new hits marked.
+  SearchMemory::Services memoryServices;
+  memoryServices.currentRequest = [this] { return searchRequest(); };
+  memoryServices.runRequest = [this](const SearchRequest& r) {
+    txtAra_->setText(r.text);
+    for (int i = 0; i < 3; ++i) optAND_[i]->setChecked(searchModeForOption(i) == r.mode);
+    if (const int at = comboResultNum_->findText(QString::number(r.hitsPerEngine)); at >= 0)
+      comboResultNum_->setCurrentIndex(at);
+    engines_->setAllChecked(false);
+    for (const QString& name : r.engines) engines_->setChecked(name, true);
+    cmdAra_Click();
+  };
+  memoryServices.showRun = [this](const WatchRun& run) {
+    list_->model()->setRows(run.rows);
+    list_->model()->setNewAddresses(run.freshAddresses());
+    list_->filterModel()->setOnlyNew(true);
+    ShowPane(paneSearchResult_);
+    if (isMinimized() || !isVisible()) showNormal();
+    raise();
+    activateWindow();
+  };
+  memory_ = new SearchMemory(store_, std::move(memoryServices), this);
+  memory_->attachQueryBox(txtAra_);
+  memory_->startWatching(documents, options_.developmentMode, store_.read(turnavi::settings::kFileAccessEngines));
   if (options_.developmentMode && options_.hooks.attachTray) options_.hooks.attachTray(*this);
   PrepareToolbars();
 
@@ -793,7 +821,12 @@ SearchRequest frmMain::searchRequest() const {
 }
 
 void frmMain::cmdAra_Click() {
-  if (search_->run(searchRequest())) return;
+  if (search_->run(searchRequest())) {
+    if (memory_) memory_->searched(txtAra_->text());
+    list_->model()->setNewAddresses({});
+    list_->filterModel()->setOnlyNew(false);
+    return;
+  }
   // No engine ticked: nothing was started. Say so, and put the focus on the engine
   // list, where engines are chosen.
   tvSearchEngines_->setFocus();
@@ -861,6 +894,7 @@ void frmMain::PrepareToolbars() {
     addChildren(m, top);
     if (menu_.key(top) == QLatin1String("mnuToolsTOP")) m->addAction(mnuOptions_);
   }
+  if (memory_) tbrMenu_->addMenu(memory_->createMenu(tbrMenu_));
   tbrMenu_->addAction(mnuPopup_->menuAction());
   tbrMenu_->addAction(mnuTest_);
   coolbar_->show();

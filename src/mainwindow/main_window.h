@@ -58,6 +58,7 @@ class BusyAnimation;
 class MyPane;
 class ResultList;
 class SearchController;
+class SearchMemory;
 class UserPrompts;
 class frmSearch;
 
@@ -161,6 +162,8 @@ class frmMain : public QWidget {
   SearchRequest searchRequest() const;
   frmSearch* searchWindow() const;
   SearchController& search() { return *search_; }
+  // History, saved searches and watches (made at load).
+  SearchMemory* searchMemory() const { return memory_; }
 
   // --- Result list ---
   ResultList* ListSearchResult() const { return list_; }
@@ -276,6 +279,7 @@ class frmMain : public QWidget {
   QFrame* frameEasyMenu_ = nullptr;
   QPlainTextEdit* text1_ = nullptr;
   ResultList* list_ = nullptr;
+  SearchMemory* memory_ = nullptr;
   Browser* webBrowser_ = nullptr;
   Browser* bannerBrowser_ = nullptr;
 

@@ -245,7 +245,9 @@ void SearchMemory::runWatch(const QString& name) {
     runner_ = std::make_unique<WatchRunner>(*watchEngines_, store_);
     connect(runner_.get(), &WatchRunner::storeProblem, this, &SearchMemory::tell);
     connect(runner_.get(), &WatchRunner::ran, this, [this](const WatchRun& run) {
-      if (run.fresh.isEmpty()) return;
+      // A watch's first run only learns what there is: saved from the window, its hits
+      // were just on the screen.
+      if (run.fresh.isEmpty() || run.first) return;
       lastNewRun_ = run;
       emit watchFoundNew(run);
     });

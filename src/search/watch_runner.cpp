@@ -50,6 +50,7 @@ void WatchRunner::startNext() {
     SearchRequest request = watch->request();
     request.engines = engines_.checkedNames();
     current_ = watch->name;
+    currentFirst_ = !watch->lastRun.isValid() && watch->seen.isEmpty();
     seen_ = watch->seenSet();
     // No engine of the watch loaded any more: a run without hits, told as any other.
     if (!session_->start(request)) {
@@ -66,6 +67,7 @@ void WatchRunner::finish() {
   run.name = current_;
   run.rows = results_.rows();
   run.fresh = newResultRows(run.rows, seen_);
+  run.first = currentFirst_;
   QString message;
   store_.recordRun(run.name, run.rows, QDateTime::currentDateTimeUtc(), &message);
   if (!message.isEmpty()) emit storeProblem(message);

@@ -27,6 +27,7 @@ struct WatchRun {
   QString name;
   QVector<ResultRow> rows;    // every hit, merged by address, in the list's order
   QVector<ResultRow> fresh;   // the hits this watch had not shown before
+  bool first = false;         // the watch had never run: every hit is new, none is news
   QSet<QString> freshAddresses() const;
 };
 
@@ -60,6 +61,7 @@ class WatchRunner : public QObject {
   std::unique_ptr<SearchSession> session_;
   QStringList queue_;
   QString current_;
+  bool currentFirst_ = false;
   QSet<QString> seen_;
 };
 

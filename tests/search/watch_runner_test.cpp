@@ -90,6 +90,7 @@ TEST_F(WatchRunnerTest, SecondRunTellsOnlyTheAddressesNotShownBefore) {
   EXPECT_EQ(first[0].rows.size(), 2);
   EXPECT_EQ(urls(first[0].fresh), urls(first[0].rows));
   EXPECT_EQ(first[0].rows[0].engineCount, 2);
+  EXPECT_TRUE(first[0].first);
 
   // A later run (the program started again): one address as before written another
   // way, one new.
@@ -97,6 +98,7 @@ TEST_F(WatchRunnerTest, SecondRunTellsOnlyTheAddressesNotShownBefore) {
   answers_[QStringLiteral("haber")] = {QStringLiteral("https://a.example/1/"), QStringLiteral("http://c.example/")};
   const QVector<WatchRun> second = runAll(*runner, {QStringLiteral("haber")});
   ASSERT_EQ(second.size(), 1);
+  EXPECT_FALSE(second[0].first);
   EXPECT_EQ(urls(second[0].fresh), QStringList{QStringLiteral("http://c.example/")});
   EXPECT_EQ(second[0].freshAddresses(), QSet<QString>{QStringLiteral("c.example")});
   const std::optional<SavedSearch> kept = store_.find(QStringLiteral("haber"));

@@ -52,10 +52,7 @@ QStringList AppCore::loadEngines(bool firstRun) {
     const QUrl devServer(QStringLiteral("http://") + turnavi::deployment::devServerHost);
     channels_->RouteSecureToFixtures(QHostAddress::LocalHost, static_cast<quint16>(devServer.port(8080)));
   }
-  // A given document replaces every document of the run mode.
-  const std::vector<EngineDocument> documents =
-      options_.searchEnginesText.isEmpty() ? SearchEngineDocuments(options_.developmentMode)
-                                           : std::vector<EngineDocument>{{options_.searchEnginesText, QString(), true}};
+  const std::vector<EngineDocument> documents = engineDocuments();
   const EngineLoadReport report =
       LoadSearchEngines(*engines_, *channels_, documents, firstRun, store_.read(turnavi::settings::kEngines),
                         store_.read(turnavi::settings::kFileAccessEngines));
@@ -72,6 +69,13 @@ QStringList AppCore::loadEngines(bool firstRun) {
   // problems of the user's own engine files in every mode (the user put them there and
   // would otherwise never learn why an engine is missing).
   return options_.developmentMode ? report.problems : report.userProblems;
+}
+
+std::vector<EngineDocument> AppCore::engineDocuments() const {
+  // A given document replaces every document of the run mode.
+  return options_.searchEnginesText.isEmpty()
+             ? SearchEngineDocuments(options_.developmentMode)
+             : std::vector<EngineDocument>{{options_.searchEnginesText, QString(), true}};
 }
 
 bool AppCore::search(const SearchRequest& request) {

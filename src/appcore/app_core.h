@@ -19,7 +19,9 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
+#include "search/engine_loader.h"
 #include "search/search_session.h"
 
 namespace turnavi {
@@ -58,6 +60,8 @@ class AppCore : public QObject {
   // problems the user is shown: every one in development mode, those of the user's own
   // engine files in every mode.
   QStringList loadEngines(bool firstRun);
+  // The engine documents loadEngines reads (the run mode's, or the options' one).
+  std::vector<EngineDocument> engineDocuments() const;
 
   // The search command. A request that names no engine starts nothing and gives false
   // (the caller tells the user where engines are chosen). A search started again while

@@ -12,6 +12,7 @@ extern "C" __attribute__((visibility("default"))) int turnavi_cli_run_command(co
   if (command == QLatin1String("check-engines")) return runCheckEngines(args);
   if (command == QLatin1String("feeds2directory")) return runFeeds2Directory(args);
   if (command == QLatin1String("try-engine")) return runTryEngine(args);
+  if (command == QLatin1String("watch")) return runWatch(args);
   std::fprintf(stderr, "turnavi-cli: the commands module has no command '%s'\n", qUtf8Printable(command));
   return 2;
 }

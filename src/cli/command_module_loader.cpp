@@ -7,7 +7,7 @@
 namespace turnavi::cli {
 
 bool IsModuleCommand(const QString& command) {
-  for (const char* name : {"search", "directory", "check-engines", "feeds2directory", "try-engine"}) {
+  for (const char* name : {"search", "directory", "check-engines", "feeds2directory", "try-engine", "watch"}) {
     if (command == QLatin1String(name)) return true;
   }
   return false;

@@ -12,5 +12,6 @@ int runDirectory(const QStringList& args);
 int runCheckEngines(const QStringList& args);
 int runFeeds2Directory(const QStringList& args);
 int runTryEngine(const QStringList& args);
+int runWatch(const QStringList& args);
 
 }  // namespace turnavi::cli

@@ -65,6 +65,10 @@ inline constexpr TextKey kUserId{u"User", u"Userid", u""};
 
 // Names of the checked search engines, a delimited list (lists_tags.h).
 inline constexpr TextKey kEngines{u"Search", u"Engines", u""};
+// The queries searched lately, newest first, as a JSON array of texts (search/search_history.h).
+inline constexpr TextKey kSearchHistory{u"Search", u"History", u""};
+// "1": searches are remembered in the history; "0": none is kept.
+inline constexpr TextKey kKeepSearchHistory{u"Search", u"KeepHistory", u"1"};
 // Names of the engines from the user's own engine folder that may read files of the
 // program's data folder with ReadTextFile, a delimited list; none by default. The
 // built-in engines always may.

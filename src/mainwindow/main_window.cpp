@@ -43,6 +43,7 @@
 #include "mainwindow/prompts.h"
 #include "mainwindow/result_list.h"
 #include "mainwindow/result_view.h"
+#include "mainwindow/search_memory.h"
 #include "mainwindow/search_panel.h"
 #include "mainwindow/search_progress.h"
 #include "mainwindow/splash.h"
@@ -50,6 +51,8 @@
 #include "mainwindow/window_settings.h"
 #include "search/engine_loader.h"
 #include "search/link_export.h"
+#include "search/result_filter_model.h"
+#include "search/result_model.h"
 #include "search/search_engines.h"
 #include "transfer/transfer_channel.h"
 #include "transfer/transfer_channels.h"
@@ -265,6 +268,33 @@ void frmMain::Form_Load() {
     QTimer::singleShot(0, this, [this, text = shown.join(QLatin1Char('\n'))] { prompts_->message(this, text); });
   }
 
+  // History, saved searches and watches: a saved search fills the form and runs; a
+  // watch's run is shown with its new hits marked.
+  SearchMemory::Services memoryServices;
+  memoryServices.currentRequest = [this] { return searchRequest(); };
+  memoryServices.runRequest = [this](const SearchRequest& r) {
+    txtAra()->setText(r.text);
+    for (int i = 0; i < 3; ++i) optAND(i)->setChecked(searchModeForOption(i) == r.mode);
+    if (const int at = ComboResultNum()->findText(QString::number(r.hitsPerEngine)); at >= 0)
+      ComboResultNum()->setCurrentIndex(at);
+    engines().setAllChecked(false);
+    for (const QString& name : r.engines) engines().setChecked(name, true);
+    cmdAra_Click();
+  };
+  memoryServices.showRun = [this](const WatchRun& run) {
+    ResultList* list = ListSearchResult();
+    list->model()->setRows(run.rows);
+    list->model()->setNewAddresses(run.freshAddresses());
+    list->filterModel()->setOnlyNew(true);
+    ShowPane(paneSearchResult());
+    if (isMinimized() || !isVisible()) showNormal();
+    raise();
+    activateWindow();
+  };
+  memory_ = new SearchMemory(store_, std::move(memoryServices), this);
+  memory_->attachQueryBox(txtAra());
+  memory_->startWatching(core_->engineDocuments(), options_.developmentMode,
+                         store_.read(turnavi::settings::kFileAccessEngines));
   if (options_.developmentMode && options_.hooks.attachTray) options_.hooks.attachTray(*this);
   PrepareToolbars();
 
@@ -452,7 +482,12 @@ QTreeView* frmMain::tvSearchEngines() const { return searchPanel_->tvSearchEngin
 SearchRequest frmMain::searchRequest() const { return searchPanel_->searchRequest(checkedEngineNames()); }
 
 void frmMain::cmdAra_Click() {
-  if (search_->run(searchRequest())) return;
+  if (search_->run(searchRequest())) {
+    if (memory_) memory_->searched(txtAra()->text());
+    ListSearchResult()->model()->setNewAddresses({});
+    ListSearchResult()->filterModel()->setOnlyNew(false);
+    return;
+  }
   // No engine ticked: nothing was started. Say so, and put the focus on the engine
   // list, where engines are chosen.
   tvSearchEngines()->setFocus();
@@ -496,6 +531,7 @@ void frmMain::PrepareToolbars() {
     addChildren(m, top);
     if (menu_.key(top) == QLatin1String("mnuToolsTOP")) m->addAction(mnuOptions_);
   }
+  if (memory_) tbrMenu_->addMenu(memory_->createMenu(tbrMenu_));
   tbrMenu_->addAction(mnuPopup_->menuAction());
   tbrMenu_->addAction(mnuTest_);
   coolbar_->show();

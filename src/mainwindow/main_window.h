@@ -62,6 +62,7 @@ class MyPane;
 class ResultList;
 class ResultView;
 class SearchController;
+class SearchMemory;
 class SearchPanel;
 class UserPrompts;
 class frmSearch;
@@ -174,6 +175,8 @@ class frmMain : public QWidget {
   SearchRequest searchRequest() const;
   frmSearch* searchWindow() const;
   SearchController& search() { return *search_; }
+  // History, saved searches and watches (made at load).
+  SearchMemory* searchMemory() const { return memory_; }
 
   // --- Result view ---
   ResultList* ListSearchResult() const;
@@ -279,6 +282,7 @@ class frmMain : public QWidget {
   SearchPanel* searchPanel_ = nullptr;
   ResultView* resultView_ = nullptr;
   QPlainTextEdit* text1_ = nullptr;
+  SearchMemory* memory_ = nullptr;
   Browser* webBrowser_ = nullptr;
   Browser* bannerBrowser_ = nullptr;
   std::unique_ptr<SearchController> search_;

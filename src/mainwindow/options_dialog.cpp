@@ -13,6 +13,7 @@
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "mainwindow/twips.h"
+#include "search/search_history.h"
 
 namespace turnavi::mainwindow {
 
@@ -67,6 +68,10 @@ frmOptions::frmOptions(SettingsStore& store, QWidget* parent)
   txtPort_->setObjectName(QStringLiteral("txtProxyPort"));
   place.place(txtPort_, {3480, 0, 615, 315});
 
+  checkNoHistory_ = new QCheckBox(QStringLiteral("Arama geçmişini tutma"), page);
+  checkNoHistory_->setObjectName(QStringLiteral("CheckNoHistory"));
+  place.place(checkNoHistory_, {240, 3420, 4455, 255});
+
   cmdOK_ = new QPushButton(QStringLiteral("TAMAM"), this);
   place.place(cmdOK_, {2490, 4455, 1095, 375});
   cmdCancel_ = new QPushButton(QStringLiteral("İPTAL"), this);
@@ -97,6 +102,7 @@ frmOptions::frmOptions(SettingsStore& store, QWidget* parent)
   txtPort_->setText(store_.read(k::kHttpPort));
   checkProxy_->setChecked(on == QLatin1String("On"));
   frameProxy_->setEnabled(checkProxy_->isChecked());
+  checkNoHistory_->setChecked(!SearchHistory(store_).enabled());
   showPageOfTab();
 }
 
@@ -106,6 +112,7 @@ void frmOptions::SaveOptions() {
   store_.write(k::kProxyOn, checkProxy_->isChecked() ? QStringLiteral("On") : QStringLiteral("Off"));
   store_.write(k::kHttpHost, txtAdress_->text());
   store_.write(k::kHttpPort, txtPort_->text());
+  SearchHistory(store_).setEnabled(!checkNoHistory_->isChecked());  // off forgets the kept queries
   store_.sync();
 }
 

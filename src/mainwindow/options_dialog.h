@@ -43,6 +43,7 @@ class frmOptions : public QDialog {
   QTabBar* tabs_ = nullptr;
   QList<QWidget*> pages_;
   QCheckBox* checkProxy_ = nullptr;
+  QCheckBox* checkNoHistory_ = nullptr;
   QWidget* frameProxy_ = nullptr;
   QLineEdit* txtAdress_ = nullptr;
   QLineEdit* txtPort_ = nullptr;

@@ -15,6 +15,7 @@
 
 #include "core/plain_text.h"
 #include "core/lists_tags.h"
+#include "mainwindow/new_hit_marks.h"
 #include "search/result_filter_model.h"
 
 namespace turnavi::mainwindow {
@@ -59,6 +60,7 @@ ResultList::ResultList(QWidget* parent, ResultModel* model) : QWidget(parent) {
   view_->viewport()->installEventFilter(this);
   layout->addWidget(view_, 1);
   setFocusProxy(view_);
+  top->addWidget(installNewHitMarks(view_, proxy_, this));
 
   failures_ = new QLabel(this);
   failures_->setObjectName(QStringLiteral("lblHatalar"));

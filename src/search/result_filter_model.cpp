@@ -18,10 +18,18 @@ void ResultFilterModel::setFilterWords(const QString& typed) {
   invalidateRowsFilter();
 }
 
+void ResultFilterModel::setOnlyNew(bool onlyNew) {
+  if (onlyNew == onlyNew_) return;
+  onlyNew_ = onlyNew;
+  invalidateRowsFilter();
+  emit onlyNewChanged(onlyNew_);
+}
+
 bool ResultFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
-  if (words_.isEmpty()) return true;
   const QAbstractItemModel* src = sourceModel();
   if (!src) return true;
+  if (onlyNew_ && !src->data(src->index(sourceRow, 0, sourceParent), ResultModel::NewRole).toBool()) return false;
+  if (words_.isEmpty()) return true;
   const QString folded = src->data(src->index(sourceRow, 0, sourceParent), ResultModel::FilterTextRole).toString();
   return resultFilterMatches(folded, words_);
 }

@@ -47,6 +47,8 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
       return r.url;
     case FilterTextRole:
       return filterText_[index.row()];
+    case NewRole:
+      return isNew(index.row());
     default:
       return {};
   }
@@ -83,6 +85,16 @@ void ResultModel::setChecked(int r, bool checked) {
   for (int h : members_[r]) hits_[h].checked = checked;
   const QModelIndex i = index(r, 0);
   emit dataChanged(i, i, {Qt::CheckStateRole});
+}
+
+void ResultModel::setNewAddresses(const QSet<QString>& addresses) {
+  newAddresses_ = addresses;
+  if (!shown_.isEmpty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+bool ResultModel::isNew(int r) const {
+  if (newAddresses_.isEmpty() || r < 0 || r >= shown_.size()) return false;
+  return newAddresses_.contains(normalizedResultUrl(shown_[r].url));
 }
 
 void ResultModel::clear() {

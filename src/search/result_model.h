@@ -8,7 +8,8 @@
 //   3 "Motor sayısı" (how many engines found the hit).
 //   Qt::DisplayRole the cell text; Qt::ToolTipRole the description (every column);
 //   Qt::CheckStateRole the check mark (column 0, editable); TagRole the item tag;
-//   UrlRole the address; FilterTextRole the folded text the filter searches.
+//   UrlRole the address; FilterTextRole the folded text the filter searches; NewRole
+//   true for a hit a watch had not shown before (setNewAddresses), which the list marks.
 //
 // Sorting: on or off, a column and a direction. While it is off, rows keep arrival
 // order; while it is on, every change keeps the rows sorted (a new row goes after its
@@ -18,6 +19,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 #include <QVector>
 
 #include "search/result_row.h"
@@ -42,6 +44,7 @@ class ResultModel : public QAbstractTableModel {
   static constexpr int TagRole = Qt::UserRole + 1;
   static constexpr int UrlRole = Qt::UserRole + 2;
   static constexpr int FilterTextRole = Qt::UserRole + 3;
+  static constexpr int NewRole = Qt::UserRole + 4;
 
   explicit ResultModel(QObject* parent = nullptr);
 
@@ -61,6 +64,12 @@ class ResultModel : public QAbstractTableModel {
   const ResultRow& row(int r) const { return shown_[r]; }
   // Sets the check mark of shown row `r` (every hit of a merged row).
   void setChecked(int r, bool checked);
+
+  // --- new hits (a watch's run) ---
+  // The addresses, as the merged view compares them (normalizedResultUrl), whose rows are
+  // new; rows that arrive later are marked too. The empty set marks none.
+  void setNewAddresses(const QSet<QString>& addresses);
+  bool isNew(int r) const;
 
   // --- merged view ---
   bool merged() const { return merged_; }
@@ -100,6 +109,7 @@ class ResultModel : public QAbstractTableModel {
   QVector<QString> filterText_;      // per shown row
   QVector<QString> addresses_;       // merged view, per shown row: the normalised address
   QHash<QString, int> byAddress_;    // merged view: normalised address → shown row
+  QSet<QString> newAddresses_;
   bool merged_ = false;
   ResultSortState sort_;
 };

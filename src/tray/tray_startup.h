@@ -10,6 +10,10 @@
 #include "mainwindow/startup.h"
 #include "tray/frm_tray.h"
 
+namespace turnavi::mainwindow {
+class SearchMemory;
+}
+
 namespace turnavi::tray {
 
 class TrayStartup {
@@ -23,6 +27,8 @@ class TrayStartup {
   frmTray* tray() const { return tray_.get(); }
 
  private:
+  void attachSearchMemory(mainwindow::SearchMemory& memory);
+
   frmTray::Services services_;
   std::unique_ptr<frmTray> tray_;
 };

@@ -28,7 +28,7 @@ CliRun runCli(const QStringList& args, const QString& program = QStringLiteral(T
 TEST(CliSmoke, HelpListsTheCommands) {
   const CliRun r = runCli({QStringLiteral("--help")});
   EXPECT_EQ(r.exitCode, 0);
-  for (const char* cmd : {"script", "search", "directory", "check-engines", "feeds2directory", "try-engine"})
+  for (const char* cmd : {"script", "search", "directory", "check-engines", "feeds2directory", "try-engine", "watch"})
     EXPECT_TRUE(r.out.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(cmd)))) << cmd;
   // Each command's options that the manual page and the README name in its line.
   EXPECT_TRUE(r.out.contains(QStringLiteral("feeds2directory [-o OUTPUT] [--report] FILE|URL")));
@@ -41,7 +41,8 @@ TEST(CliSmoke, UnknownCommandExitsTwo) {
 }
 
 // The commands the module runs; each answers --help with its own usage line.
-const char* const kModuleCommands[] = {"search", "directory", "check-engines", "feeds2directory", "try-engine"};
+const char* const kModuleCommands[] = {"search", "directory", "check-engines", "feeds2directory", "try-engine",
+                                       "watch"};
 
 TEST(CliCommandModule, EachModuleCommandReachesItsOwnHelp) {
   for (const char* command : kModuleCommands) {

@@ -240,5 +240,41 @@ TEST(ResultFilter, EveryWordInTitleAddressOrDescriptionTurkishCase) {
   EXPECT_EQ(column(filter.rows(), 0), (QStringList{"01  ILIK SU", u8("05  Kaplıcalar")}));
 }
 
+TEST(ResultFilter, NewOnlyKeepsTheRowsAWatchMarkedNewAsTheyComeAndGo) {
+  ResultModel model;
+  ResultFilterModel filter;
+  filter.setSourceModel(&model);
+  QAbstractItemModelTester tester(&filter, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.setSortingOn(false);
+  model.setRows({hit("1", "Eski", "http://www.eski.example/", "G"),
+                 hit("2", "Yeni haber", "https://yeni.example/haber", "G"),
+                 hit("3", "Yeni spor", "http://yeni.example/spor", "G")});
+  // The marks are given in the form a watch remembers addresses.
+  model.setNewAddresses({normalizedResultUrl(QStringLiteral("http://yeni.example/haber/")),
+                         normalizedResultUrl(QStringLiteral("http://yeni.example/spor"))});
+  QStringList marked;
+  for (int r = 0; r < model.rowCount(); ++r)
+    if (model.data(model.index(r, 0), ResultModel::NewRole).toBool()) marked << model.row(r).title;
+  EXPECT_EQ(marked, (QStringList{"Yeni haber", "Yeni spor"}));
+
+  filter.setOnlyNew(true);
+  EXPECT_EQ(column(filter.rows(), 0), (QStringList{"02  Yeni haber", "03  Yeni spor"}));
+  filter.setFilterWords(QStringLiteral("spor"));
+  EXPECT_EQ(column(filter.rows(), 0), (QStringList{"03  Yeni spor"}));
+  filter.setFilterWords(QString());
+  // A new hit arriving later shows; an old one does not.
+  model.appendRow(hit("4", "Eski tekrar", "http://eski.example", "D"));
+  model.appendRow(hit("5", "Yeni spor (D)", "https://www.yeni.example/spor/", "D"));
+  EXPECT_EQ(column(filter.rows(), 0), (QStringList{"02  Yeni haber", "03  Yeni spor", "05  Yeni spor (D)"}));
+  // In the merged view the mark follows the address.
+  model.setMerged(true);
+  EXPECT_EQ(column(filter.rows(), 0), (QStringList{"02  Yeni haber", "03  Yeni spor"}));
+  // No marks: the "Yeni" filter shows nothing; off, everything.
+  model.setNewAddresses({});
+  EXPECT_EQ(filter.rowCount(), 0);
+  filter.setOnlyNew(false);
+  EXPECT_EQ(filter.rowCount(), 3);
+}
+
 }  // namespace
 }  // namespace turnavi

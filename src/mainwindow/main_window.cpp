@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -29,15 +30,16 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/autostart.h"
 #include "core/deployment.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/user_identity.h"
 #include "mainwindow/artwork.h"
+#include "mainwindow/autostart_command.h"
 #include "mainwindow/banner.h"
 #include "mainwindow/link_window.h"
 #include "mainwindow/busy_animation.h"
+#include "mainwindow/export_links.h"
 #include "mainwindow/options_dialog.h"
 #include "mainwindow/pane.h"
 #include "mainwindow/prompts.h"
@@ -80,12 +82,6 @@ constexpr TwRect kToolbarAnimation{60, 45, 255, 255};
 
 // The search panel keeps this margin inside the tab strip's page.
 constexpr double kFrameAramaMargin = 150;
-
-const QStringList kExportFilters{
-    QStringLiteral("HTML dosyası (*.htm *.html)"),
-    QStringLiteral("Tab ile ayrılmış (*.txt)"),
-    QStringLiteral("Excel Virgül ile ayrılmış (*.csv)"),
-};
 
 // The tab strip of the left pane. A narrow pane shortens the captions ("Ar…") instead
 // of scrolling a tab out of reach behind arrows: every tab stays on the strip at every
@@ -180,6 +176,7 @@ void frmMain::buildPanes() {
   };
   paneSolMenu_ = makePane("paneSolMenu");
   paneSolMenu_->show();
+  paneSolMenu_->installEventFilter(this);  // the easy-menu overlay's leaving
   place_.place(paneSolMenu_, kPaneSolMenu);
   paneEasyMenu_ = makePane("paneEasyMenu");
   place_.place(paneEasyMenu_, kPaneEasyMenu);
@@ -373,16 +370,18 @@ void frmMain::buildMenuRow() {
   openNew->setObjectName(QStringLiteral("mnuOpenLinkNewWindow"));
   connect(open, &QAction::triggered, this, [this] { openSelectedResult(false); });
   connect(openNew, &QAction::triggered, this, [this] { openSelectedResult(true); });
+  QAction* copy = pResults_->addAction(QStringLiteral("Adresi kopyala"));
+  copy->setObjectName(QStringLiteral("mnuCopyLink"));
+  connect(copy, &QAction::triggered, list_, &ResultList::copySelectedAddress);
 
   mnuTest_ = new QAction(QStringLiteral("Test"), this);
   mnuTest_->setObjectName(QStringLiteral("mnuTest"));
   mnuTest_->setVisible(false);
   connect(mnuTest_, &QAction::triggered, this, &frmMain::mnuTest_Click);
 
-  mnuOptions_ = new QAction(QStringLiteral("Seçenekler"), this);
+  // Under "Araçlar", so that the proxy can be set.
+  mnuOptions_ = new QAction(QStringLiteral("&Seçenekler..."), this);
   mnuOptions_->setObjectName(QStringLiteral("mnuOptions"));
-  mnuOptions_->setVisible(false);
-  mnuOptions_->setEnabled(false);
   connect(mnuOptions_, &QAction::triggered, this, [this] {
     frmOptions dialog(store_, this);
     dialog.exec();
@@ -729,6 +728,14 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (watched == frameEasyMenu_ && event->type() == QEvent::MouseMove) {
     frameEasyMenu_MouseMove();
+  } else if (watched == paneSolMenu_ && event->type() == QEvent::Leave && easyMenuMode_) {
+    // The overlay goes when the pointer leaves it for the content; not for a pop-up or
+    // dialog of its own, nor for the strip (whose hover toggles it).
+    const QPoint at = QCursor::pos();
+    if (!QApplication::activePopupWidget() && !QApplication::activeModalWidget() &&
+        !paneSolMenu_->rect().contains(paneSolMenu_->mapFromGlobal(at)) &&
+        !paneEasyMenu_->rect().contains(paneEasyMenu_->mapFromGlobal(at)))
+      paneSolMenu_->hide();
   } else if (watched == coolbar_ && event->type() == QEvent::Resize && loaded_) {
     // The menu row's layout changed: lay the window out again.
     const auto* re = static_cast<QResizeEvent*>(event);
@@ -810,26 +817,8 @@ void frmMain::openSelectedResult(bool newWindow) {
 }
 
 void frmMain::ExportLinks() {
-  const auto choice = prompts_->askSaveFile(this, kExportFilters, 2);
-  if (!choice || choice->fileName.isEmpty()) return;
-  // A name typed without an extension gets the chosen type's.
-  const QString fileName = exportFileName(choice->fileName, choice->type);
-  QString error;
   // The rows the list shows (the filter applies), in its order.
-  switch (choice->type) {
-    case 1:
-      prompts_->message(this, QStringLiteral("Henüz HTML olarak kayıt yapılamıyor. Özür dileriz"));
-      return;
-    case 2:
-      error = SaveLinksAsText(fileName, QStringLiteral("\t"), list_->rows(), exportScope_);
-      break;
-    case 3:
-      error = SaveLinksAsText(fileName, QStringLiteral(","), list_->rows(), exportScope_);
-      break;
-    default:
-      return;
-  }
-  if (!error.isEmpty()) prompts_->error(this, error);
+  exportLinks(this, *prompts_, store_, list_->rows(), exportScope_, txtAra_->text());
 }
 
 // --- Menu --------------------------------------------------------------------------
@@ -900,13 +889,7 @@ void frmMain::menuClick(int itemNumber) {
   }
 }
 
-void frmMain::mnuTest_Click() {
-  if (const auto error = SetAutoStart(true)) {
-    prompts_->error(this, error->reason);
-    return;
-  }
-  prompts_->message(this, kAutoStartDone);
-}
+void frmMain::mnuTest_Click() { registerAutoStartAsked(this, *prompts_); }
 
 void frmMain::showAbout() { showAboutBox(this); }
 

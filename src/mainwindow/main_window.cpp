@@ -359,7 +359,7 @@ void frmMain::buildMenuRow() {
   coolbar_->installEventFilter(this);
 
   // The design-time menu entries: the pop-up menus (hidden at load), the Test menu
-  // (development mode) and the options item, hidden and disabled for good.
+  // (development mode) and the options item.
   mnuPopup_ = new QMenu(QStringLiteral("PopUpMenus"), this);
   mnuPopup_->setObjectName(QStringLiteral("mnuPopup"));
   pResults_ = mnuPopup_->addMenu(QStringLiteral("Results"));

@@ -473,6 +473,9 @@ TEST(MainWindowMenu, CommandsByKey) {
   // The menu bar shows the model's items, triggered as a user would.
   QAction* save = m.tbrMenu()->findChild<QAction*>(QStringLiteral("mnutumlinklerikaydet"));
   ASSERT_NE(save, nullptr);
+  // A row to save, or the command says there is nothing to write without a dialog.
+  m.ListSearchResult()->addRow(makeResultRow(QStringLiteral("1"), QStringLiteral("Bir"), QString(),
+                                             QStringLiteral("http://bir.example/"), QStringLiteral("Motor")));
   save->trigger();
   EXPECT_EQ(m.ExportScope(), 1);
   EXPECT_EQ(w.prompts.preselectedType, 2);

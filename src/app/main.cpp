@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 
 #include "app/info_options.h"
+#include "app/single_instance.h"
 #include "core/program_data.h"
 #include "core/settings_store.h"
 #include "core/termination_signals.h"
@@ -24,6 +25,10 @@ int main(int argc, char* argv[]) {
   turnavi::mainwindow::installTurkishTranslations();
 
   turnavi::SettingsStore store;
+  // One program per settings file: a second start hands its arguments to the running
+  // one, which comes to the front, and ends here.
+  turnavi::app::SingleInstance instance(turnavi::app::SingleInstance::socketPathFor(store.fileName()));
+  if (instance.claim(QCoreApplication::arguments().mid(1)) == turnavi::app::SingleInstance::Role::Forwarded) return 0;
   turnavi::mainwindow::StartupOptions options;
   // The clips (and development mode's SearchEngines.xml): <prefix>/share/turnavi when
   // installed, beside the executable in a build folder.
@@ -40,11 +45,13 @@ int main(int argc, char* argv[]) {
   };
   // The tray's help commands open their pages with the desktop's default handler.
   turnavi::transfer::SetShellOpener(
-      [](const QString& target) { QDesktopServices::openUrl(turnavi::transfer::ShellTargetUrl(target)); });
+      [](const QString& target) { return QDesktopServices::openUrl(turnavi::transfer::ShellTargetUrl(target)); });
   turnavi::mainwindow::Startup startup(store, options, hooks);
   // SIGTERM and SIGINT end the program as closing its window does (settings saved,
   // the web engine shut down in order). The terms dialog runs its own loop before
   // start-up returns, so the signals are caught from the start.
+  QObject::connect(&instance, &turnavi::app::SingleInstance::activationRequested, &startup,
+                   [&startup](const QStringList&) { startup.bringToFront(); });
   turnavi::TerminationSignals terminationSignals;
   QObject::connect(&terminationSignals, &turnavi::TerminationSignals::received, &startup,
                    [&startup] { startup.terminate(); });

@@ -1,6 +1,7 @@
 #include "mainwindow/gazeteler_download.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMovie>
@@ -8,6 +9,8 @@
 #include <QScreen>
 
 #include "mainwindow/twips.h"
+
+#include <algorithm>
 
 namespace turnavi::mainwindow {
 
@@ -50,6 +53,24 @@ frmGazetelerDownload::frmGazetelerDownload(const QString& clipPath, QWidget* par
   command1_->setGeometry(scale.toPixels({2168, 2040, 975, 375}));
   command1_->setAutoDefault(false);
   connect(command1_, &QPushButton::clicked, this, &frmGazetelerDownload::cancelRequested);
+
+  // The title whole in the window's title bar: the dialog is at least as wide as the
+  // title in a bold face and the room a title bar keeps for its icon and buttons,
+  // within the screen's available width. The contents stay centred.
+  {
+    QFont bold = QWidget::font();
+    bold.setBold(true);
+    constexpr int kTitleBarRoom = 160;
+    int wanted = QFontMetrics(bold).horizontalAdvance(windowTitle()) + kTitleBarRoom;
+    if (const QScreen* s = screen()) wanted = std::min(wanted, s->availableGeometry().width() - 40);
+    if (wanted > width()) {
+      const int shift = (wanted - width()) / 2;
+      for (QWidget* child : {static_cast<QWidget*>(animation_), static_cast<QWidget*>(lblState_),
+                             static_cast<QWidget*>(command1_)})
+        child->move(child->x() + shift, child->y());
+      setFixedWidth(wanted);
+    }
+  }
 
   // Centred on the screen, not on the main window.
   if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());

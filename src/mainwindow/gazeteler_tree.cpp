@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 #include "directory/directory_model.h"
 #include "directory/gazeteler_directory.h"
 
@@ -104,14 +106,22 @@ QIcon person(bool many) {
   return QIcon(pm);
 }
 
-// Shows the node's picture, or its selected picture while it is selected.
+// Shows the node's picture, or its selected picture while it is selected. An article
+// without an address is drawn in the disabled text colour: it opens nothing.
 class ImageDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  ImageDelegate(std::function<bool(const QModelIndex&)> withoutAddress, QObject* parent)
+      : QStyledItemDelegate(parent), withoutAddress_(std::move(withoutAddress)) {}
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
+    if (withoutAddress_ && withoutAddress_(index)) {
+      const QColor grey = option->palette.color(QPalette::Disabled, QPalette::Text);
+      option->palette.setColor(QPalette::Text, grey);
+      option->palette.setColor(QPalette::HighlightedText, grey);
+      option->font.setItalic(true);
+    }
     const bool selected = option->state & QStyle::State_Selected;
     const QString key =
         index.data(selected ? DirectoryTreeModel::SelectedImageRole : DirectoryTreeModel::ImageRole).toString();
@@ -121,6 +131,9 @@ class ImageDelegate : public QStyledItemDelegate {
     option->features |= QStyleOptionViewItem::HasDecoration;
     option->decorationSize = QSize(kIconSide, kIconSide);
   }
+
+ private:
+  std::function<bool(const QModelIndex&)> withoutAddress_;
 };
 
 }  // namespace
@@ -149,7 +162,8 @@ GazetelerTreeView::GazetelerTreeView(directory::GazetelerDirectory& directory, Q
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformRowHeights(true);
-  setItemDelegate(new ImageDelegate(this));
+  setItemDelegate(new ImageDelegate(
+      [this](const QModelIndex& index) { return articleWithoutAddress(directory_.model()->nodeAt(index)); }, this));
 
   pmnuYazarMakale_ = makeMenu(QStringLiteral("pmnuYazarMakale"), QStringLiteral("Yazar"),
                               QStringLiteral("mnuYazarAddToFavorite"), QStringLiteral("Favorilere Ekle"),
@@ -194,6 +208,12 @@ QMenu* GazetelerTreeView::popupMenu(TreePopup kind) const {
   return nullptr;
 }
 
+bool GazetelerTreeView::articleWithoutAddress(const TreeNode* node) const {
+  if (!directory::isArticle(node)) return false;
+  const auto doc = directory_.GazetelerDocument();
+  return directory::articleUrl(node, doc.get()).isEmpty();
+}
+
 TreeNode* GazetelerTreeView::selectedNode() const {
   if (selectionModel() == nullptr) return nullptr;
   const QModelIndexList selected = selectionModel()->selectedIndexes();
@@ -212,8 +232,10 @@ void GazetelerTreeView::handleMouseUp(Qt::MouseButton button, const QPoint& glob
     return;
   }
   if (directory::isArticle(node)) {
+    // An article without an address opens nothing (it is drawn as such).
     const auto doc = directory_.GazetelerDocument();
-    emit openArticle(directory::articleUrl(node, doc.get()));
+    const QString url = directory::articleUrl(node, doc.get());
+    if (!url.isEmpty()) emit openArticle(url);
   }
   if (!toggle) return;
   // openArticle may have changed the tree's surroundings, not the tree itself; the
@@ -230,7 +252,16 @@ void GazetelerTreeView::mousePressEvent(QMouseEvent* event) {
   }
   buttonDown_ = true;
   gestured_ = false;
+  notePress(event->position().toPoint());
   QTreeView::mousePressEvent(event);
+}
+
+void GazetelerTreeView::notePress(const QPoint& viewportPos) {
+  // The node the click is on, and whether it is on its branch arrow (the indentation
+  // left of the node's text), where the click only opens or closes that node.
+  const QModelIndex index = indexAt(viewportPos);
+  pressed_ = index;
+  pressedOnBranch_ = index.isValid() && viewportPos.x() < visualRect(index).left();
 }
 
 void GazetelerTreeView::selectNodeUnder(const QPoint& viewportPos) {
@@ -249,6 +280,7 @@ void GazetelerTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
   }
   buttonDown_ = true;
   gestured_ = false;
+  notePress(event->position().toPoint());
   QTreeView::mouseDoubleClickEvent(event);
 }
 
@@ -257,6 +289,17 @@ void GazetelerTreeView::mouseReleaseEvent(QMouseEvent* event) {
   const bool gestured = gestured_;
   buttonDown_ = false;
   gestured_ = false;
+  if (event->button() != Qt::RightButton) {
+    // Only a click on a node's text or picture acts on the selected node (which that
+    // press selected): a click on another node's arrow, on empty space, or released
+    // over another node than it was pressed on, leaves the selected article alone.
+    const QModelIndex released = indexAt(event->position().toPoint());
+    const bool onPressedNode = pressed_.isValid() && released == QModelIndex(pressed_);
+    const bool onBranch = pressedOnBranch_;
+    pressed_ = QPersistentModelIndex();
+    pressedOnBranch_ = false;
+    if (!onPressedNode || onBranch) return;
+  }
   handleMouseUp(event->button(), event->globalPosition().toPoint(), !gestured);
 }
 

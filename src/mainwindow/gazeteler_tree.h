@@ -7,7 +7,10 @@
 //     move the selection.
 // The tree's own gestures (the branch arrow, a double click) count as the click's
 // toggle: a click whose press already opened or closed the node does not toggle it
-// back on release.
+// back on release. A left click acts only when pressed and released on one node's text
+// or picture: a click on a branch arrow opens or closes that node alone, and one on
+// empty space does nothing, whatever node is selected. An article without an address
+// is drawn greyed and in italics, and a click on it opens nothing.
 #pragma once
 
 #include <QHash>
@@ -44,6 +47,9 @@ class GazetelerTreeView : public QTreeView {
   QMenu* pmnuFavoriGazete() const { return pmnuFavoriGazete_; }
   QMenu* popupMenu(directory::TreePopup kind) const;
 
+  // True for an article node that has no address in the current document.
+  bool articleWithoutAddress(const directory::TreeNode* node) const;
+
   // The menu shown by the last right release (nullptr when none was).
   QMenu* lastPopup() const { return lastPopup_; }
 
@@ -62,6 +68,7 @@ class GazetelerTreeView : public QTreeView {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  void notePress(const QPoint& viewportPos);
   QMenu* makeMenu(const QString& objectName, const QString& title, const QString& itemName,
                   const QString& itemText, void (GazetelerTreeView::*command)());
   void mnuGazeteAddToFavorite_Click();
@@ -79,6 +86,9 @@ class GazetelerTreeView : public QTreeView {
   // on its own since (the branch arrow, a double click).
   bool buttonDown_ = false;
   bool gestured_ = false;
+  // The node under the left press, and whether the press was on its branch arrow.
+  QPersistentModelIndex pressed_;
+  bool pressedOnBranch_ = false;
 };
 
 }  // namespace turnavi::mainwindow

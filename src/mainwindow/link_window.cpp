@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QToolButton>
@@ -97,7 +98,17 @@ LinkWindow::LinkWindow(const QString& targetName) : QWidget(nullptr, Qt::Window)
   connect(address_, &QLineEdit::returnPressed, this, &LinkWindow::goToAddress);
   connect(external_, &QToolButton::clicked, this, [this] {
     const QUrl u = page_ ? page_->url() : QUrl();
-    if (u.isValid() && !u.isEmpty()) transfer::OpenWithShell(u.toString());
+    if (!u.isValid() || u.isEmpty() || transfer::OpenWithShell(u.toString())) return;
+    // Nothing took the page: said in a box over this window that does not stop it.
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Turnavi"),
+                                QStringLiteral("Sayfa masaüstünün tarayıcısında açılamadı: bu masaüstünde web "
+                                               "adreslerini açan bir tarayıcı tanımlı değil.\n%1")
+                                    .arg(u.toString()),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("msgNoBrowser"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
   });
   // The keys of a browser: Alt+Left and Alt+Right (back, forward), F5 (reload), Ctrl+L
   // (the address, selected), Ctrl+W (close); Escape in the address box puts back the

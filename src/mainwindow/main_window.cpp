@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -29,15 +30,16 @@
 #include <QVBoxLayout>
 
 #include "appcore/app_core.h"
-#include "core/autostart.h"
 #include "core/deployment.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/user_identity.h"
 #include "mainwindow/artwork.h"
+#include "mainwindow/autostart_command.h"
 #include "mainwindow/banner.h"
 #include "mainwindow/link_window.h"
 #include "mainwindow/busy_animation.h"
+#include "mainwindow/export_links.h"
 #include "mainwindow/options_dialog.h"
 #include "mainwindow/pane.h"
 #include "mainwindow/prompts.h"
@@ -233,7 +235,7 @@ void frmMain::buildMenuRow() {
   coolbar_->installEventFilter(this);
 
   // The design-time menu entries: the pop-up menus (hidden at load), the Test menu
-  // (development mode) and the options item, hidden and disabled for good.
+  // (development mode) and the options item.
   mnuPopup_ = new QMenu(QStringLiteral("PopUpMenus"), this);
   mnuPopup_->setObjectName(QStringLiteral("mnuPopup"));
   mnuTest_ = new QAction(QStringLiteral("Test"), this);
@@ -241,10 +243,9 @@ void frmMain::buildMenuRow() {
   mnuTest_->setVisible(false);
   connect(mnuTest_, &QAction::triggered, this, &frmMain::mnuTest_Click);
 
-  mnuOptions_ = new QAction(QStringLiteral("Seçenekler"), this);
+  // Under "Araçlar", so that the proxy can be set.
+  mnuOptions_ = new QAction(QStringLiteral("&Seçenekler..."), this);
   mnuOptions_->setObjectName(QStringLiteral("mnuOptions"));
-  mnuOptions_->setVisible(false);
-  mnuOptions_->setEnabled(false);
   connect(mnuOptions_, &QAction::triggered, this, [this] {
     frmOptions dialog(store_, this);
     dialog.exec();
@@ -552,10 +553,10 @@ void frmMain::menuClick(int itemNumber) {
       showAbout();
       break;
     case MenuCommand::SaveAllLinks:
-      resultView_->ExportLinks(turnavi::ExportAllRows);
+      resultView_->ExportLinks(turnavi::ExportAllRows, store_, txtAra()->text());
       break;
     case MenuCommand::SaveChecked:
-      resultView_->ExportLinks(turnavi::ExportCheckedRows);
+      resultView_->ExportLinks(turnavi::ExportCheckedRows, store_, txtAra()->text());
       break;
     case MenuCommand::EngineStatus:
       search_->showEngineStatus();
@@ -569,13 +570,7 @@ void frmMain::menuClick(int itemNumber) {
   }
 }
 
-void frmMain::mnuTest_Click() {
-  if (const auto error = SetAutoStart(true)) {
-    prompts_->error(this, error->reason);
-    return;
-  }
-  prompts_->message(this, kAutoStartDone);
-}
+void frmMain::mnuTest_Click() { registerAutoStartAsked(this, *prompts_); }
 
 void frmMain::showAbout() { showAboutBox(this); }
 

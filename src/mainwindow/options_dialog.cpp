@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -27,7 +29,7 @@ constexpr double kHiddenLeft = -20000;
 frmOptions::frmOptions(SettingsStore& store, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), store_(store) {
   setObjectName(QStringLiteral("frmOptions"));
-  setWindowTitle(QStringLiteral("Options"));
+  setWindowTitle(QStringLiteral("Seçenekler"));
   setModal(true);
   const TwipsScale s = TwipsScale::fromScreen(screen());
   Placement place(s);
@@ -114,6 +116,20 @@ void frmOptions::SaveOptions() {
   store_.write(k::kHttpPort, txtPort_->text());
   SearchHistory(store_).setEnabled(!checkNoHistory_->isChecked());  // off forgets the kept queries
   store_.sync();
+  applyProxySettings(store_);
+}
+
+bool applyProxySettings(const SettingsStore& store) {
+  bool portOk = false;
+  const uint port = store.read(k::kHttpPort).trimmed().toUInt(&portOk);
+  const QString host = store.read(k::kHttpHost).trimmed();
+  if (store.read(k::kProxyOn) == QLatin1String("On") && !host.isEmpty() && portOk && port >= 1 && port <= 65535) {
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, host, static_cast<quint16>(port)));
+    return true;
+  }
+  // Off, or not usable: the system's configuration, as without the setting.
+  QNetworkProxyFactory::setUseSystemConfiguration(true);
+  return false;
 }
 
 void frmOptions::showPageOfTab() {

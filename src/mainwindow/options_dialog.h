@@ -1,5 +1,5 @@
 // frmOptions: the proxy settings (used or not, host, port), kept in the "Proxy"
-// section. The values are stored and shown only; no channel uses them.
+// section, opened from "Araçlar". Saving applies them to every channel at once.
 #pragma once
 
 #include <QDialog>
@@ -51,5 +51,11 @@ class frmOptions : public QDialog {
   QPushButton* cmdCancel_ = nullptr;
   QPushButton* cmdApply_ = nullptr;
 };
+
+// The stored proxy for the whole program's connections: with "ProxyOn" "On", a host
+// and a port from 1 to 65535, every channel goes through that HTTP proxy (true);
+// otherwise the system's proxy configuration holds (false). Start-up and the dialog's
+// saving run it.
+bool applyProxySettings(const SettingsStore& store);
 
 }  // namespace turnavi::mainwindow

@@ -1,6 +1,8 @@
 // The window's panes and their layout; see pane_layout.h.
 #include "mainwindow/pane_layout.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QFrame>
 #include <QMouseEvent>
@@ -91,6 +93,7 @@ void PaneLayout::buildPanes() {
   };
   paneSolMenu_ = makePane("paneSolMenu");
   paneSolMenu_->show();
+  paneSolMenu_->installEventFilter(this);  // the easy-menu overlay's leaving
   place_.place(paneSolMenu_, kPaneSolMenu);
   paneEasyMenu_ = makePane("paneEasyMenu");
   place_.place(paneEasyMenu_, kPaneEasyMenu);
@@ -370,6 +373,14 @@ bool PaneLayout::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (watched == frameEasyMenu_ && event->type() == QEvent::MouseMove) {
     frameEasyMenu_MouseMove();
+  } else if (watched == paneSolMenu_ && event->type() == QEvent::Leave && easyMenuMode_) {
+    // The overlay goes when the pointer leaves it for the content; not for a pop-up or
+    // dialog of its own, nor for the strip (whose hover toggles it).
+    const QPoint at = QCursor::pos();
+    if (!QApplication::activePopupWidget() && !QApplication::activeModalWidget() &&
+        !paneSolMenu_->rect().contains(paneSolMenu_->mapFromGlobal(at)) &&
+        !paneEasyMenu_->rect().contains(paneEasyMenu_->mapFromGlobal(at)))
+      paneSolMenu_->hide();
   }
   return QObject::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <memory>
@@ -31,16 +32,32 @@ class SystemPrompts final : public UserPrompts {
     box->exec();
   }
 
-  std::optional<SaveChoice> askSaveFile(QWidget* parent, const QStringList& filters, int preselected) override {
+  std::optional<SaveChoice> askSaveFile(QWidget* parent, const QStringList& filters, int preselected,
+                                        const QString& suggestedPath) override {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
     if (preselected >= 1 && preselected <= filters.size()) dialog.selectNameFilter(filters[preselected - 1]);
+    if (!suggestedPath.isEmpty()) {
+      const QFileInfo suggested(suggestedPath);
+      dialog.setDirectory(suggested.absolutePath());
+      dialog.selectFile(suggested.fileName());
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString name = dialog.selectedFiles().constFirst();
     if (name.isEmpty()) return std::nullopt;
     return SaveChoice{name, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
+  }
+
+  bool confirm(QWidget* parent, const QString& text) override {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    if (QAbstractButton* yes = box.button(QMessageBox::Yes)) yes->setText(QStringLiteral("&Evet"));
+    if (QAbstractButton* no = box.button(QMessageBox::No)) no->setText(QStringLiteral("&Hayır"));
+    return box.exec() == QMessageBox::Yes;
   }
 };
 

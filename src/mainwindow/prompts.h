@@ -29,8 +29,13 @@ class UserPrompts {
   // list; an OK button only.
   virtual void details(QWidget* parent, const QString& summary, const QString& details) = 0;
   // The save dialog over `filters` (Qt filter texts) with `preselected` (1-based)
-  // chosen; nothing when the user cancelled.
-  virtual std::optional<SaveChoice> askSaveFile(QWidget* parent, const QStringList& filters, int preselected) = 0;
+  // chosen, opened on `suggestedPath` (its folder, and its file name typed in);
+  // nothing when the user cancelled.
+  virtual std::optional<SaveChoice> askSaveFile(QWidget* parent, const QStringList& filters, int preselected,
+                                                const QString& suggestedPath) = 0;
+  // A question with "Evet" and "Hayır" ("Hayır" the default); true for "Evet".
+  // Declines unless a stand-in says otherwise.
+  virtual bool confirm(QWidget* /*parent*/, const QString& /*text*/) { return false; }
 };
 
 // Message boxes and the file dialog of the platform.

@@ -2,6 +2,8 @@
 #include "mainwindow/result_list.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -61,6 +63,13 @@ ResultList::ResultList(QWidget* parent, ResultModel* model) : QWidget(parent) {
   layout->addWidget(view_, 1);
   setFocusProxy(view_);
   top->addWidget(installNewHitMarks(view_, proxy_, this));
+
+  notice_ = new QLabel(this);
+  notice_->setObjectName(QStringLiteral("lblSonuc"));
+  notice_->setWordWrap(true);
+  notice_->setTextFormat(Qt::PlainText);
+  notice_->hide();
+  layout->addWidget(notice_);
 
   failures_ = new QLabel(this);
   failures_->setObjectName(QStringLiteral("lblHatalar"));
@@ -138,6 +147,14 @@ std::optional<ResultRow> ResultList::selectedRow() const {
   return model_->row(proxy_->mapToSource(sel.constFirst()).row());
 }
 
+void ResultList::copySelectedAddress() {
+  const auto row = selectedRow();
+  if (!row) return;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setText(row->url, QClipboard::Clipboard);
+  if (clipboard->supportsSelection()) clipboard->setText(row->url, QClipboard::Selection);
+}
+
 QRect ResultList::visualRect(int row) const { return view_->visualRect(proxy_->index(row, 0)); }
 
 void ResultList::setChecked(int row, bool checked) {
@@ -153,6 +170,11 @@ void ResultList::setFailureText(const QString& text) {
   failures_->setText(text);
   failures_->setToolTip(plainToolTip(text));
   failures_->setVisible(!text.isEmpty());
+}
+
+void ResultList::setNoticeText(const QString& text) {
+  notice_->setText(text);
+  notice_->setVisible(!text.isEmpty());
 }
 
 void ResultList::showSortIndicator() {

@@ -60,6 +60,9 @@ class ResultList : public QWidget {
   int rowCount() const;
   // The selected row, if any.
   std::optional<ResultRow> selectedRow() const;
+  // Puts the selected row's address on the clipboard (and the selection, where the
+  // system has one); nothing without a selected row.
+  void copySelectedAddress();
   // The rectangle of shown row `row` in the viewport.
   QRect visualRect(int row) const;
   // Sets the check mark of shown row `row`.
@@ -78,6 +81,10 @@ class ResultList : public QWidget {
 
   // The line under the list; empty hides it.
   void setFailureText(const QString& text);
+  // The line that says how the last search ended (no hits, cancelled), above the
+  // failures; empty hides it.
+  void setNoticeText(const QString& text);
+  QLabel* noticeLabel() const { return notice_; }
 
   // Column widths in pixels; the title column's is what the others leave.
   int columnWidth(int column) const;
@@ -105,6 +112,7 @@ class ResultList : public QWidget {
   QLineEdit* filter_ = nullptr;
   QCheckBox* merge_ = nullptr;
   QLabel* failures_ = nullptr;
+  QLabel* notice_ = nullptr;
   int countWidth_ = 0;
 };
 

@@ -6,15 +6,11 @@
 
 #include "mainwindow/prompts.h"
 #include "mainwindow/result_list.h"
+#include "mainwindow/export_links.h"
 #include "search/link_export.h"
 
 namespace turnavi::mainwindow {
 
-const QStringList kExportFilters{
-    QStringLiteral("HTML dosyası (*.htm *.html)"),
-    QStringLiteral("Tab ile ayrılmış (*.txt)"),
-    QStringLiteral("Excel Virgül ile ayrılmış (*.csv)"),
-};
 
 ResultView::ResultView(QWidget* pane, ResultModel* model, QMenu* popups, UserPrompts& prompts, QWidget* dialogParent)
     : QObject(pane), prompts_(prompts), dialogParent_(dialogParent) {
@@ -30,6 +26,9 @@ ResultView::ResultView(QWidget* pane, ResultModel* model, QMenu* popups, UserPro
   openNew->setObjectName(QStringLiteral("mnuOpenLinkNewWindow"));
   connect(open, &QAction::triggered, this, [this] { openSelectedResult(false); });
   connect(openNew, &QAction::triggered, this, [this] { openSelectedResult(true); });
+  QAction* copy = pResults_->addAction(QStringLiteral("Adresi kopyala"));
+  copy->setObjectName(QStringLiteral("mnuCopyLink"));
+  connect(copy, &QAction::triggered, list_, &ResultList::copySelectedAddress);
 }
 
 void ResultView::openSelectedResult(bool newWindow) {
@@ -37,28 +36,10 @@ void ResultView::openSelectedResult(bool newWindow) {
   emit openRequested(row ? row->url : QString(), newWindow);
 }
 
-void ResultView::ExportLinks(int scope) {
+void ResultView::ExportLinks(int scope, SettingsStore& store, const QString& query) {
   exportScope_ = scope;
-  const auto choice = prompts_.askSaveFile(dialogParent_, kExportFilters, 2);
-  if (!choice || choice->fileName.isEmpty()) return;
-  // A name typed without an extension gets the chosen type's.
-  const QString fileName = exportFileName(choice->fileName, choice->type);
-  QString error;
   // The rows the list shows (the filter applies), in its order.
-  switch (choice->type) {
-    case 1:
-      prompts_.message(dialogParent_, QStringLiteral("Henüz HTML olarak kayıt yapılamıyor. Özür dileriz"));
-      return;
-    case 2:
-      error = SaveLinksAsText(fileName, QStringLiteral("\t"), list_->rows(), exportScope_);
-      break;
-    case 3:
-      error = SaveLinksAsText(fileName, QStringLiteral(","), list_->rows(), exportScope_);
-      break;
-    default:
-      return;
-  }
-  if (!error.isEmpty()) prompts_.error(dialogParent_, error);
+  exportLinks(dialogParent_, prompts_, store, list_->rows(), exportScope_, query);
 }
 
 }  // namespace turnavi::mainwindow

@@ -1,5 +1,5 @@
 // The result view: the result list (ListSearchResult) in its pane, the list's context
-// menu (pResults: "Linki aç", "Linki yeni pencerede aç") and the export of the links it
+// menu (pResults: "Linki aç", "Linki yeni pencerede aç", "Adresi kopyala") and the export of the links it
 // shows. It asks the window to open an address through openRequested.
 #pragma once
 
@@ -11,15 +11,13 @@ class QWidget;
 
 namespace turnavi {
 class ResultModel;
+class SettingsStore;
 }
 
 namespace turnavi::mainwindow {
 
 class ResultList;
 class UserPrompts;
-
-// The types the save dialog offers for the links.
-extern const QStringList kExportFilters;
 
 class ResultView : public QObject {
   Q_OBJECT
@@ -32,8 +30,9 @@ class ResultView : public QObject {
   QMenu* pResults() const { return pResults_; }
 
   // The export commands: all rows, or the checked ones (turnavi::ExportAllRows,
-  // ExportCheckedRows), to a file the user chooses.
-  void ExportLinks(int scope);
+  // ExportCheckedRows), to a file the user chooses (the folder last used is kept in
+  // `store`; the file name is suggested from `query`).
+  void ExportLinks(int scope, SettingsStore& store, const QString& query);
   int ExportScope() const { return exportScope_; }
 
  signals:

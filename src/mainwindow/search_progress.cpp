@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTreeWidget>
 
@@ -46,6 +47,10 @@ frmSearch::frmSearch(QWidget* parent)
   // Wider than the three status columns need: the engines' figures follow them.
   constexpr double kWidth = 9570;
   setFixedSize(s.toPixelsX(kWidth), s.toPixelsY(3495));
+  designHeight_ = height();
+  // The window shows what goes on; the user goes on typing in the main window. Shown
+  // without activation, it leaves the focus where it was ("İptal" still takes a click).
+  setAttribute(Qt::WA_ShowWithoutActivating);
 
   list_ = new QTreeWidget(this);
   list_->setObjectName(QStringLiteral("listEngineProgress"));
@@ -57,6 +62,7 @@ frmSearch::frmSearch(QWidget* parent)
   list_->setSelectionMode(QAbstractItemView::NoSelection);
   list_->setFocusPolicy(Qt::NoFocus);
   place.place(list_, {0, 0, kWidth - 75, 2655});
+
   list_->setColumnWidth(0, s.toPixelsX(1500));
   list_->setColumnWidth(1, s.toPixelsX(1900));
   for (int c = 2; c < 6; ++c)
@@ -66,6 +72,7 @@ frmSearch::frmSearch(QWidget* parent)
   cmdCancel_ = new QPushButton(QStringLiteral("İptal"), this);
   cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
   place.place(cmdCancel_, {(kWidth - 1215) / 2, 3000, 1215, 375});
+  cancelBelowList_ = cmdCancel_->geometry().top() - list_->geometry().bottom() - 1;
   connect(cmdCancel_, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -76,6 +83,31 @@ void frmSearch::loadRows(const QVector<ProgressRow>& rows) {
     item->setData(0, Qt::UserRole, r.key);
     list_->addTopLevelItem(item);
   }
+  fitRows();
+}
+
+void frmSearch::fitRows() {
+  // Every engine's row shows without a scroll bar, as long as the screen's available
+  // height allows; the window never grows past it, and never shrinks below its design
+  // height.
+  const int rows = list_->topLevelItemCount();
+  const int rowHeight = rows > 0 ? list_->sizeHintForRow(0) : list_->fontMetrics().height();
+  const int frame = 2 * list_->frameWidth();
+  int wanted = list_->header()->sizeHint().height() + rows * rowHeight + frame;
+  if (list_->horizontalScrollBar()->isVisible() || list_->header()->length() > list_->viewport()->width())
+    wanted += list_->horizontalScrollBar()->sizeHint().height();
+  const int chrome = height() - list_->height();
+  int total = std::max(designHeight_, wanted + chrome);
+  if (const QScreen* scr = screen()) {
+    const int frameExtra = frameGeometry().height() - height();
+    total = std::min(total, scr->availableGeometry().height() - std::max(0, frameExtra));
+  }
+  if (total == height()) return;
+  setFixedHeight(total);
+  list_->setFixedHeight(total - chrome);
+  QRect b = cmdCancel_->geometry();
+  b.moveTop(list_->geometry().bottom() + 1 + cancelBelowList_);
+  cmdCancel_->setGeometry(b);
 }
 
 void frmSearch::updateRows(const QVector<ProgressRow>& rows) {
@@ -111,10 +143,19 @@ QStringList frmSearch::rowTexts(const QString& key) const {
 void frmSearch::moveToCorner() {
   const QScreen* scr = screen();
   if (!scr) return;
-  // The whole screen, as the window's corner is computed without the task bar.
-  const QRect g = scr->geometry();
+  // The corner of the available area: a panel along the screen's edge would hide the
+  // window's bottom, "İptal" with it.
+  const QRect g = scr->availableGeometry();
   const QRect f = frameGeometry();
-  move(g.right() + 1 - f.width(), g.bottom() + 1 - f.height());
+  // Before the window manager has framed the window its frame is not known: placed
+  // again once it is (moveEvent).
+  cornerPending_ = f.size() == size();
+  move(std::max(g.left(), g.right() + 1 - f.width()), std::max(g.top(), g.bottom() + 1 - f.height()));
+}
+
+void frmSearch::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (cornerPending_ && frameGeometry().size() != size()) moveToCorner();
 }
 
 void frmSearch::closeEvent(QCloseEvent* event) {
@@ -177,7 +218,8 @@ SearchController::SearchController(AppCore& core, frmMain& window) : QObject(&wi
   connect(&core_.session(), &SearchSession::progressUpdated, this, [this](const QVector<ProgressRow>& rows) {
     if (window_) window_->updateRows(rows);
   });
-  connect(&core_, &AppCore::searchFinished, this, &SearchController::onFinished);
+  // After the core's own ending (the failure line, the search command again).
+  connect(&core_.session(), &SearchSession::finished, this, &SearchController::onFinished);
 }
 
 SearchSession& SearchController::session() { return core_.session(); }
@@ -186,21 +228,47 @@ void SearchController::loadSettings() {
   main_.ListSearchResult()->setMerged(main_.settings().read(turnavi::settings::kMergedView) == QLatin1String("1"));
 }
 
-bool SearchController::run(const SearchRequest& request) { return core_.search(request); }
+bool SearchController::run(const SearchRequest& request) {
+  if (!core_.session().asksAnEngine(request)) return false;
+  // Nothing typed: nothing to ask the engines. The query box keeps the focus.
+  if (request.text.trimmed().isEmpty()) {
+    main_.txtAra()->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  cancelled_ = false;
+  main_.ListSearchResult()->setNoticeText(QString());
+  return core_.search(request);
+}
 
 void SearchController::onProgressOpened(const QVector<ProgressRow>& rows) {
   if (!window_) {
     window_ = new frmSearch();
     window_->setWindowIcon(main_.windowIcon());
-    connect(window_, &frmSearch::closing, this, [this] { core_.cancelSearch(); });
+    connect(window_, &frmSearch::closing, this, [this] {
+      // Closed while engines still work: the user cancelled (the window closes itself
+      // only after the search has ended).
+      if (core_.isSearching()) cancelled_ = true;
+      core_.cancelSearch();
+    });
   }
   window_->loadRows(rows);
   window_->show();
   window_->moveToCorner();
 }
 
-void SearchController::onFinished() {
-  // The session has rebuilt and sorted the model the list shows.
+QString searchOutcomeText(bool cancelled, int hits) {
+  if (cancelled) {
+    return hits > 0 ? QStringLiteral("Arama iptal edildi. O ana kadar gelen %1 sonuç listede.").arg(hits)
+                    : QStringLiteral("Arama iptal edildi. O ana kadar hiç sonuç gelmemişti.");
+  }
+  return hits > 0 ? QString() : kNoHitsText;
+}
+
+void SearchController::onFinished(const QVector<ResultRow>& rows) {
+  // The session has rebuilt and sorted the model the list shows (the core has put the
+  // failure line under it): say how the search ended when it gave nothing or was cancelled.
+  main_.ListSearchResult()->setNoticeText(searchOutcomeText(cancelled_, static_cast<int>(rows.size())));
+  cancelled_ = false;
   if (window_) window_->close();
   if (status_) status_->setFigures(core_.session().sessionFigures());
 }

@@ -33,7 +33,7 @@ class frmSearch : public QWidget {
   // The tick: the rows of the engines taking part, looked up by key; an engine without
   // a row is skipped.
   void updateRows(const QVector<ProgressRow>& rows);
-  // Puts the window in the bottom right corner of the whole screen.
+  // Puts the window in the bottom right corner of the screen's available area.
   void moveToCorner();
 
   QTreeWidget* listEngineProgress() const { return list_; }
@@ -48,11 +48,19 @@ class frmSearch : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
+  // The window's height: every row shown, within the screen's available height.
+  void fitRows();
+
   QTreeWidget* list_ = nullptr;
   QPushButton* cmdCancel_ = nullptr;
   bool closing_ = false;
+  int designHeight_ = 0;
+  bool cornerPending_ = false;
+  int listBottomMargin_ = 0;
+  int cancelBelowList_ = 0;
 };
 
 // "Motor durumu": what each engine did over the session's searches.
@@ -78,7 +86,8 @@ class SearchController : public QObject {
 
   // The search command (the search button, Enter in the query box) with what the
   // search panel asks for. A request that names no engine starts nothing and gives
-  // false (the window tells the user).
+  // false (the window tells the user); an empty query starts nothing either (the query
+  // box gets the focus).
   bool run(const SearchRequest& request);
   SearchSession& session();
   frmSearch* window() const { return window_; }
@@ -90,13 +99,20 @@ class SearchController : public QObject {
 
  private:
   void onProgressOpened(const QVector<ProgressRow>& rows);
-  void onFinished();
+  void onFinished(const QVector<ResultRow>& rows);
 
   AppCore& core_;
   frmMain& main_;
+  bool cancelled_ = false;
   QPointer<frmSearch> window_;
   QPointer<frmEngineStatus> status_;
 };
+
+// What the list says of a search that ended: "Sonuç bulunamadı" when it found
+// nothing; that it was cancelled, and how many hits it kept, when the user cancelled
+// it; the empty text otherwise.
+inline const QString kNoHitsText = QStringLiteral("Sonuç bulunamadı");
+QString searchOutcomeText(bool cancelled, int hits);
 
 // "AND", "OR" or "ORDER" from the selected option (0, 1, 2).
 QString searchModeForOption(int selected);

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QApplication>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "mainwindow/license_dialog.h"
+#include "mainwindow/options_dialog.h"
 #include "mainwindow/prompts.h"
 #include "mainwindow/splash.h"
 
@@ -90,6 +92,8 @@ Startup::Result Startup::run(const QStringList& argumentsWithProgram) {
     if (options_.quitOnExit)
       connect(main_.get(), &frmMain::programExited, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     main_->Form_Load();
+    // The proxy the user set in the options dialog.
+    applyProxySettings(store_);
 
     // 7. The endpoints and the Test menu, from the argument text itself.
     const Endpoints e = endpointsFor(isDevelopmentMode(args));
@@ -130,6 +134,9 @@ void Startup::finish() {
     // (which starts the web engine) once the window is on screen.
     if (splash_) splash_->close();
     main_->show();
+    // Typing goes to the query box from the start: a query and Enter search.
+    if (QWidget* box = main_->txtAra(); box && box->isVisibleTo(main_.get())) box->setFocus(Qt::OtherFocusReason);
+    main_->activateWindow();
     splashToShownMs_ = started_.elapsed();
     shown_ = true;
     whenOnScreen(main_.get(), this, [this] {
@@ -159,6 +166,22 @@ void Startup::terminate() {
   } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
     dialog->reject();
   }
+}
+
+void Startup::bringToFront() {
+  QWidget* target = nullptr;
+  if (main_ && shown_) {
+    target = main_.get();
+  } else if (QWidget* modal = QApplication::activeModalWidget()) {
+    target = modal;  // the terms dialog
+  } else if (splash_) {
+    target = splash_.data();
+  }
+  if (!target) return;
+  if (target->isMinimized()) target->setWindowState(target->windowState() & ~Qt::WindowMinimized);
+  if (!target->isVisible()) target->show();
+  target->raise();
+  target->activateWindow();
 }
 
 namespace {

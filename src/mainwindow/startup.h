@@ -74,6 +74,10 @@ class Startup : public QObject {
   // Ends the program as closing the main window does (settings saved); before the
   // main window exists, declines the terms dialog.
   void terminate();
+  // Another start of the program asked for it: the window on screen now (the main
+  // window, else the terms dialog or the splash) is restored if minimised or hidden,
+  // raised and activated.
+  void bringToFront();
 
   bool developmentMode() const { return developmentMode_; }
   // The application core, made before the main window and handed to it.

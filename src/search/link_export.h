@@ -28,6 +28,19 @@ enum ExportScope : int {
 // and what went wrong (the file could not be created or written).
 QString SaveLinksAsText(const QString& fileName, const QString& ayirac, const QVector<ResultRow>& rows, int scope);
 
+// The same rows as an HTML page in UTF-8: a numbered list of the row texts, each a link
+// to its address (web addresses only; others stay text), with the address and the
+// description below it. The empty text or the message, as SaveLinksAsText.
+QString SaveLinksAsHtml(const QString& fileName, const QVector<ResultRow>& rows, int scope);
+
+// How many of `rows` an export with `scope` writes.
+int exportedRowCount(const QVector<ResultRow>& rows, int scope);
+
+// The file name the save dialog suggests for the hits of `query` (no extension): its
+// words without the characters file names cannot hold, at most 60 characters;
+// "arama-sonuclari" when the query leaves nothing.
+QString suggestedExportName(const QString& query);
+
 // The export dialog's file types, 1-based as the dialog numbers them: HTML, tab-separated, comma-separated.
 enum ExportFileType : int { ExportHtml = 1, ExportTabSeparated = 2, ExportCommaSeparated = 3 };
 // The file name to write: a name typed without an extension gets the chosen type's

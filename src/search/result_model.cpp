@@ -10,10 +10,20 @@ namespace turnavi {
 
 void ResultSortState::headerClicked(int clicked) {
   on = true;
-  if (clicked == column)
-    descending = !descending;
-  else
+  if (clicked == ResultTextColumn && !(column == ResultTextColumn && byTitle)) {
+    // From the rank order (or another column) to the titles: A first, unless another
+    // column's direction carries over.
+    if (column == ResultTextColumn) descending = false;
     column = clicked;
+    byTitle = true;
+    return;
+  }
+  if (clicked == column) {
+    descending = !descending;
+    return;
+  }
+  column = clicked;
+  if (clicked == ResultEngineCountColumn) descending = true;
 }
 
 ResultModel::ResultModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -34,6 +44,10 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       return resultRowCell(r, index.column());
     case Qt::ToolTipRole:
+      // The title column's tip shows the whole row text (a long title is cut in the
+      // list), then the description; the other columns', the description.
+      if (index.column() == ResultTextColumn)
+        return plainToolTip(r.description.isEmpty() ? r.text : r.text + QLatin1Char('\n') + r.description);
       return plainToolTip(r.description);
     case Qt::CheckStateRole:
       if (index.column() == 0) return r.checked ? Qt::Checked : Qt::Unchecked;
@@ -142,7 +156,7 @@ void ResultModel::rebuildShown() {
     for (int i = 0; i < hits_.size(); ++i) members_.push_back({i});
   }
   if (sort_.on && shown_.size() > 1) {
-    const QVector<int> order = resultRowSortOrder(shown_, sort_.column, sort_.descending);
+    const QVector<int> order = resultRowSortOrder(shown_, sort_.sortKey(), sort_.descending);
     QVector<ResultRow> rows;
     QVector<QVector<int>> members;
     QVector<QString> addresses;
@@ -176,7 +190,7 @@ void ResultModel::appendRow(const ResultRow& hit) {
   const int h = static_cast<int>(hits_.size());
   hits_.push_back(hit);
   if (!merged_) {
-    const qsizetype at = sort_.on ? resultRowInsertPosition(shown_, hit, sort_.column, sort_.descending)
+    const qsizetype at = sort_.on ? resultRowInsertPosition(shown_, hit, sort_.sortKey(), sort_.descending)
                                   : shown_.size();
     insertShown(at, hit, {h});
     return;
@@ -198,7 +212,7 @@ void ResultModel::appendRow(const ResultRow& hit) {
   }
   ResultRow row = hit;
   row.engineCount = 1;
-  const qsizetype at = sort_.on ? resultRowInsertPosition(shown_, row, sort_.column, sort_.descending)
+  const qsizetype at = sort_.on ? resultRowInsertPosition(shown_, row, sort_.sortKey(), sort_.descending)
                                 : shown_.size();
   addresses_.insert(at, address);
   insertShown(at, std::move(row), {h});
@@ -213,7 +227,7 @@ void ResultModel::appendRow(const ResultRow& hit) {
 void ResultModel::applySort() {
   emit sortStateChanged();
   if (!sort_.on || shown_.size() < 2) return;
-  const QVector<int> order = resultRowSortOrder(shown_, sort_.column, sort_.descending);
+  const QVector<int> order = resultRowSortOrder(shown_, sort_.sortKey(), sort_.descending);
   bool moved = false;
   for (int i = 0; i < order.size() && !moved; ++i) moved = order[i] != i;
   if (!moved) return;

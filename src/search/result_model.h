@@ -6,15 +6,18 @@
 //
 //   Columns: 0 "Başlık" (row text), 1 "Adres", 2 "Motor", and in the merged view
 //   3 "Motor sayısı" (how many engines found the hit).
-//   Qt::DisplayRole the cell text; Qt::ToolTipRole the description (every column);
+//   Qt::DisplayRole the cell text; Qt::ToolTipRole the description (column 0: the row
+//   text, then the description);
 //   Qt::CheckStateRole the check mark (column 0, editable); TagRole the item tag;
 //   UrlRole the address; FilterTextRole the folded text the filter searches; NewRole
 //   true for a hit a watch had not shown before (setNewAddresses), which the list marks.
 //
 // Sorting: on or off, a column and a direction. While it is off, rows keep arrival
 // order; while it is on, every change keeps the rows sorted (a new row goes after its
-// equals). A header click on the sort column reverses the direction; on another column
-// it sorts by that column in the same direction.
+// equals). At first column 0 sorts by its text, order number first, so the engines'
+// hits interleave by rank; a header click on "Başlık" sorts by the title. A header
+// click on the sort column reverses the direction; on another column it sorts by that
+// column in the same direction ("Motor sayısı": the most engines first).
 #pragma once
 
 #include <QAbstractTableModel>
@@ -30,9 +33,17 @@ struct ResultSortState {
   bool on = true;
   int column = 0;
   bool descending = false;
+  // Column 0 is sorted by the title alone (the user clicked "Başlık"), not by the
+  // row text whose order number in front interleaves the engines' hits.
+  bool byTitle = false;
 
-  // A click on the header of column `clicked` (0-based).
+  // A click on the header of column `clicked` (0-based): the sort column reverses its
+  // direction; another column is sorted in the same direction, except that the first
+  // click on "Başlık" sorts by the title from A, and the first on "Motor sayısı" puts
+  // the hits most engines found first.
   void headerClicked(int clicked);
+  // The key rows are sorted by (a column, or ResultTitleSortKey).
+  int sortKey() const { return column == ResultTextColumn && byTitle ? ResultTitleSortKey : column; }
 
   friend bool operator==(const ResultSortState&, const ResultSortState&) = default;
 };

@@ -39,6 +39,8 @@ QString resultRowCell(const ResultRow& row, int column) {
       return row.engine;
     case ResultEngineCountColumn:
       return QString::number(row.engineCount);
+    case ResultTitleSortKey:
+      return row.title;
     default:
       return row.text;
   }
@@ -48,9 +50,9 @@ QVector<int> resultRowSortOrder(const QVector<ResultRow>& rows, int column, bool
   QVector<int> order(rows.size());
   std::iota(order.begin(), order.end(), 0);
   if (column == ResultEngineCountColumn) {
-    // Most engines first; descending puts the fewest first.
+    // By number: descending puts the hits most engines found first.
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-      return descending ? rows[a].engineCount < rows[b].engineCount : rows[a].engineCount > rows[b].engineCount;
+      return descending ? rows[a].engineCount > rows[b].engineCount : rows[a].engineCount < rows[b].engineCount;
     });
     return order;
   }
@@ -78,7 +80,7 @@ qsizetype resultRowInsertPosition(const QVector<ResultRow>& sorted, const Result
                                   bool descending) {
   if (column == ResultEngineCountColumn) {
     const auto it = std::upper_bound(sorted.begin(), sorted.end(), row, [&](const ResultRow& a, const ResultRow& b) {
-      return descending ? a.engineCount < b.engineCount : a.engineCount > b.engineCount;
+      return descending ? a.engineCount > b.engineCount : a.engineCount < b.engineCount;
     });
     return it - sorted.begin();
   }

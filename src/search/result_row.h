@@ -41,12 +41,16 @@ enum ResultColumn : int {
   ResultUrlColumn = 1,
   ResultEngineColumn = 2,
   ResultEngineCountColumn = 3,
+  // Not a column of its own: the sort key of column 0 once the user sorts it by its
+  // header, the title without the order in front of it.
+  ResultTitleSortKey = 4,
 };
 QString resultRowCell(const ResultRow& row, int column);
 
 // The order in which rows sort on one column, as the list sorts on a header click:
-// Turkish alphabetical order, case-insensitive, on the cell text; on the engine count
-// column, the hits most engines found first (descending reverses that). Ties keep
+// Turkish alphabetical order, case-insensitive, on the cell text (ResultTitleSortKey:
+// on the title alone); on the engine count column by number, ascending the fewest
+// engines first, descending the most. Ties keep
 // their current order. The result holds the rows' current positions in sorted order.
 QVector<int> resultRowSortOrder(const QVector<ResultRow>& rows, int column, bool descending);
 // Sorts rows in place in that order.

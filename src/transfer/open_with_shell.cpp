@@ -10,10 +10,10 @@ namespace {
 
 ShellOpener g_opener = nullptr;
 
-void OpenWithXdg(const QString& target) {
+bool OpenWithXdg(const QString& target) {
   const QUrl url = ShellTargetUrl(target);
-  if (!url.isValid() || url.isEmpty()) return;
-  QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
+  if (!url.isValid() || url.isEmpty()) return false;
+  return QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
 }
 
 }  // namespace
@@ -28,12 +28,9 @@ QUrl ShellTargetUrl(const QString& target) {
 
 void SetShellOpener(ShellOpener opener) { g_opener = opener; }
 
-void OpenWithShell(const QString& target) {
-  if (g_opener != nullptr) {
-    g_opener(target);
-  } else {
-    OpenWithXdg(target);
-  }
+bool OpenWithShell(const QString& target) {
+  if (g_opener != nullptr) return g_opener(target);
+  return OpenWithXdg(target);
 }
 
 }  // namespace turnavi::transfer

@@ -3,9 +3,10 @@
 // The transfer layer is headless (no QtGui), so it cannot call QDesktopServices
 // itself. The GUI installs an opener at start-up:
 //   turnavi::transfer::SetShellOpener([](const QString& t) {
-//     QDesktopServices::openUrl(turnavi::transfer::ShellTargetUrl(t)); });
+//     return QDesktopServices::openUrl(turnavi::transfer::ShellTargetUrl(t)); });
 // Until one is installed (the CLI, tests), the target is handed to `xdg-open` as a
-// detached process. Either way OpenWithShell returns at once and reports nothing.
+// detached process. Either way OpenWithShell returns at once: false when nothing could
+// take the target (no handler for it, no xdg-open), so the caller can say so.
 #pragma once
 
 #include <QString>
@@ -13,9 +14,9 @@
 
 namespace turnavi::transfer {
 
-using ShellOpener = void (*)(const QString& target);
+using ShellOpener = bool (*)(const QString& target);
 
-void OpenWithShell(const QString& target);
+bool OpenWithShell(const QString& target);
 
 // Installs the opener; nullptr restores the xdg-open default.
 void SetShellOpener(ShellOpener opener);

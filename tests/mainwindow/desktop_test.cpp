@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMovie>
@@ -179,6 +181,22 @@ TEST(TextFits, TheDownloadDialogShowsItsWholeClip) {
   ASSERT_NE(animation, nullptr);
   EXPECT_EQ(animation->size(), movie.currentImage().size());
   EXPECT_TRUE(dialog.rect().contains(animation->geometry()));
+}
+
+TEST(DownloadDialog, TheTitleHasRoomAndTheDialogStaysInTheAvailableArea) {
+  frmGazetelerDownload dialog(QStringLiteral(TURNAVI_SOURCE_DIR "/data/clips/filecopy.gif"));
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  // A title bar draws its title in a bold face, with the icon and buttons beside it.
+  QFont bold = dialog.font();
+  bold.setBold(true);
+  EXPECT_GT(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 100);
+  EXPECT_TRUE(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
+  // The contents stay in the middle of the wider dialog.
+  const QRect button = dialog.Command1()->geometry();
+  EXPECT_LE(std::abs(button.center().x() - dialog.width() / 2), 2);
+  EXPECT_TRUE(dialog.rect().contains(dialog.lblState()->geometry()));
+  dialog.done(0);
 }
 
 TEST(Turkish, QtsOwnTextsAreTurkish) {

@@ -1,6 +1,9 @@
 // The splash (and About box), the terms dialog and the options dialog.
 #include <gtest/gtest.h>
 
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
+
 #include <memory>
 
 #include <QCheckBox>
@@ -92,6 +95,56 @@ TEST(LicenseDialog, OnlyTheTwoButtonsDecide) {
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
+TEST(OptionsDialog, TheStoredProxyCarriesEveryConnection) {
+  testing::TempSettings t;
+  SettingsStore store = t.open();
+  const QUrl target(QStringLiteral("http://www.example.com/"));
+  const auto proxyFor = [&target] {
+    return QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(target)).value(0);
+  };
+  const struct {
+    const char* on;
+    const char* host;
+    const char* port;
+    bool applied;
+  } cases[] = {
+      {"On", "vekil.example", "3128", true},
+      {"On", " vekil.example ", " 8080 ", true},
+      {"Off", "vekil.example", "3128", false},
+      {"On", "", "3128", false},
+      {"On", "vekil.example", "", false},
+      {"On", "vekil.example", "70000", false},
+      {"On", "vekil.example", "x", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.on) + " " + c.host + ":" + c.port);
+    store.write(settings::kProxyOn, QString::fromUtf8(c.on));
+    store.write(settings::kHttpHost, QString::fromUtf8(c.host));
+    store.write(settings::kHttpPort, QString::fromUtf8(c.port));
+    EXPECT_EQ(applyProxySettings(store), c.applied);
+    const QNetworkProxy used = proxyFor();
+    if (c.applied) {
+      EXPECT_EQ(used.type(), QNetworkProxy::HttpProxy);
+      EXPECT_EQ(used.hostName(), QStringLiteral("vekil.example"));
+      EXPECT_EQ(used.port(), QString::fromUtf8(c.port).trimmed().toUShort());
+    } else {
+      EXPECT_NE(used.hostName(), QStringLiteral("vekil.example"));
+    }
+  }
+  // Saving from the dialog applies at once.
+  store.write(settings::kProxyOn, QStringLiteral("Off"));
+  {
+    frmOptions dialog(store);
+    dialog.CheckProxy()->setChecked(true);
+    dialog.txtProxyAdress()->setText(QStringLiteral("kaydet.example"));
+    dialog.txtProxyPort()->setText(QStringLiteral("8118"));
+    QTest::mouseClick(dialog.cmdApply(), Qt::LeftButton);
+  }
+  EXPECT_EQ(proxyFor().hostName(), QStringLiteral("kaydet.example"));
+  EXPECT_EQ(proxyFor().port(), 8118);
+  QNetworkProxyFactory::setUseSystemConfiguration(true);
+}
+
 TEST(OptionsDialog, LoadsSavesAndKeepsThePage) {
   testing::TempSettings t;
   SettingsStore store = t.open();
@@ -99,7 +152,7 @@ TEST(OptionsDialog, LoadsSavesAndKeepsThePage) {
   store.write(settings::kHttpHost, QStringLiteral("vekil.example"));
   {
     frmOptions dialog(store);
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Options"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Seçenekler"));
     EXPECT_FALSE(dialog.CheckProxy()->isChecked());
     EXPECT_FALSE(dialog.FrameProxy()->isEnabled());
     EXPECT_EQ(dialog.txtProxyAdress()->text(), QStringLiteral("vekil.example"));

@@ -3,7 +3,10 @@
 // favourite commands of its pop-up menus.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -296,6 +299,75 @@ TEST_F(GazetelerTabTest, TreeGesturesAndClicksToggleOnceEach) {
   // A double click on the text is two clicks: open, then closed again.
   QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualRect(group).center());
   EXPECT_FALSE(tree()->isExpanded(group));
+}
+
+TEST_F(GazetelerTabTest, AClickOnAnotherNodesArrowOpensOrClosesThatNodeAlone) {
+  openNewspapersTab();
+  const TreeNode* article = firstPlainArticle(node(QStringLiteral("G1")));
+  ASSERT_NE(article, nullptr);
+  click(article, Qt::LeftButton);
+  ASSERT_EQ(w->navigations.size(), 1u);
+  ASSERT_EQ(tree()->selectedNode(), article);
+
+  const QModelIndex group = index(QStringLiteral("P2"));
+  tree()->scrollTo(group);
+  const QRect r = tree()->visualRect(group);
+  const QPoint arrow(r.left() - tree()->indentation() / 2, r.center().y());
+  for (const bool expanded : {true, false}) {
+    SCOPED_TRACE(expanded);
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, arrow);
+    EXPECT_EQ(tree()->isExpanded(group), expanded);
+    // The selected article is neither opened again nor toggled.
+    EXPECT_EQ(w->navigations.size(), 1u);
+    EXPECT_EQ(tree()->selectedNode(), article);
+  }
+  // Pressed on one node, released on another: nothing.
+  const QModelIndex other = index(QStringLiteral("P3"));
+  tree()->scrollTo(other);
+  QTest::mousePress(tree()->viewport(), Qt::LeftButton, {}, tree()->visualRect(other).center());
+  QTest::mouseRelease(tree()->viewport(), Qt::LeftButton, {}, tree()->visualRect(group).center());
+  EXPECT_EQ(w->navigations.size(), 1u);
+}
+
+TEST_F(GazetelerTabTest, AnArticleWithoutAnAddressOpensNothing) {
+  // The server's document with one article's address taken out.
+  QFile file(QStringLiteral(TURNAVI_SOURCE_DIR "/data/devserver/test/gazeteler.shtml"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray document = file.readAll();
+  const QByteArray address = " u=\"http://localhost:8080/test/makale/g1001.html\"";
+  ASSERT_TRUE(document.contains(address));
+  document.replace(address, QByteArray());
+  server.setRequestHook([document](const devserver::DevRequest& r) -> std::optional<devserver::DevResponse> {
+    if (r.path != QLatin1String("/test/gazeteler.shtml")) return std::nullopt;
+    devserver::DevResponse answer = devserver::DevResponse::html(200, document);
+    answer.headers = {{"Content-Type", "text/xml; charset=utf-8"}};
+    return answer;
+  });
+  openNewspapersTab();
+  std::function<const TreeNode*(const TreeNode*, const QString&)> withId = [&](const TreeNode* parent,
+                                                                              const QString& id) -> const TreeNode* {
+    for (int i = 0; i < parent->childCount(); ++i) {
+      const TreeNode* c = parent->child(i);
+      if (c->tag().split(QLatin1Char('|')).contains(id)) return c;
+      if (const TreeNode* found = withId(c, id)) return found;
+    }
+    return nullptr;
+  };
+  const TreeNode* bare = withId(dir().model()->tree().root(), QStringLiteral("g1001"));
+  const TreeNode* linked = withId(dir().model()->tree().root(), QStringLiteral("g1002"));
+  ASSERT_NE(bare, nullptr);
+  ASSERT_NE(linked, nullptr);
+  EXPECT_TRUE(tree()->articleWithoutAddress(bare));
+  EXPECT_FALSE(tree()->articleWithoutAddress(linked));
+  EXPECT_FALSE(tree()->articleWithoutAddress(node(QStringLiteral("G1"))));
+
+  w->window->ShowPane(w->window->paneBos());
+  click(bare, Qt::LeftButton);
+  EXPECT_TRUE(w->navigations.empty());
+  EXPECT_EQ(w->window->CurrentPane(), w->window->paneBos());
+  click(linked, Qt::LeftButton);
+  ASSERT_EQ(w->navigations.size(), 1u);
+  EXPECT_EQ(w->navigations[0].url, QStringLiteral("http://localhost:8080/test/makale/g1002.html"));
 }
 
 TEST_F(GazetelerTabTest, EasyMenuModeHidesTheLeftPaneAfterOpeningAnArticle) {

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -55,8 +57,13 @@ TEST(MainWindowLoad, RunsTheLoadSteps) {
   EXPECT_FALSE(m.paneBos()->isVisibleTo(&m));
   EXPECT_FALSE(m.mnuPopup()->menuAction()->isVisible());
   EXPECT_FALSE(m.mnuTest()->isVisible());
-  EXPECT_FALSE(m.mnuOptions()->isVisible());
-  EXPECT_FALSE(m.mnuOptions()->isEnabled());
+  // The options dialog is reachable, under "Araçlar".
+  EXPECT_TRUE(m.mnuOptions()->isVisible());
+  EXPECT_TRUE(m.mnuOptions()->isEnabled());
+  QList<QAction*> toolsItems;
+  for (QAction* top : m.tbrMenu()->actions())
+    if (top->objectName() == QLatin1String("mnuToolsTOP") && top->menu()) toolsItems = top->menu()->actions();
+  EXPECT_TRUE(toolsItems.contains(m.mnuOptions()));
   EXPECT_EQ(m.menu().count(), 16);  // the fixed menu and "Motor durumu"
   EXPECT_EQ(m.ToolbarAnimation()->count(), 0);
   EXPECT_TRUE(m.ToolbarAnimation()->clipLoaded());
@@ -204,6 +211,41 @@ TEST(MainWindowLayout, SmallWindowIsEnlargedAndMinimisedIsNotLaidOut) {
   m.setWindowState(Qt::WindowMinimized);
   m.handleResize();
   EXPECT_EQ(m.rectOf(m.paneSolMenu()), before);
+}
+
+TEST(MainWindowLayout, TheEasyMenuOverlayHidesWhenThePointerLeavesIt) {
+  ShownWindow w;
+  frmMain& m = *w.window;
+  QTest::mouseClick(m.picDugme2(), Qt::LeftButton);
+  ASSERT_TRUE(m.EasyMenuMode());
+  const auto leave = [&m](QWidget* to) {
+    QCursor::setPos(to->mapToGlobal(to->rect().center()));
+    QEvent left(QEvent::Leave);
+    QApplication::sendEvent(m.paneSolMenu(), &left);
+  };
+  const struct {
+    const char* name;
+    QWidget* pointerTo;
+    bool staysShown;
+  } cases[] = {
+      {"to the content", m.paneSearchResult(), false},
+      {"to the banner", m.paneBanner(), false},
+      {"back to the strip", m.frameEasyMenu(), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.nowMs += 10'000;
+    if (!m.paneSolMenu()->isVisible()) m.frameEasyMenu_MouseMove();  // the hover strip shows it
+    ASSERT_TRUE(m.paneSolMenu()->isVisible());
+    leave(c.pointerTo);
+    EXPECT_EQ(m.paneSolMenu()->isVisible(), c.staysShown);
+  }
+  // In the normal arrangement the left pane is no overlay: it stays.
+  w.nowMs += 10'000;
+  QTest::mouseClick(m.picDugme(), Qt::LeftButton);
+  ASSERT_FALSE(m.EasyMenuMode());
+  leave(m.paneSearchResult());
+  EXPECT_TRUE(m.paneSolMenu()->isVisible());
 }
 
 TEST(MainWindowLayout, EasyMenuModeAndTheHoverGuard) {
@@ -433,6 +475,9 @@ TEST(MainWindowMenu, CommandsByKey) {
   // The menu bar shows the model's items, triggered as a user would.
   QAction* save = m.tbrMenu()->findChild<QAction*>(QStringLiteral("mnutumlinklerikaydet"));
   ASSERT_NE(save, nullptr);
+  // A row to save, or the command says there is nothing to write without a dialog.
+  m.ListSearchResult()->addRow(makeResultRow(QStringLiteral("1"), QStringLiteral("Bir"), QString(),
+                                             QStringLiteral("http://bir.example/"), QStringLiteral("Motor")));
   save->trigger();
   EXPECT_EQ(m.ExportScope(), 1);
   EXPECT_EQ(w.prompts.preselectedType, 2);

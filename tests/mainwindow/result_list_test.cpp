@@ -1,8 +1,14 @@
-// The result list: header-click sorting, opening a row, the right-button menu, and the
-// export of both scopes through the save dialog.
+// The result list: header-click sorting, opening a row, the right-button menu (copying
+// an address too), and the export of both scopes through the save dialog, which says
+// when there is nothing to write.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTreeView>
@@ -11,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
+#include "mainwindow/export_links.h"
 #include "mainwindow/result_list.h"
 #include "window_fixture.h"
 
@@ -23,6 +32,8 @@ using testing::WindowUnderTest;
 ResultRow row(const char* text, const char* url, const char* engine, const char* description = "") {
   ResultRow r;
   r.text = QString::fromUtf8(text);
+  r.order = r.text.left(2);
+  r.title = r.text.mid(4);  // after the order and its two blanks
   r.url = QString::fromUtf8(url);
   r.engine = QString::fromUtf8(engine);
   r.description = QString::fromUtf8(description);
@@ -61,17 +72,60 @@ TEST(ResultList, HeaderClicksSortAsTheListSays) {
   EXPECT_EQ(list.sortState().column, 2);
   EXPECT_TRUE(list.sortState().descending);
 
-  // Turkish order without regard to case on the row text.
-  list.headerClicked(0);
-  list.headerClicked(0);
-  EXPECT_EQ(column(list, 0), (QStringList{"01  Ana", "01  ılık", "02  Çay"}));
+  // "Başlık": Turkish order without regard to case on the title, not on the order in
+  // front of it; from another column the direction carries over, then reverses.
+  clickHeader(list, 0);
+  EXPECT_EQ(column(list, 0), (QStringList{"01  ılık", "02  Çay", "01  Ana"}));
+  clickHeader(list, 0);
+  EXPECT_EQ(column(list, 0), (QStringList{"01  Ana", "02  Çay", "01  ılık"}));
+}
+
+TEST(ResultList, FirstClicksOnTitleAndEngineCountSortAsAUserExpects) {
+  ResultList list;
+  list.resize(700, 300);
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  list.setMerged(true);
+  // Rebuilt after a search: the first order of the list interleaves the engines' hits
+  // by rank ("01" of every engine, then "02", ...).
+  list.addRows({row("01  Zeytin", "http://z.example/", "Google"), row("02  Çay", "http://c.example/", "Google"),
+                row("01  Bal", "http://b.example/", "Dmoz"), row("02  Çay bahçesi", "http://c.example", "Dmoz"),
+                row("03  Armut", "http://a.example/", "Dmoz"), row("03  Armut ağacı", "http://www.a.example/", "Bing"),
+                row("04  Çay evi", "https://c.example/", "Bing")});
+  EXPECT_EQ(column(list, 0), (QStringList{"01  Bal", "01  Zeytin", "02  Çay", "03  Armut"}));
+  EXPECT_EQ(column(list, 3), (QStringList{"1", "1", "3", "2"}));
+
+  const struct {
+    const char* name;
+    int click;
+    QStringList titles;
+    QStringList counts;
+  } steps[] = {
+      {"first click on Başlık: by title from A", 0, {"03  Armut", "01  Bal", "02  Çay", "01  Zeytin"}, {}},
+      {"second click on Başlık: from Z", 0, {"01  Zeytin", "02  Çay", "01  Bal", "03  Armut"}, {}},
+      // From a descending column too: the most engines first.
+      {"first click on Motor sayısı", 3, {}, {"3", "2", "1", "1"}},
+      {"second click: the fewest first", 3, {}, {"1", "1", "2", "3"}},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    clickHeader(list, s.click);
+    if (!s.titles.isEmpty()) EXPECT_EQ(column(list, 0), s.titles);
+    if (!s.counts.isEmpty()) EXPECT_EQ(column(list, 3), s.counts);
+  }
+  // The indicator tells the truth: the most engines first is the descending order.
+  clickHeader(list, 3);
+  EXPECT_EQ(list.header()->sortIndicatorSection(), 3);
+  EXPECT_EQ(list.header()->sortIndicatorOrder(), Qt::DescendingOrder);
+  EXPECT_EQ(column(list, 3), (QStringList{"3", "2", "1", "1"}));
 }
 
 TEST(ResultList, RowsCarryTooltipTagAndCheckMark) {
   ResultList list;
   list.addRow(row("07  Ana sayfa", "U", "E", "D"));
   const QAbstractItemModel* m = list.view()->model();
-  EXPECT_EQ(m->data(m->index(0, 0), Qt::ToolTipRole).toString(), QStringLiteral("D"));
+  // The title column's tip shows the whole row text, then the description.
+  EXPECT_EQ(m->data(m->index(0, 0), Qt::ToolTipRole).toString(), QStringLiteral("07  Ana sayfa\nD"));
   EXPECT_EQ(m->data(m->index(0, 1), Qt::ToolTipRole).toString(), QStringLiteral("D"));
   EXPECT_TRUE(m->flags(m->index(0, 0)) & Qt::ItemIsUserCheckable);
   EXPECT_EQ(m->data(m->index(0, 0), Qt::CheckStateRole).toInt(), Qt::Unchecked);
@@ -147,7 +201,7 @@ TEST(ResultList, OpenAndMenuOnTheSelectedRow) {
   EXPECT_EQ(menu.count(), 1);
   w.window->pResults()->hide();
   const QList<QAction*> actions = w.window->pResults()->actions();
-  ASSERT_EQ(actions.size(), 2);
+  ASSERT_EQ(actions.size(), 3);
   EXPECT_EQ(actions[0]->text(), QStringLiteral("Linki aç"));
   actions[1]->trigger();
   EXPECT_EQ(w.navigations.back(), (Navigation{"WebBrowser", "http://2.example/", "_blank"}));
@@ -213,7 +267,6 @@ TEST(ResultListExport, BothScopesAndTheThreeTypes) {
   QTemporaryDir dir;
   const QString tsv = dir.filePath(QStringLiteral("all.txt"));
   const QString csv = dir.filePath(QStringLiteral("checked.csv"));
-  const QString none = dir.filePath(QStringLiteral("none.txt"));
   const QString html = dir.filePath(QStringLiteral("links.htm"));
   const MenuModel& menu = w.window->menu();
   const int all = menu.indexOfKey(QStringLiteral("mnutumlinklerikaydet"));
@@ -228,23 +281,19 @@ TEST(ResultListExport, BothScopesAndTheThreeTypes) {
   EXPECT_EQ(w.window->ExportScope(), 2);
   EXPECT_EQ(readAll(csv), QByteArray("\xEF\xBB\xBF\"08  \"\"Alıntı\"\"\",\"V\",\"say \"\"hi\"\"\"\r\n"));
 
-  // No check mark at all: an empty file.
-  list->setChecked(1, false);
-  w.prompts.answers.push_back(SaveChoice{none, 2});
-  w.window->menuClick(checked);
-  EXPECT_EQ(readAll(none), QByteArray());
-
-  // HTML is refused with the message, nothing written; a cancelled dialog writes
-  // nothing either.
+  // Every type the dialog offers is written: HTML too (its contents: the link export's
+  // own tests).
   w.prompts.answers.push_back(SaveChoice{html, 1});
   w.window->menuClick(all);
-  EXPECT_FALSE(QFile::exists(html));
-  ASSERT_EQ(w.prompts.messages.size(), 1u);
-  EXPECT_EQ(w.prompts.messages[0], QStringLiteral("Henüz HTML olarak kayıt yapılamıyor. Özür dileriz"));
+  const QString page = QString::fromUtf8(readAll(html));
+  EXPECT_TRUE(page.contains(QStringLiteral("08  &quot;Alıntı&quot;"))) << page.toStdString();
+  EXPECT_TRUE(w.prompts.messages.empty());
+
+  // A cancelled dialog writes nothing.
   w.prompts.answers.push_back(std::nullopt);
   w.window->menuClick(all);
-  EXPECT_EQ(w.prompts.messages.size(), 1u);
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);  // nothing written by the two above
+  EXPECT_TRUE(w.prompts.messages.empty());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 
   // The filter applies to both scopes: only the rows shown are written. A name typed
   // without an extension gets the chosen type's.
@@ -261,8 +310,87 @@ TEST(ResultListExport, BothScopesAndTheThreeTypes) {
   // A file that cannot be written: a message, and the program goes on.
   w.prompts.answers.push_back(SaveChoice{dir.filePath(QStringLiteral("no/such/folder/x.txt")), 2});
   w.window->menuClick(all);
-  ASSERT_EQ(w.prompts.messages.size(), 2u);
-  EXPECT_FALSE(w.prompts.messages[1].isEmpty());
+  ASSERT_EQ(w.prompts.messages.size(), 1u);
+  EXPECT_EQ(w.prompts.errors, w.prompts.messages);
+}
+
+TEST(ResultListExport, NothingToWriteIsSaidAndNoFileIsMade) {
+  WindowUnderTest w;
+  w.load();
+  ResultList* list = w.window->ListSearchResult();
+  const MenuModel& menu = w.window->menu();
+  const int all = menu.indexOfKey(QStringLiteral("mnutumlinklerikaydet"));
+  const int checked = menu.indexOfKey(QStringLiteral("mnusecilmisliklerikaydet"));
+  QTemporaryDir dir;
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    int item;
+    QString said;
+  } cases[] = {
+      {"an empty list, all rows", [] {}, all, kNothingToExportAll},
+      {"an empty list, checked rows", [] {}, checked, kNothingToExportChecked},
+      {"rows, none checked", [list] { list->addRows({row("01  A", "http://a.example/", "E", "")}); }, checked,
+       kNothingToExportChecked},
+      {"the filter hides every row", [list] { list->filterBox()->setText(QStringLiteral("yok")); }, all,
+       kNothingToExportAll},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    w.prompts.messages.clear();
+    w.prompts.answers.push_back(SaveChoice{dir.filePath(QStringLiteral("x.txt")), 2});
+    w.window->menuClick(c.item);
+    EXPECT_EQ(w.prompts.messages, std::vector<QString>{c.said});
+    // The dialog was not even shown: its answer is still waiting.
+    EXPECT_EQ(w.prompts.answers.size(), 1u);
+    w.prompts.answers.clear();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.txt"))));
+  }
+}
+
+TEST(ResultListExport, TheDialogOpensInTheLastFolderWithANameFromTheQuery) {
+  WindowUnderTest w;
+  w.load();
+  ResultList* list = w.window->ListSearchResult();
+  list->addRows({row("01  A", "http://a.example/", "E", "")});
+  const int all = w.window->menu().indexOfKey(QStringLiteral("mnutumlinklerikaydet"));
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+
+  w.window->txtAra()->setText(QStringLiteral("kitap \"uzay yolu\" a/b"));
+  w.prompts.answers.push_back(SaveChoice{dir.filePath(QStringLiteral("sub/ilk.txt")), 2});
+  w.window->menuClick(all);
+  ASSERT_EQ(w.prompts.suggestedPaths.size(), 1u);
+  // The first time: a folder of the user's, and the query's words as the name.
+  EXPECT_EQ(QFileInfo(w.prompts.suggestedPaths[0]).fileName(), QStringLiteral("kitap uzay yolu a b"));
+  EXPECT_EQ(w.prompts.preselectedType, 2);
+
+  // The next time: the folder written to last.
+  w.window->txtAra()->setText(QString());
+  w.prompts.answers.push_back(std::nullopt);
+  w.window->menuClick(all);
+  ASSERT_EQ(w.prompts.suggestedPaths.size(), 2u);
+  EXPECT_EQ(w.prompts.suggestedPaths[1], QDir(dir.filePath(QStringLiteral("sub"))).filePath(QStringLiteral("arama-sonuclari")));
+}
+
+TEST(ResultListContextMenu, CopiesTheSelectedHitsAddress) {
+  WindowUnderTest w;
+  w.load();
+  ResultList* list = w.window->ListSearchResult();
+  list->addRows({row("01  A", "http://a.example/x?y=1", "E", ""), row("02  B", "http://b.example/", "E", "")});
+  QAction* copy = w.window->pResults()->findChild<QAction*>(QStringLiteral("mnuCopyLink"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->text(), QStringLiteral("Adresi kopyala"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("önceki"));
+  list->view()->setCurrentIndex(list->view()->model()->index(0, 0));
+  copy->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("http://a.example/x?y=1"));
+  // Nothing selected: the clipboard keeps what it had.
+  list->view()->clearSelection();
+  QGuiApplication::clipboard()->setText(QStringLiteral("önceki"));
+  copy->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("önceki"));
 }
 
 }  // namespace

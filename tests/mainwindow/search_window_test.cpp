@@ -1,11 +1,15 @@
 // A search from the window against the local test server acting as the engines'
 // proxy: the list fills during the search in arrival order and is rebuilt sorted at
-// the end; the progress window in the screen's corner; its three ways to close.
+// the end; the progress window in the corner of the screen's available area, leaving
+// the keyboard to the query box; its three ways to close; what the list says when a
+// search found nothing or was cancelled.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -92,7 +96,7 @@ TEST_F(SearchWindowTest, ListFillsDuringTheSearchAndIsRebuiltSortedAtTheEnd) {
   EXPECT_EQ(progress->windowTitle(), QStringLiteral("Turnavi Arama"));
   EXPECT_EQ(progress->listEngineProgress()->topLevelItemCount(), 2);
   EXPECT_EQ(progress->rowTexts(QStringLiteral("dmoz")).value(0), QStringLiteral("Dmoz"));
-  const QRect screen = progress->screen()->geometry();
+  const QRect screen = progress->screen()->availableGeometry();
   // Within a pixel: a window manager keeps the frame on the screen and Qt's idea of
   // the frame's extent may differ from the manager's by its border's last pixel.
   const QPoint offCorner = progress->frameGeometry().bottomRight() - screen.bottomRight();
@@ -286,6 +290,121 @@ TEST_F(SearchWindowTest, TheMergedViewIsRememberedInTheSettings) {
   again.load();
   EXPECT_TRUE(again.window->ListSearchResult()->merged());
   EXPECT_TRUE(again.window->ListSearchResult()->mergeBox()->isChecked());
+}
+
+TEST_F(SearchWindowTest, TheListSaysHowASearchEnded) {
+  const QString cancelledTen = QStringLiteral("Arama iptal edildi. O ana kadar gelen 10 sonuç listede.");
+  const QString cancelledNone = QStringLiteral("Arama iptal edildi. O ana kadar hiç sonuç gelmemişti.");
+  // Answers: a page with no hits from every engine; dmoz answers and google is held
+  // back; both held back; both answer.
+  const auto empty = [](const devserver::DevRequest&) -> std::optional<devserver::DevResponse> {
+    return devserver::DevResponse::html(200, "<html><body>yok</body></html>");
+  };
+  const auto googleLate = [this](const devserver::DevRequest& req) -> std::optional<devserver::DevResponse> {
+    if (req.host != QLatin1String("www.google.com")) return std::nullopt;
+    devserver::DevResponse r = server_.route(req);
+    r.delayMs = 30000;
+    return r;
+  };
+  const auto bothLate = [this](const devserver::DevRequest& req) -> std::optional<devserver::DevResponse> {
+    devserver::DevResponse r = server_.route(req);
+    r.delayMs = 30000;
+    return r;
+  };
+  const struct {
+    const char* name;
+    devserver::RequestHook hook;
+    bool cancel;
+    int rows;
+    QString said;
+  } cases[] = {
+      {"no hits", empty, false, 0, QStringLiteral("Sonuç bulunamadı")},
+      {"cancelled after ten hits", googleLate, true, 10, cancelledTen},
+      {"cancelled before any", bothLate, true, 0, cancelledNone},
+      {"hits", {}, false, 20, QString()},
+  };
+  QLabel* notice = m().ListSearchResult()->noticeLabel();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.setRequestHook(c.hook);
+    typeAndSearch(QStringLiteral("kitap"));
+    EXPECT_FALSE(notice->isVisible());  // cleared as the search starts
+    frmSearch* progress = m().searchWindow();
+    ASSERT_NE(progress, nullptr);
+    if (c.cancel) {
+      if (c.rows > 0) QTRY_VERIFY_WITH_TIMEOUT(m().ListSearchResult()->rowCount() == c.rows, 10000);
+      QTest::mouseClick(progress->cmdCancel(), Qt::LeftButton);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(m().searchWindow() == nullptr, 20000);
+    // What had arrived stays.
+    EXPECT_EQ(m().ListSearchResult()->rowCount(), c.rows);
+    EXPECT_EQ(notice->text(), c.said);
+    EXPECT_EQ(notice->isVisible(), !c.said.isEmpty());
+  }
+}
+
+TEST_F(SearchWindowTest, AnEmptyQueryIsNotSent) {
+  int requests = 0;
+  server_.setRequestHook([&requests](const devserver::DevRequest&) -> std::optional<devserver::DevResponse> {
+    ++requests;
+    return std::nullopt;
+  });
+  for (const QString& typed : {QString(), QStringLiteral("   ")}) {
+    SCOPED_TRACE(typed.size());
+    typeAndSearch(typed);
+    EXPECT_EQ(m().searchWindow(), nullptr);
+    EXPECT_TRUE(m().cmdAra()->isEnabled());
+    EXPECT_FALSE(m().ToolbarAnimation()->isPlaying());
+    EXPECT_EQ(m().focusWidget(), m().txtAra());
+  }
+  EXPECT_TRUE(w_.prompts.messages.empty());
+  EXPECT_EQ(requests, 0);
+}
+
+TEST_F(SearchWindowTest, TheProgressWindowLeavesTheKeyboardToTheQueryBox) {
+  delayGoogle(30000);
+  m().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&m()));
+  m().txtAra()->setFocus();
+  typeAndSearch(QStringLiteral("kitap"));
+  frmSearch* progress = m().searchWindow();
+  ASSERT_NE(progress, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(progress));
+  // The window manager does not hand the new window the keyboard, now or a moment later.
+  EXPECT_FALSE(QTest::qWaitFor([this] { return QApplication::activeWindow() != &m(); }, 1000));
+  EXPECT_EQ(QApplication::activeWindow(), &m());
+  EXPECT_EQ(QApplication::focusWidget(), m().txtAra());
+  // Typing goes on into the query box.
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" roman"));
+  EXPECT_EQ(m().txtAra()->text(), QStringLiteral("kitap roman"));
+  progress->close();
+  QTRY_VERIFY_WITH_TIMEOUT(m().searchWindow() == nullptr, 5000);
+}
+
+TEST(SearchProgressWindow, EveryEnginesRowShowsWithinTheAvailableArea) {
+  for (const int engines : {2, 16, 60}) {
+    SCOPED_TRACE(engines);
+    QVector<ProgressRow> rows;
+    for (int i = 0; i < engines; ++i)
+      rows.push_back({QStringLiteral("e%1").arg(i), QStringLiteral("Motor %1").arg(i), {}, {}, {}, {}, {}, {}});
+    auto* window = new frmSearch();
+    window->loadRows(rows);
+    window->show();
+    window->moveToCorner();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QRect area = window->screen()->availableGeometry();
+    QTRY_VERIFY_WITH_TIMEOUT(area.contains(window->frameGeometry()), 3000);
+    QTreeWidget* list = window->listEngineProgress();
+    if (engines <= 16) {
+      // No scroll bar: every row is in view.
+      EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+      EXPECT_LE(list->visualItemRect(list->topLevelItem(engines - 1)).bottom(), list->viewport()->height());
+    }
+    // "İptal" below the list, inside the window.
+    EXPECT_GE(window->cmdCancel()->geometry().top(), list->geometry().bottom());
+    EXPECT_LE(window->cmdCancel()->geometry().bottom(), window->height());
+    window->close();
+  }
 }
 
 TEST(SearchMode, FromTheSelectedOption) {

@@ -54,9 +54,11 @@ class RecordingPrompts : public UserPrompts {
     messages.push_back(summary);
     detailTexts.push_back(text);
   }
-  std::optional<SaveChoice> askSaveFile(QWidget*, const QStringList& f, int preselected) override {
+  std::optional<SaveChoice> askSaveFile(QWidget*, const QStringList& f, int preselected,
+                                        const QString& suggested) override {
     filters = f;
     preselectedType = preselected;
+    suggestedPaths.push_back(suggested);
     if (answers.empty()) return std::nullopt;
     auto a = answers.front();
     answers.pop_front();
@@ -66,6 +68,17 @@ class RecordingPrompts : public UserPrompts {
   std::vector<QString> errors;
   std::vector<QString> detailTexts;
   std::deque<std::optional<SaveChoice>> answers;
+  std::vector<QString> suggestedPaths;
+  // Questions asked, and the answers given in order (none left: "Hayır").
+  bool confirm(QWidget*, const QString& text) override {
+    questions.push_back(text);
+    if (confirmAnswers.empty()) return false;
+    const bool a = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return a;
+  }
+  std::vector<QString> questions;
+  std::deque<bool> confirmAnswers;
   QStringList filters;
   int preselectedType = 0;
 };

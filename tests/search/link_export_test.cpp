@@ -1,4 +1,5 @@
-// Saving the result list's links as tab- or comma-separated text.
+// Saving the result list's links as tab- or comma-separated text or as an HTML page,
+// and the file name suggested from the query.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -102,6 +103,64 @@ TEST(LinkExport, ANameWithoutExtensionGetsTheChosenTypes) {
     SCOPED_TRACE(c.typed);
     EXPECT_EQ(exportFileName(QString::fromUtf8(c.typed), c.type), QString::fromUtf8(c.written));
   }
+}
+
+TEST(LinkExport, TheHtmlPageLinksWebAddressesOnlyAndShowsEveryTextAsText) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("x.htm"));
+  const QVector<ResultRow> rows = {
+      row("01  <b>Kalın</b> & çok", "http://k.example/a?x=1&y=\"2\"", "açıklama <script>x()</script>", true),
+      row("02  Betik", "javascript:alert(1)", ""),
+      row("03  Dosya", "file:///etc/passwd", ""),
+  };
+  ASSERT_EQ(SaveLinksAsHtml(file, rows, ExportAllRows), QString());
+  const QString page = QString::fromUtf8(readBytes(file));
+  const struct {
+    const char* what;
+    bool present;
+  } expectations[] = {
+      {"<meta charset=\"utf-8\">", true},
+      {"<a href=\"http://k.example/a?x=1&amp;y=&quot;2&quot;\">01  &lt;b&gt;Kalın&lt;/b&gt; &amp; çok</a>", true},
+      {"açıklama &lt;script&gt;x()&lt;/script&gt;", true},
+      {"<script>", false},
+      {"<b>", false},
+      {"href=\"javascript:", false},
+      {"href=\"file:", false},
+      {"<li>02  Betik<br>javascript:alert(1)</li>", true},
+  };
+  for (const auto& e : expectations) {
+    SCOPED_TRACE(e.what);
+    EXPECT_EQ(page.contains(QString::fromUtf8(e.what)), e.present) << page.toStdString();
+  }
+  // Scope 2: only the checked row.
+  ASSERT_EQ(SaveLinksAsHtml(file, rows, ExportCheckedRows), QString());
+  const QString checked = QString::fromUtf8(readBytes(file));
+  EXPECT_EQ(checked.count(QStringLiteral("<li>")), 1);
+  EXPECT_EQ(exportedRowCount(rows, ExportAllRows), 3);
+  EXPECT_EQ(exportedRowCount(rows, ExportCheckedRows), 1);
+}
+
+TEST(LinkExport, TheSuggestedNameIsTheQueryWithoutWhatFileNamesCannotHold) {
+  const struct {
+    const char* query;
+    const char* name;
+  } cases[] = {
+      {"kitap", "kitap"},
+      {"  uzay   yolu ", "uzay yolu"},
+      {"\"uzay yolu\" film", "uzay yolu film"},
+      {"a/b\\c:d*e?f<g>h|i", "a b c d e f g h i"},
+      {"..gizli", "gizli"},
+      {"çğıöşü İ", "çğıöşü İ"},
+      {"", "arama-sonuclari"},
+      {"/?*", "arama-sonuclari"},
+      {"satır\tsonu\n", "satır sonu"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    EXPECT_EQ(suggestedExportName(QString::fromUtf8(c.query)), QString::fromUtf8(c.name));
+  }
+  // Long queries are cut.
+  EXPECT_EQ(suggestedExportName(QString(200, QLatin1Char('x'))).size(), 60);
 }
 
 }  // namespace

@@ -61,19 +61,40 @@ TEST(ResultModel, HeaderClicksFollowTheListsRules) {
     int click;
     int column;
     bool descending;
+    bool byTitle;
     QStringList cells;  // of the clicked column
   };
   const Step steps[] = {
-      {1, 1, false, {"http://a.example/", "http://b.example/", "http://c.example/"}},
-      {1, 1, true, {"http://c.example/", "http://b.example/", "http://a.example/"}},
-      {2, 2, true, {"Google", "Dmoz", "Arama"}},
-      {0, 0, true, {u8("02  Çay"), u8("01  ılık"), u8("01  Ana")}},
+      {1, 1, false, false, {"http://a.example/", "http://b.example/", "http://c.example/"}},
+      {1, 1, true, false, {"http://c.example/", "http://b.example/", "http://a.example/"}},
+      {2, 2, true, false, {"Google", "Dmoz", "Arama"}},
+      // "Başlık" sorts by the title, not the order in front of it.
+      {0, 0, true, true, {u8("01  ılık"), u8("02  Çay"), u8("01  Ana")}},
+      {0, 0, false, true, {u8("01  Ana"), u8("02  Çay"), u8("01  ılık")}},
+      // "Motor sayısı" is not in the plain view: nothing changes.
+      {3, 0, false, true, {}},
   };
   for (const Step& s : steps) {
+    SCOPED_TRACE(s.click);
     model.headerClicked(s.click);
-    EXPECT_EQ(model.sortState(), (ResultSortState{true, s.column, s.descending}));
-    EXPECT_EQ(shownColumn(model, s.click), s.cells);
+    EXPECT_EQ(model.sortState(), (ResultSortState{true, s.column, s.descending, s.byTitle}));
+    if (!s.cells.isEmpty()) EXPECT_EQ(shownColumn(model, s.click), s.cells);
   }
+}
+
+TEST(ResultModel, TheFirstOrderInterleavesByRankAndTheFirstTitleClickSortsFromA) {
+  ResultModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.setRows({hit("2", "Armut", "http://a.example/", "Google"), hit("1", "Zeytin", "http://z.example/", "Google"),
+                 hit("1", "Bal", "http://b.example/", "Dmoz"), hit("2", "Çay", "http://c.example/", "Dmoz")});
+  // Every engine's first hit, then every engine's second.
+  EXPECT_EQ(shownColumn(model, 0), (QStringList{u8("01  Bal"), u8("01  Zeytin"), u8("02  Armut"), u8("02  Çay")}));
+  model.headerClicked(0);
+  EXPECT_EQ(shownColumn(model, 0), (QStringList{u8("02  Armut"), u8("01  Bal"), u8("02  Çay"), u8("01  Zeytin")}));
+  // A hit arriving while sorted by title goes to its title's place.
+  model.appendRow(hit("9", "Ceviz", "http://d.example/", "Bing"));
+  EXPECT_EQ(shownColumn(model, 0),
+            (QStringList{u8("02  Armut"), u8("01  Bal"), u8("09  Ceviz"), u8("02  Çay"), u8("01  Zeytin")}));
 }
 
 TEST(ResultModel, CheckMarksFollowTheirRowsThroughSortingAndMerging) {
@@ -84,6 +105,7 @@ TEST(ResultModel, CheckMarksFollowTheirRowsThroughSortingAndMerging) {
   // Row 0 after sorting is "01  A".
   EXPECT_TRUE(model.setData(model.index(0, 0), Qt::Checked, Qt::CheckStateRole));
   EXPECT_FALSE(model.setData(model.index(0, 1), Qt::Checked, Qt::CheckStateRole));  // only column 0
+  model.headerClicked(0);  // by title, from A
   model.headerClicked(0);  // descending: the checked row moves last
   EXPECT_EQ(model.data(model.index(2, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
   EXPECT_TRUE(model.rows().at(2).checked);

@@ -10,14 +10,23 @@ namespace turnavi::transfer {
 namespace {
 
 QStringList g_opened;
-void RecordOpen(const QString& target) { g_opened.append(target); }
+bool RecordOpen(const QString& target) {
+  g_opened.append(target);
+  return true;
+}
+bool NoHandler(const QString& target) {
+  g_opened.append(target);
+  return false;
+}
 
-TEST(OpenWithShell, UsesTheInstalledOpener) {
-  g_opened.clear();
-  SetShellOpener(&RecordOpen);
-  OpenWithShell(QStringLiteral("http://localhost:8080/test/yardim.html"));
-  SetShellOpener(nullptr);
-  EXPECT_EQ(g_opened, QStringList{QStringLiteral("http://localhost:8080/test/yardim.html")});
+TEST(OpenWithShell, UsesTheInstalledOpenerAndTellsWhetherItTookTheTarget) {
+  for (const auto& [opener, taken] : {std::pair{&RecordOpen, true}, std::pair{&NoHandler, false}}) {
+    g_opened.clear();
+    SetShellOpener(opener);
+    EXPECT_EQ(OpenWithShell(QStringLiteral("http://localhost:8080/test/yardim.html")), taken);
+    SetShellOpener(nullptr);
+    EXPECT_EQ(g_opened, QStringList{QStringLiteral("http://localhost:8080/test/yardim.html")});
+  }
 }
 
 TEST(ShellTargetUrl, TurnsTargetsIntoUrls) {

@@ -1,5 +1,6 @@
-// The development-mode Test menu registers the program to start with the session and
-// says so, or shows a failed registration in an error box.
+// The development-mode Test menu asks before it registers the program to start with
+// every user's session, then says where it wrote, or shows a failed registration in an
+// error box.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -38,10 +39,22 @@ TEST(TestMenu, RegistersTheProgramAndSaysSoOrShowsTheError) {
 
   {
     const ConfigDirsGuard guard(tmp.path().toUtf8() + "/xdg");
+    const QString entry = tmp.path() + QStringLiteral("/xdg/autostart/turnavi.desktop");
+    // "Hayır": nothing is written, nothing more is said.
+    w.prompts.confirmAnswers.push_back(false);
     w.window->mnuTest()->trigger();
-    EXPECT_EQ(w.prompts.messages, std::vector<QString>{mainwindow::kAutoStartDone});
+    ASSERT_EQ(w.prompts.questions.size(), 1u);
+    EXPECT_TRUE(w.prompts.questions[0].contains(QStringLiteral("bütün kullanıcılar"))) << w.prompts.questions[0].toStdString();
+    EXPECT_TRUE(w.prompts.questions[0].endsWith(entry)) << w.prompts.questions[0].toStdString();
+    EXPECT_TRUE(w.prompts.messages.empty());
+    EXPECT_FALSE(QFile::exists(entry));
+    // "Evet": written, and the answer names the file.
+    w.prompts.confirmAnswers.push_back(true);
+    w.window->mnuTest()->trigger();
+    EXPECT_EQ(w.prompts.messages,
+              std::vector<QString>{mainwindow::kAutoStartDone + QStringLiteral("\nYazılan dosya: ") + entry});
     EXPECT_TRUE(w.prompts.errors.empty());
-    EXPECT_TRUE(QFile::exists(tmp.path() + QStringLiteral("/xdg/autostart/turnavi.desktop")));
+    EXPECT_TRUE(QFile::exists(entry));
   }
 
   // A configuration folder below a regular file cannot be made.
@@ -50,6 +63,7 @@ TEST(TestMenu, RegistersTheProgramAndSaysSoOrShowsTheError) {
   blocker.close();
   const ConfigDirsGuard guard(tmp.path().toUtf8() + "/file/xdg");
   w.prompts.messages.clear();
+  w.prompts.confirmAnswers.push_back(true);
   w.window->mnuTest()->trigger();
   ASSERT_EQ(w.prompts.messages.size(), 1u);
   EXPECT_EQ(w.prompts.errors, w.prompts.messages);

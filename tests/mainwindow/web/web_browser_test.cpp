@@ -4,6 +4,7 @@
 // first page as in the program (this executable does not link the engine).
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -118,7 +119,14 @@ TEST_F(WebBrowserTest, ABannerThatCannotLoadLeavesTheStripBlank) {
 
 // Records what the link window hands to the desktop's browser.
 QStringList g_shellOpened;
-void recordShellOpen(const QString& target) { g_shellOpened.append(target); }
+bool recordShellOpen(const QString& target) {
+  g_shellOpened.append(target);
+  return true;
+}
+bool noDesktopBrowser(const QString& target) {
+  g_shellOpened.append(target);
+  return false;
+}
 
 TEST_F(WebBrowserTest, LinkWindowsAreBrowserWindows) {
   QWidget pane;
@@ -157,6 +165,15 @@ TEST_F(WebBrowserTest, LinkWindowsAreBrowserWindows) {
   window->desktopBrowserButton()->click();
   transfer::SetShellOpener(nullptr);
   EXPECT_EQ(g_shellOpened, QStringList{window->page()->url().toString()});
+  EXPECT_EQ(window->findChild<QMessageBox*>(QStringLiteral("msgNoBrowser")), nullptr);
+  // Without a desktop browser the window says so.
+  transfer::SetShellOpener(&noDesktopBrowser);
+  window->desktopBrowserButton()->click();
+  transfer::SetShellOpener(nullptr);
+  auto* told = window->findChild<QMessageBox*>(QStringLiteral("msgNoBrowser"));
+  ASSERT_NE(told, nullptr);
+  EXPECT_TRUE(told->text().contains(window->page()->url().toString())) << told->text().toStdString();
+  told->close();
 
   // The size the user gives it is the one the next window opens at.
   window->resize(820, 530);

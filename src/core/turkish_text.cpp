@@ -161,9 +161,9 @@ QCollator turkishPlatformCollator() {
 bool platformGivesTurkishOrder() {
   static const bool gives = [] {
     const QCollator collator = turkishPlatformCollator();
-    static const char16_t* const ascending[] = {u"c", u"ç", u"d", u"g", u"ğ", u"h", u"ı", u"i",
-                                                u"j", u"o", u"ö", u"p", u"s", u"ş", u"t", u"u",
-                                                u"ü", u"v", u"10", u"2", u"a", u"â", u"b"};
+    static const char16_t* const ascending[] = {u"10", u"2", u"a", u"â", u"b", u"c", u"ç", u"d",
+                                                u"g",  u"ğ", u"h", u"ı", u"i", u"j", u"o", u"ö",
+                                                u"p",  u"s", u"ş", u"t", u"u", u"ü", u"v"};
     for (size_t k = 0; k + 1 < std::size(ascending); ++k)
       if (collator.compare(QStringView(ascending[k]), QStringView(ascending[k + 1])) >= 0) return false;
     return collator.compare(QStringView(u"I"), QStringView(u"ı")) == 0 &&

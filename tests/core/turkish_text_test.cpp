@@ -86,6 +86,8 @@ const char* const kAscending[] = {
 
 TEST_P(TurkishOrder, SortsAsTheTurkishAlphabetWithoutCase) {
   const TurkishCollator order = collator();
+  // Debian's Qt collates with ICU, which knows the Turkish order.
+  EXPECT_EQ(order.usesPlatform(), GetParam());
   QStringList expected;
   for (const char* t : kAscending) expected << u8(t);
   for (qsizetype i = 0; i + 1 < expected.size(); ++i) {

@@ -14,6 +14,7 @@
 
 #include "core/file_problem.h"
 #include "core/text_files.h"
+#include "core/turkish_text.h"
 #include "search/engine_loader.h"
 
 namespace turnavi {
@@ -150,7 +151,7 @@ QVector<ResultRow> newResultRows(const QVector<ResultRow>& rows, const QSet<QStr
 }
 
 bool sameSavedSearchName(const QString& a, const QString& b) {
-  return foldTurkish(a.trimmed()) == foldTurkish(b.trimmed());
+  return turkishLower(a.trimmed()) == turkishLower(b.trimmed());
 }
 
 QString defaultSavedSearchesPath() {

@@ -6,6 +6,7 @@
 
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
+#include "core/turkish_text.h"
 #include "search/result_row.h"
 
 namespace turnavi {
@@ -13,20 +14,20 @@ namespace turnavi {
 QStringList withQueryAdded(const QStringList& history, const QString& query, int cap) {
   const QString added = query.trimmed();
   if (added.isEmpty()) return history;
-  const QString folded = foldTurkish(added);
+  const QString folded = turkishLower(added);
   QStringList out{added};
   for (const QString& entry : history) {
     if (out.size() >= cap) break;
-    if (foldTurkish(entry) != folded) out.append(entry);
+    if (turkishLower(entry) != folded) out.append(entry);
   }
   return out;
 }
 
 QStringList historyMatches(const QStringList& history, const QString& typed) {
-  const QString folded = foldTurkish(typed.trimmed());
+  const QString folded = turkishLower(typed.trimmed());
   QStringList out;
   for (const QString& entry : history)
-    if (foldTurkish(entry).startsWith(folded)) out.append(entry);
+    if (turkishLower(entry).startsWith(folded)) out.append(entry);
   return out;
 }
 

@@ -7,7 +7,6 @@
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/turkish_text.h"
-#include "search/result_row.h"
 
 namespace turnavi {
 

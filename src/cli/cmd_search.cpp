@@ -27,6 +27,7 @@
 #include "cli/cli_engines.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/output_fields.h"
 #include "cli/search_runner.h"
 #include "search/engine_loader.h"
 #include "search/result_model.h"
@@ -130,23 +131,6 @@ std::optional<int> parseOptions(const QStringList& args, Options& o) {
   }
   if (o.query.isEmpty()) return line.usageError(QStringLiteral("no query given"));
   return std::nullopt;
-}
-
-QString tsvField(QString s) {
-  s.replace(QLatin1String("\r\n"), QLatin1String(" "));
-  for (QChar& c : s) {
-    if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
-  }
-  return s;
-}
-
-QString csvField(QString s) {
-  if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\r')) &&
-      !s.contains(QLatin1Char('\n'))) {
-    return s;
-  }
-  s.replace(QLatin1String("\""), QLatin1String("\"\""));
-  return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
 QJsonValue msValue(qint64 ms) { return ms < 0 ? QJsonValue() : QJsonValue(static_cast<double>(ms)); }

@@ -12,17 +12,17 @@
 // each with the watch's name first; the addresses printed are then remembered for the
 // watch. stderr: one line per engine asked: watch, engine, status, hits, milliseconds.
 #include <QCommandLineParser>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
 
 #include "cli/cli_engines.h"
 #include "cli/commands.h"
+#include "cli/output_fields.h"
+#include "cli/search_runner.h"
 #include "search/result_model.h"
 #include "search/saved_searches.h"
 #include "search/search_engines.h"
@@ -68,18 +68,6 @@ const char* const kWatchUsage =
     "engine, every how many hours it runs (\"-\" when not watched), last run (UTC).\n"
     "Exit status: 0 done (an engine that failed is told on stderr); 1 the store could\n"
     "not be written, or --remove named no saved search; 2 bad usage.\n";
-
-QString tsvField(QString s) {
-  for (QChar& c : s)
-    if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
-  return s;
-}
-
-QString csvField(QString s) {
-  if (!s.contains(u',') && !s.contains(u'"') && !s.contains(u'\r') && !s.contains(u'\n')) return s;
-  s.replace(QLatin1String("\""), QLatin1String("\"\""));
-  return u'"' + s + u'"';
-}
 
 QString formatRow(const QString& format, const QString& watch, const ResultRow& r) {
   const QStringList fields{watch, r.text, r.url, r.engine, r.description};
@@ -143,17 +131,8 @@ QVector<ResultRow> runOne(const SavedSearch& watch, SearchEngineModel& engines, 
   results.setSort(ResultTextColumn, false);
   results.setMerged(true);
   SearchSession session(engines, &results);
-  QEventLoop loop;
-  bool ended = false;
-  QObject::connect(&session, &SearchSession::finished, &loop, [&](const QVector<ResultRow>&) {
-    ended = true;
-    loop.quit();
-  });
-  const auto limit = std::chrono::milliseconds(static_cast<qint64>(timeoutSeconds * 1000));
-  for (const auto& engine : engines.engines()) engine->SetDeadline(std::chrono::steady_clock::now() + limit);
-  QTimer::singleShot(limit, &session, [&] { session.exitSearch(); });
-  session.start(request);
-  if (!ended) loop.exec();
+  runSearchSession(session, engines, request,
+                   std::chrono::milliseconds(static_cast<qint64>(timeoutSeconds * 1000)));
   for (const EngineFigures& f : session.currentFigures()) {
     const CSearchEngine* engine = engines.engines().Item(f.name);
     if (!engine) continue;

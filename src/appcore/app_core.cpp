@@ -1,4 +1,6 @@
 // The application core; see app_core.h.
+#include "directory/directory_source.h"
+#include "directory/gazeteler_directory.h"
 #include "appcore/app_core.h"
 
 #include <QHostAddress>
@@ -41,6 +43,7 @@ AppCore::AppCore(SettingsStore& store, AppCoreOptions options, QObject* parent)
 }
 
 AppCore::~AppCore() {
+  directory_.reset();
   // The session stops its engines before the engines and their channels go.
   session_.reset();
   engines_.reset();
@@ -76,6 +79,15 @@ std::vector<EngineDocument> AppCore::engineDocuments() const {
   return options_.searchEnginesText.isEmpty()
              ? SearchEngineDocuments(options_.developmentMode)
              : std::vector<EngineDocument>{{options_.searchEnginesText, QString(), true}};
+}
+
+directory::GazetelerDirectory& AppCore::directory() {
+  if (!directory_) directory_ = std::make_unique<directory::GazetelerDirectory>(store_);
+  return *directory_;
+}
+
+std::unique_ptr<directory::DirectorySource> AppCore::makeDirectorySource(const QString& dataFolder) {
+  return directory::makeDirectorySource(store_, options_.developmentMode, dataFolder, directoryUrl_, *channels_);
 }
 
 bool AppCore::search(const SearchRequest& request) {

@@ -32,6 +32,10 @@ class SettingsStore;
 namespace transfer {
 class TransferChannels;
 }
+namespace directory {
+class DirectorySource;
+class GazetelerDirectory;
+}  // namespace directory
 
 struct AppCoreOptions {
   bool developmentMode = false;
@@ -52,6 +56,15 @@ class AppCore : public QObject {
   // The hits of the searches: the model the result list shows.
   ResultModel& results() { return *results_; }
   SearchSession& session() { return *session_; }
+
+  // The newspapers directory: its tree model, favourites and builds (made at the first
+  // use), and the address of the server's directory document.
+  directory::GazetelerDirectory& directory();
+  void setDirectoryUrl(const QString& url) { directoryUrl_ = url; }
+  QString directoryUrl() const { return directoryUrl_; }
+  // A new source for one directory download, the one the settings choose (the server's
+  // document at directoryUrl(), or the feed list); `dataFolder` holds the shipped feed list.
+  std::unique_ptr<directory::DirectorySource> makeDirectorySource(const QString& dataFolder);
 
   // The load of the services: in development mode https requests reach the sample pages
   // of the local test server; the engines of the run mode (or of the options' document)
@@ -94,8 +107,10 @@ class AppCore : public QObject {
   AppCoreOptions options_;
   std::unique_ptr<transfer::TransferChannels> channels_;
   std::unique_ptr<SearchEngineModel> engines_;
+  QString directoryUrl_;
   std::unique_ptr<ResultModel> results_;
   std::unique_ptr<SearchSession> session_;
+  std::unique_ptr<directory::GazetelerDirectory> directory_;
   int busy_ = 0;
   bool engineTicksWatched_ = false;
 };

@@ -24,8 +24,8 @@ GazetelerTab::GazetelerTab(frmMain& window, const QString& programFolder)
       window_(window),
       clipPath_((programFolder.isEmpty() ? ProgramDataFolder() : programFolder) +
                 QStringLiteral("/filecopy.gif")),
-      directory_(std::make_unique<directory::GazetelerDirectory>(window.settings())) {
-  tree_ = new GazetelerTreeView(*directory_, window_.tvGazetelerContainer());
+      directory_(window.core().directory()) {
+  tree_ = new GazetelerTreeView(directory_, window_.tvGazetelerContainer());
   if (QLayout* layout = window_.tvGazetelerContainer()->layout()) layout->addWidget(tree_);
   if (QMenu* popups = window_.mnuPopup()) {
     for (QMenu* m : {tree_->pmnuYazarMakale(), tree_->pmnuFavoriYazarMakale(), tree_->pmnuGazete(),
@@ -34,8 +34,8 @@ GazetelerTab::GazetelerTab(frmMain& window, const QString& programFolder)
   }
   connect(tree_, &GazetelerTreeView::openArticle, &window_, &frmMain::openArticle);
 
-  connect(directory_.get(), &directory::GazetelerDirectory::built, this, &GazetelerTab::onBuilt);
-  connect(directory_.get(), &directory::GazetelerDirectory::refused, this, [this] {
+  connect(&directory_, &directory::GazetelerDirectory::built, this, &GazetelerTab::onBuilt);
+  connect(&directory_, &directory::GazetelerDirectory::refused, this, [this] {
     if (!awaitingBuild_) return;
     awaitingBuild_ = false;
     onFailed(directory::DirectorySource::kNotADirectoryText);
@@ -56,15 +56,23 @@ GazetelerTab::~GazetelerTab() {
 }
 
 void GazetelerTab::cmdGetBaslik_Click() {
-  if (dialog_) return;  // one download at a time
+  if (dialog_ || downloading_) return;  // one download at a time
+  downloading_ = true;
   emit busyChanged(true);
   Start();
 }
 
+void GazetelerTab::endDownload() {
+  // One ending per download: a failure or build that reports after "İptal" ended it
+  // must not end the next busy period.
+  if (!downloading_) return;
+  downloading_ = false;
+  emit busyChanged(false);
+}
+
 void GazetelerTab::Start() {
   awaitingBuild_ = false;
-  source_ = directory::makeDirectorySource(window_.settings(), window_.developmentMode(), ProgramDataFolder(),
-                                           window_.DirectoryUrl(), window_.channels());
+  source_ = window_.core().makeDirectorySource(ProgramDataFolder());
   connect(source_.get(), &directory::DirectorySource::progress, this, &GazetelerTab::onStateText);
   connect(source_.get(), &directory::DirectorySource::preparing, this, &GazetelerTab::onBuildStarted);
   connect(source_.get(), &directory::DirectorySource::finished, this, &GazetelerTab::onArrived);
@@ -91,7 +99,7 @@ void GazetelerTab::onArrived(std::shared_ptr<const directory::DirectoryDocument>
                              const QString& details) {
   notice_ = notice;
   noticeDetails_ = details;
-  if (directory_->BuildGazetelerTreeFrom(std::move(directory))) {
+  if (directory_.BuildGazetelerTreeFrom(std::move(directory))) {
     awaitingBuild_ = true;
   } else {
     // A rebuild is still running (it cannot be, while the button is disabled);
@@ -113,7 +121,7 @@ void GazetelerTab::onBuilt() {
 
 void GazetelerTab::onSucceeded() {
   closeDialog();
-  emit busyChanged(false);
+  endDownload();
 }
 
 void GazetelerTab::onFailed(const QString& message, const QString& details) {
@@ -124,13 +132,13 @@ void GazetelerTab::onFailed(const QString& message, const QString& details) {
   else
     window_.prompts().details(parent, message, details);
   closeDialog();
-  emit busyChanged(false);
+  endDownload();
 }
 
 void GazetelerTab::onCancel() {
   awaitingBuild_ = false;
   if (source_) source_->cancel();
-  emit busyChanged(false);
+  endDownload();
   closeDialog();
 }
 

@@ -1,5 +1,6 @@
-// The newspapers tab of the main window: the directory (document, tree model,
-// favourites), the directory source of each download, the tree widget in the left
+// The newspapers tab of the main window: shows the core's directory (document, tree
+// model, favourites; AppCore::directory) and runs the core's directory source of each
+// download (AppCore::makeDirectorySource), the tree widget in the left
 // pane, the pop-up menus, and the Click of "Baslıkları Al" with its download dialog.
 //
 // Made at the main window's load, where the directory client is bound to its channel
@@ -50,7 +51,7 @@ class GazetelerTab : public QObject {
   explicit GazetelerTab(frmMain& window, const QString& programFolder = QString());
   ~GazetelerTab() override;
 
-  directory::GazetelerDirectory& directory() { return *directory_; }
+  directory::GazetelerDirectory& directory() { return directory_; }
   // The source of the running or last download; nullptr before the first.
   directory::DirectorySource* source() const { return source_.get(); }
   GazetelerTreeView* tvGazeteler() const { return tree_; }
@@ -79,10 +80,12 @@ class GazetelerTab : public QObject {
   void onFailed(const QString& message, const QString& details = QString());
   void onCancel();
   void closeDialog();
+  void endDownload();
 
   frmMain& window_;
   QString clipPath_;
-  std::unique_ptr<directory::GazetelerDirectory> directory_;
+  directory::GazetelerDirectory& directory_;  // the core's
+  bool downloading_ = false;                  // a download runs (its busy period is open)
   std::unique_ptr<directory::DirectorySource> source_;
   bool awaitingBuild_ = false;  // the tree of this download's directory is being built
   QString notice_;              // what the source finished with, shown once built

@@ -140,6 +140,8 @@ frmMain::~frmMain() {
 }
 
 SearchEngineModel& frmMain::engines() { return core_->engines(); }
+void frmMain::setDirectoryUrl(const QString& url) { core_->setDirectoryUrl(url); }
+QString frmMain::DirectoryUrl() const { return core_->directoryUrl(); }
 transfer::TransferChannels& frmMain::channels() { return core_->channels(); }
 
 // --- Construction -----------------------------------------------------------------

@@ -214,8 +214,8 @@ class frmMain : public QWidget {
   QTimer* BannerTimer() const { return bannerTimer_; }
   void setBannerUrl(const QString& url) { bannerUrl_ = url; }
   QString BannerUrl() const { return bannerUrl_; }
-  void setDirectoryUrl(const QString& url) { directoryUrl_ = url; }
-  QString DirectoryUrl() const { return directoryUrl_; }
+  void setDirectoryUrl(const QString& url);
+  QString DirectoryUrl() const;
 
   // --- Session values (LoadSettings) ---
   QString UserId() const { return userId_; }
@@ -297,7 +297,6 @@ class frmMain : public QWidget {
   bool firstRun_ = false;
   QString versionTag_;
   QString bannerUrl_;
-  QString directoryUrl_;
   // The outer geometry LoadSettings read, until the frame is known after showing.
   QRect restoredOuter_;
   bool restorePending_ = false;

@@ -1,5 +1,7 @@
 #include "mainwindow/gazeteler_tree.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -242,6 +244,32 @@ void GazetelerTreeView::handleMouseUp(Qt::MouseButton button, const QPoint& glob
   // node is looked up again all the same.
   const QModelIndex index = directory_.model()->indexOf(selectedNode());
   if (index.isValid()) setExpanded(index, !isExpanded(index));
+}
+
+void GazetelerTreeView::keyPressEvent(QKeyEvent* event) {
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  const int key = event->key();
+  if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && selectedNode()) {
+    handleMouseUp(Qt::LeftButton, QPoint());
+    event->accept();
+    return;
+  }
+  QTreeView::keyPressEvent(event);
+}
+
+void GazetelerTreeView::contextMenuEvent(QContextMenuEvent* event) {
+  // The mouse's right button acts on its release (handleMouseUp); the keyboard's menu
+  // key and Shift+F10 open the selected node's menu under its row.
+  if (event->reason() != QContextMenuEvent::Keyboard) {
+    event->accept();
+    return;
+  }
+  const QModelIndex index = directory_.model()->indexOf(selectedNode());
+  if (!index.isValid()) return;
+  scrollTo(index);
+  const QRect row = visualRect(index);
+  handleMouseUp(Qt::RightButton, viewport()->mapToGlobal(QPoint(row.left(), row.bottom())));
+  event->accept();
 }
 
 void GazetelerTreeView::mousePressEvent(QMouseEvent* event) {

@@ -5,6 +5,8 @@
 //     the node opens or closes;
 //   right: the pop-up menu of the node's type, at the pointer. A right press does not
 //     move the selection.
+// From the keyboard, Enter, Return or Space on the selected node does what a left click
+// does, and the menu key or Shift+F10 opens its pop-up menu under its row.
 // The tree's own gestures (the branch arrow, a double click) count as the click's
 // toggle: a click whose press already opened or closed the node does not toggle it
 // back on release. A left click acts only when pressed and released on one node's text
@@ -63,6 +65,8 @@ class GazetelerTreeView : public QTreeView {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void selectNodeUnder(const QPoint& viewportPos);
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QTemporaryDir>
 
 #include "core/settings_keys.h"
@@ -423,6 +424,42 @@ TEST_F(GazetelerTabTest, RightClickSelectsTheNodeUnderTheMouseAndShowsItsMenu) {
   EXPECT_EQ(tree()->pmnuGazete()->title(), QStringLiteral("gazetepopup"));
   EXPECT_EQ(tree()->pmnuFavoriYazarMakale()->actions().at(0)->text(), QStringLiteral("Favorilerden kaldır"));
   EXPECT_EQ(tree()->pmnuFavoriGazete()->actions().at(0)->text(), QStringLiteral("Favorilerden Kaldır"));
+}
+
+TEST_F(GazetelerTabTest, KeysDoWhatTheMouseDoesOnTheSelectedNode) {
+  openNewspapersTab();
+  const TreeNode* paper = node(QStringLiteral("G1"));
+  ASSERT_NE(paper, nullptr);
+  const TreeNode* article = firstPlainArticle(paper);
+  ASSERT_NE(article, nullptr);
+  // Enter, Return and Space on an article open it, as a click does.
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    w->window->ShowPane(w->window->paneBos());
+    w->navigations.clear();
+    select(article);
+    QTest::keyClick(tree(), key);
+    EXPECT_EQ(w->window->CurrentPane(), w->window->paneBrowser()) << key;
+    EXPECT_EQ(w->navigations.size(), 1u) << key;
+  }
+  // Space on a group opens it and closes it again.
+  const QModelIndex group = index(QStringLiteral("P2"));
+  select(node(QStringLiteral("P2")));
+  const bool wasOpen = tree()->isExpanded(group);
+  QTest::keyClick(tree(), Qt::Key_Space);
+  EXPECT_NE(tree()->isExpanded(group), wasOpen);
+  QTest::keyClick(tree(), Qt::Key_Space);
+  EXPECT_EQ(tree()->isExpanded(group), wasOpen);
+  // The menu key (or Shift+F10) opens the selected newspaper's menu under its row; a
+  // context-menu event of the mouse opens nothing (the right button's release does).
+  select(paper);
+  QContextMenuEvent byMouse(QContextMenuEvent::Mouse, QPoint(1, 1));
+  QApplication::sendEvent(tree(), &byMouse);
+  EXPECT_FALSE(tree()->pmnuGazete()->isVisible());
+  QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint());
+  QApplication::sendEvent(tree(), &byKey);
+  EXPECT_EQ(tree()->lastPopup(), tree()->pmnuGazete());
+  EXPECT_TRUE(tree()->pmnuGazete()->isVisible());
+  tree()->pmnuGazete()->hide();
 }
 
 TEST_F(GazetelerTabTest, FavouriteCommandsChangeTheTreeAndPersistAtOnce) {

@@ -102,7 +102,7 @@ TEST(OneInstance, TypingSearchesAtOnceAndASecondStartLeavesOneWindow) {
   for (int attempt = 0; attempt < 4 && searched.isEmpty(); ++attempt) {
     ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("kitap")}));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-    QTest::qWaitFor([&] { return !searched.isEmpty(); }, 15000);
+    (void)QTest::qWaitFor([&] { return !searched.isEmpty(); }, 15000);
   }
   EXPECT_FALSE(searched.isEmpty()) << "no engine was asked for the typed query: " << first.output();
 

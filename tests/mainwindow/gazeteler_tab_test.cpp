@@ -452,10 +452,10 @@ TEST_F(GazetelerTabTest, KeysDoWhatTheMouseDoesOnTheSelectedNode) {
   // The menu key (or Shift+F10) opens the selected newspaper's menu under its row; a
   // context-menu event of the mouse opens nothing (the right button's release does).
   select(paper);
-  QContextMenuEvent byMouse(QContextMenuEvent::Mouse, QPoint(1, 1));
+  QContextMenuEvent byMouse(QContextMenuEvent::Mouse, QPoint(1, 1), tree()->mapToGlobal(QPoint(1, 1)));
   QApplication::sendEvent(tree(), &byMouse);
   EXPECT_FALSE(tree()->pmnuGazete()->isVisible());
-  QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint());
+  QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(), tree()->mapToGlobal(QPoint()));
   QApplication::sendEvent(tree(), &byKey);
   EXPECT_EQ(tree()->lastPopup(), tree()->pmnuGazete());
   EXPECT_TRUE(tree()->pmnuGazete()->isVisible());

@@ -110,8 +110,12 @@ TEST(ResultList, FirstClicksOnTitleAndEngineCountSortAsAUserExpects) {
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
     clickHeader(list, s.click);
-    if (!s.titles.isEmpty()) EXPECT_EQ(column(list, 0), s.titles);
-    if (!s.counts.isEmpty()) EXPECT_EQ(column(list, 3), s.counts);
+    if (!s.titles.isEmpty()) {
+      EXPECT_EQ(column(list, 0), s.titles);
+    }
+    if (!s.counts.isEmpty()) {
+      EXPECT_EQ(column(list, 3), s.counts);
+    }
   }
   // The indicator tells the truth: the most engines first is the descending order.
   clickHeader(list, 3);

@@ -78,7 +78,9 @@ TEST(ResultModel, HeaderClicksFollowTheListsRules) {
     SCOPED_TRACE(s.click);
     model.headerClicked(s.click);
     EXPECT_EQ(model.sortState(), (ResultSortState{true, s.column, s.descending, s.byTitle}));
-    if (!s.cells.isEmpty()) EXPECT_EQ(shownColumn(model, s.click), s.cells);
+    if (!s.cells.isEmpty()) {
+      EXPECT_EQ(shownColumn(model, s.click), s.cells);
+    }
   }
 }
 

@@ -1,6 +1,6 @@
 // Drives the real program's windows against the in-process test server and grabs the
 // X screen after each step: the terms dialog, the splash, the main window empty, the
-// progress window during a search, the main window after it, the result list sorted,
+// progress window during a search, the main window after it, the result list sorted, a cancelled search, a search with no hits,
 // the newspapers download dialog, the newspapers tab with its tree and with an opened
 // article, the options dialog, the About box, a link window, easy-menu mode and a
 // narrow window. Run by tools/screenshots.sh under a virtual X server with a window
@@ -70,6 +70,13 @@ int main(int argc, char* argv[]) {
   // directory late enough to see its download dialog.
   server.setRequestHook([&server](const turnavi::devserver::DevRequest& req)
                             -> std::optional<turnavi::devserver::DevResponse> {
+    // A query no engine knows: every engine's page lists nothing.
+    if (req.target.contains("yokyok")) {
+      turnavi::devserver::DevResponse empty;
+      empty.addHeader("Content-Type", "text/html; charset=utf-8");
+      empty.body = "<html><body></body></html>";
+      return empty;
+    }
     const bool google = req.host == QLatin1String("www.google.com");
     const bool directory = req.target.contains("gazeteler.shtml");
     if (!google && !directory) return std::nullopt;
@@ -130,6 +137,24 @@ int main(int argc, char* argv[]) {
     }
   }
   ok &= grab(out + QStringLiteral("/result-list-sorted.png"));
+
+  // A search cancelled while Google still answers: the hits that arrived stay, and the
+  // line under the list says so.
+  window.txtAra()->setText(QStringLiteral("kitap"));
+  QTest::mouseClick(window.cmdAra(), Qt::LeftButton);
+  QTest::qWait(1200);
+  if (auto* progress = window.searchWindow()) QTest::mouseClick(progress->cmdCancel(), Qt::LeftButton);
+  waitForTheEnd(window);
+  QTest::qWait(200);
+  ok &= grab(out + QStringLiteral("/search-cancelled.png"));
+
+  // A search that no engine has anything for.
+  window.txtAra()->setText(QStringLiteral("yokyok"));
+  QTest::mouseClick(window.cmdAra(), Qt::LeftButton);
+  waitForTheEnd(window);
+  QTest::qWait(200);
+  ok &= grab(out + QStringLiteral("/search-no-hits.png"));
+  window.txtAra()->setText(QStringLiteral("kitap"));
 
   // The newspapers tab: its first selection downloads the directory (the dialog is
   // grabbed while it stands), then the tree, then an article opened from it.

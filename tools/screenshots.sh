@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the screenshots of docs/screenshots/ on a virtual 1366 x 768 screen under the
 # openbox window manager: every window and dialog of the program (terms, splash, main
-# window empty and after a search, progress, sorted result list, newspapers download,
+# window empty and after a search, progress, sorted result list, a cancelled search, one with no hits, newspapers download,
 # tree and article, options, About, a link window, easy-menu mode, a narrow window).
 # The search and the newspapers run against the in-process test server (loopback only).
 set -euo pipefail

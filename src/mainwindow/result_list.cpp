@@ -105,6 +105,13 @@ ResultList::ResultList(QWidget* parent, ResultModel* model) : QWidget(parent) {
     const int wanted = std::min(widest + 12, view_->viewport()->width() / 3);
     if (wanted > view_->header()->sectionSize(ResultEngineColumn))
       view_->header()->resizeSection(ResultEngineColumn, wanted);
+    keepTitleReadable();
+  });
+  // A width the user drags a column to is the width given for it.
+  connect(view_->header(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+    if (narrowing_ || column <= 0) return;
+    if (givenWidths_.size() <= column) givenWidths_.resize(column + 1);
+    givenWidths_[column] = size;
   });
   fitColumns();
   showSortIndicator();
@@ -122,13 +129,50 @@ void ResultList::fitColumns() {
   for (int c = 1; c < model_->columnCount(); ++c) h->setSectionResizeMode(c, QHeaderView::Interactive);
   if (model_->columnCount() > ResultEngineCountColumn && h->sectionSize(ResultEngineCountColumn) < countWidth_)
     h->resizeSection(ResultEngineCountColumn, countWidth_);
+  keepTitleReadable();
 }
 
-int ResultList::columnWidth(int column) const { return view_->header()->sectionSize(column); }
+void ResultList::keepTitleReadable() {
+  QHeaderView* h = view_->header();
+  const int total = view_->viewport()->width();
+  if (total <= 0 || h->count() < 2) return;
+  // The title's share: a third of the list, or some twenty-four characters, but never
+  // more than half of it.
+  const int titleWidth = std::min(total / 2, std::max(total / 3, fontMetrics().averageCharWidth() * 24));
+  if (givenWidths_.size() < h->count()) givenWidths_.resize(h->count());
+  int given = 0;
+  for (int c = 1; c < h->count(); ++c) {
+    if (h->isSectionHidden(c)) continue;
+    if (givenWidths_[c] <= 0) givenWidths_[c] = h->sectionSize(c);
+    given += givenWidths_[c];
+  }
+  const int room = std::max(0, total - titleWidth);
+  narrowing_ = true;
+  for (int c = 1; c < h->count(); ++c) {
+    if (h->isSectionHidden(c)) continue;
+    int width = givenWidths_[c];
+    if (given > room && given > 0) {
+      // Narrowed in proportion, but no narrower than the column's caption.
+      const int caption =
+          h->fontMetrics().horizontalAdvance(proxy_->headerData(c, Qt::Horizontal).toString()) + 16;
+      width = std::max(std::min(width, caption), static_cast<int>(static_cast<qint64>(width) * room / given));
+    }
+    if (h->sectionSize(c) != width) h->resizeSection(c, width);
+  }
+  narrowing_ = false;
+}
+
+int ResultList::columnWidth(int column) const {
+  if (column > 0 && column < givenWidths_.size() && givenWidths_[column] > 0) return givenWidths_[column];
+  return view_->header()->sectionSize(column);
+}
 
 void ResultList::setColumnWidth(int column, int width) {
-  if (column == 0) return;  // the title column stretches
+  if (column <= 0) return;  // the title column stretches
+  if (givenWidths_.size() <= column) givenWidths_.resize(column + 1);
+  givenWidths_[column] = width;
   view_->header()->resizeSection(column, width);
+  keepTitleReadable();
 }
 
 void ResultList::addRow(const ResultRow& row) { model_->appendRow(row); }
@@ -212,6 +256,10 @@ bool ResultList::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   if (watched == view_->viewport()) {
+    if (event->type() == QEvent::Resize) {
+      keepTitleReadable();
+      return false;
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
       // The row double-clicked is the one opened (its first press has normally
       // selected it already).

@@ -86,7 +86,10 @@ class ResultList : public QWidget {
   void setNoticeText(const QString& text);
   QLabel* noticeLabel() const { return notice_; }
 
-  // Column widths in pixels; the title column's is what the others leave.
+  // Column widths in pixels; the title column's is what the others leave. A list too
+  // narrow for the widths given keeps the title readable (a third of the list at
+  // least) by narrowing the other columns for as long as it is narrow; columnWidth
+  // gives the width given (or the user's drag), which comes back when there is room.
   int columnWidth(int column) const;
   void setColumnWidth(int column, int width);
 
@@ -105,6 +108,7 @@ class ResultList : public QWidget {
  private:
   void showSortIndicator();
   void fitColumns();
+  void keepTitleReadable();
 
   ResultModel* model_ = nullptr;
   ResultFilterModel* proxy_ = nullptr;
@@ -114,6 +118,8 @@ class ResultList : public QWidget {
   QLabel* failures_ = nullptr;
   QLabel* notice_ = nullptr;
   int countWidth_ = 0;
+  QVector<int> givenWidths_;  // by column; 0: none given yet
+  bool narrowing_ = false;    // keepTitleReadable is resizing sections
 };
 
 }  // namespace turnavi::mainwindow

@@ -156,6 +156,43 @@ TEST(ResultList, TheTitleColumnTakesTheWidthTheOthersLeave) {
   }
 }
 
+TEST(ResultList, ANarrowListKeepsTheTitleReadableAndTheOtherColumnsComeBack) {
+  ResultList list;
+  list.resize(1000, 300);
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  // Widths a user might have kept from a wide screen.
+  list.setColumnWidth(1, 380);
+  list.setColumnWidth(2, 220);
+  const QHeaderView* h = list.header();
+  const struct {
+    int width;
+    bool narrowed;
+  } steps[] = {{1000, false}, {560, true}, {380, true}, {1000, false}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.width);
+    list.resize(s.width, 300);
+    static_cast<void>(QTest::qWaitFor([&] { return list.viewport()->width() < s.width; }, 2000));
+    QApplication::processEvents();
+    const int shown = list.viewport()->width();
+    // The title keeps a third of the list at least; the columns still end at its edge.
+    EXPECT_GE(h->sectionSize(0), shown / 3);
+    EXPECT_EQ(h->sectionViewportPosition(2) + h->sectionSize(2), shown);
+    if (s.narrowed) {
+      EXPECT_LT(h->sectionSize(1), 380);
+      // No column narrower than its caption.
+      EXPECT_GE(h->sectionSize(1), h->fontMetrics().horizontalAdvance(QStringLiteral("Adres")));
+      EXPECT_GE(h->sectionSize(2), h->fontMetrics().horizontalAdvance(QStringLiteral("Motor")));
+    } else {
+      EXPECT_EQ(h->sectionSize(1), 380);
+      EXPECT_EQ(h->sectionSize(2), 220);
+    }
+    // What is kept in the settings is the width given, not the narrowed one.
+    EXPECT_EQ(list.columnWidth(1), 380);
+    EXPECT_EQ(list.columnWidth(2), 220);
+  }
+}
+
 TEST(ResultList, FilterBoxNarrowsAsTheUserTypesAndEscapeClearsIt) {
   ResultList list;
   list.resize(600, 300);

@@ -154,7 +154,10 @@ int main(int argc, char* argv[]) {
   waitForTheEnd(window);
   QTest::qWait(200);
   ok &= grab(out + QStringLiteral("/search-no-hits.png"));
+  // The hits back for the shots that follow.
   window.txtAra()->setText(QStringLiteral("kitap"));
+  QTest::mouseClick(window.cmdAra(), Qt::LeftButton);
+  waitForTheEnd(window);
 
   // The newspapers tab: its first selection downloads the directory (the dialog is
   // grabbed while it stands), then the tree, then an article opened from it.

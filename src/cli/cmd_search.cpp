@@ -162,15 +162,7 @@ QString formatRows(const QVector<ResultRow>& rows, const QString& format, const 
     const QJsonObject doc{{QStringLiteral("rows"), array}, {QStringLiteral("engines"), engines}};
     return QString::fromUtf8(QJsonDocument(doc).toJson(QJsonDocument::Indented));
   }
-  for (const ResultRow& r : rows) {
-    if (format == QLatin1String("csv")) {
-      out += csvField(r.text) + QLatin1Char(',') + csvField(r.url) + QLatin1Char(',') + csvField(r.engine) +
-             QLatin1Char(',') + csvField(r.description) + QStringLiteral("\r\n");
-    } else {
-      out += tsvField(r.text) + QLatin1Char('\t') + tsvField(r.url) + QLatin1Char('\t') + tsvField(r.engine) +
-             QLatin1Char('\t') + tsvField(r.description) + QLatin1Char('\n');
-    }
-  }
+  for (const ResultRow& r : rows) out += rowLine(format, {r.text, r.url, r.engine, r.description});
   return out;
 }
 

@@ -69,18 +69,6 @@ const char* const kWatchUsage =
     "Exit status: 0 done (an engine that failed is told on stderr); 1 the store could\n"
     "not be written, or --remove named no saved search; 2 bad usage.\n";
 
-QString formatRow(const QString& format, const QString& watch, const ResultRow& r) {
-  const QStringList fields{watch, r.text, r.url, r.engine, r.description};
-  if (format == QLatin1String("csv")) {
-    QStringList quoted;
-    for (const QString& f : fields) quoted.append(csvField(f));
-    return quoted.join(u',') + QStringLiteral("\r\n");
-  }
-  QStringList plain;
-  for (const QString& f : fields) plain.append(tsvField(f));
-  return plain.join(u'\t') + u'\n';
-}
-
 int printList() {
   const SavedSearchStore::Contents c = SavedSearchStore().read();
   if (!c.problem.isEmpty()) PrintErr(kCommand + QStringLiteral(": ") + c.problem);
@@ -174,7 +162,7 @@ int runWatches(const RunOptions& o) {
       }
     } else {
       QString out;
-      for (const ResultRow& r : fresh) out += formatRow(o.format, watch.name, r);
+      for (const ResultRow& r : fresh) out += rowLine(o.format, {watch.name, r.text, r.url, r.engine, r.description});
       PrintOut(out);
     }
     QString message;

@@ -1,9 +1,10 @@
 // One field of the commands' row output: tab-separated (a tab or a line break inside
 // a field becomes a blank, so a row stays one line) and comma-separated (a field with
-// a comma, quote or line break is quoted, quotes doubled).
+// a comma, quote or line break is quoted, quotes doubled); and a row of such fields as one line.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace turnavi::cli {
 
@@ -22,6 +23,14 @@ inline QString csvField(QString s) {
   }
   s.replace(QLatin1String("\""), QLatin1String("\"\""));
   return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+// One row of fields as a line: csv (comma-separated, CRLF) or tsv (tab-separated).
+inline QString rowLine(const QString& format, const QStringList& fields) {
+  QStringList cells;
+  for (const QString& f : fields) cells.append(format == QLatin1String("csv") ? csvField(f) : tsvField(f));
+  return format == QLatin1String("csv") ? cells.join(QLatin1Char(',')) + QStringLiteral("\r\n")
+                                        : cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
 }
 
 }  // namespace turnavi::cli

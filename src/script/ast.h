@@ -37,9 +37,11 @@ enum class ExprKind : uint8_t {
   New,      // New ClassName
 };
 
-// Operands of a Binary node that running code can read straight from the frame: a local
-// variable and a literal, or two local variables (set by the compiler).
-enum class Operands : uint8_t { Other, LocalLiteral, LocalLocal };
+// Where running code reads an operand of a Binary node in place, without evaluating it
+// (set by the compiler per operand): a literal, or a variable of one of the shapes a name
+// resolves to. A Global operand is read in place only while its symbol is a variable, a
+// Field one only while the frame has Me; otherwise, and for Eval, the operand is evaluated.
+enum class Operand : uint8_t { Eval, Literal, Local, Outer, Field, Global };
 
 // How a Name node was resolved.
 enum class NameKind : uint8_t {
@@ -73,7 +75,11 @@ struct Expr {
   ExprKind kind = ExprKind::Literal;
   Op op = Op::Add;
   bool parens = false;         // written in parentheses: passed by value
-  Operands operands = Operands::Other;  // Binary
+  Operand left = Operand::Eval;    // Binary: how its operands a and b are read
+  Operand right = Operand::Eval;
+  // Binary: every operand below is read in place or is such an operator itself, so the
+  // tree runs no code and reads nothing but variables and literals.
+  bool inPlace = false;
   TargetShape shape = TargetShape::Dynamic;  // targets of Assign, Set and Const
   int line = 0;
   int column = 0;

@@ -410,10 +410,14 @@ class Compiler {
             return;
           }
         }
-        if (e.a->kind == ExprKind::Name && e.a->nameKind == NameKind::Local) {
-          if (e.b->kind == ExprKind::Literal) e.operands = Operands::LocalLiteral;
-          else if (e.b->kind == ExprKind::Name && e.b->nameKind == NameKind::Local) e.operands = Operands::LocalLocal;
-        }
+        e.left = operandShape(*e.a);
+        e.right = operandShape(*e.b);
+        // Only the operators the numbers' hot path computes: a tree is tried there whole,
+        // and one that cannot be is evaluated again by the general path.
+        e.inPlace = (e.op == Op::Add || e.op == Op::Sub || e.op == Op::Mul || e.op == Op::IntDiv || e.op == Op::Mod ||
+                     (e.op >= Op::Eq && e.op <= Op::Ge)) &&
+                    (e.left != Operand::Eval || (e.a->kind == ExprKind::Binary && e.a->inPlace)) &&
+                    (e.right != Operand::Eval || (e.b->kind == ExprKind::Binary && e.b->inPlace));
         return;
       case ExprKind::Me:
         if (!scope_->cls) fail(err::InvalidMe, e.line);
@@ -423,6 +427,19 @@ class Compiler {
         return;
       case ExprKind::Literal:
         return;
+    }
+  }
+
+  // How an operator reads a resolved operand in place (Eval: by evaluating it).
+  static Operand operandShape(const Expr& x) {
+    if (x.kind == ExprKind::Literal) return Operand::Literal;
+    if (x.kind != ExprKind::Name) return Operand::Eval;
+    switch (x.nameKind) {
+      case NameKind::Local: return Operand::Local;
+      case NameKind::Outer: return Operand::Outer;
+      case NameKind::Field: return Operand::Field;
+      case NameKind::Global: return Operand::Global;
+      default: return Operand::Eval;
     }
   }
 

@@ -12,14 +12,28 @@ namespace turnavi::script {
 // Expressions
 // ---------------------------------------------------------------------------
 
+// A number in a tree of operators computed in place: the subtype and its value (`i`
+// for Integer, Long and Boolean, `d` for Double).
+struct Interpreter::TreeNumber {
+  Value::Type type;
+  int32_t i;
+  double d;
+};
+
 // The truth of a condition whose operands are not two local Integers or Longs (those are
 // compared by condition() itself); comparisons of Integer and Long operands are still
 // decided without building a Boolean Variant.
 bool Interpreter::conditionSlow(const Expr& e) {
+  if (e.inPlace && e.op >= Op::Eq && e.op <= Op::Ge) {
+    TreeNumber n;
+    if (numericTree(e, n)) return n.i != 0;
+  }
   if (e.kind == ExprKind::Binary && e.op >= Op::Eq && e.op <= Op::Ge) {
     Value ta, tb;
-    const Value* pa = isVariableOrLiteral(*e.b) ? peek(*e.a, ta) : &(ta = eval(*e.a)).deref();
-    const Value* pb = peek(*e.b, tb);
+    const Value* pa = binaryOperand(e, true, ta);
+    const Value* pb = binaryOperand(e, false, tb);
+    bool r;
+    if (numCompare(e.op, *pa, *pb, r)) return r;
     const auto ka = pa->type(), kb = pb->type();
     const bool intA = ka == Value::Type::Integer || ka == Value::Type::Long;
     const bool intB = kb == Value::Type::Integer || kb == Value::Type::Long;
@@ -52,6 +66,126 @@ Value Interpreter::binaryOwned(Op op, const Value& a, const Value& b) {
   return r;
 }
 
+// An operand of the Binary node `e` (the left one when `left`), read in place where the
+// compiler marked it so, else evaluated into `tmp`. The left one is read in place only
+// when the right one cannot run code that changes it: it is read first and used after.
+// A nested operator is evaluated without passing through eval().
+[[gnu::always_inline]] inline const Value* Interpreter::binaryOperand(const Expr& e, bool left, Value& tmp) {
+  const Expr& x = left ? *e.a : *e.b;
+  const Operand how = left ? e.left : e.right;
+  if (how != Operand::Eval && (!left || isVariableOrLiteral(*e.b)))
+    if (const Value* v = operand(x, how)) return v;
+  if (x.kind == ExprKind::Binary) {
+    tmp = evalOperator(x);
+    return &tmp;
+  }
+  tmp = eval(x);
+  return &tmp.deref();
+}
+
+namespace {
+
+[[gnu::always_inline]] inline bool treeNumber(const Value* v, Interpreter::TreeNumber& n) {
+  if (!v) return false;
+  switch (v->type()) {
+    case Value::Type::Integer: n.type = Value::Type::Integer; n.i = v->asInteger(); return true;
+    case Value::Type::Long: n.type = Value::Type::Long; n.i = v->asLong(); return true;
+    case Value::Type::Double: n.type = Value::Type::Double; n.d = v->asDouble(); return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+// The value of an operator whose tree reads only variables and literals (`inPlace`),
+// when every step in it is on Integer, Long or Double operands, with the results
+// binaryOp gives (Integer, then Long, then Double on overflow; a Double out of range,
+// a division by zero, anything else: false). Nothing has run when it gives up, so the
+// general path evaluates the tree again and raises what there is to raise.
+bool Interpreter::numericTree(const Expr& e, TreeNumber& out) {
+  using T = Value::Type;
+  TreeNumber x, y;
+  if (e.left != Operand::Eval ? !treeNumber(operand(*e.a, e.left), x) : !numericTree(*e.a, x)) return false;
+  if (e.right != Operand::Eval ? !treeNumber(operand(*e.b, e.right), y) : !numericTree(*e.b, y)) return false;
+  if (x.type == T::Boolean || y.type == T::Boolean) return false;  // a comparison's result
+  if (x.type != T::Double && y.type != T::Double) {
+    const int64_t a = x.i, b = y.i;
+    int64_t r;
+    switch (e.op) {
+      case Op::Add: r = a + b; break;
+      case Op::Sub: r = a - b; break;
+      case Op::Mul: r = a * b; break;
+      case Op::IntDiv:
+        if (b == 0) return false;
+        r = a / b;
+        break;
+      case Op::Mod:
+        if (b == 0) return false;
+        r = a % b;
+        break;
+      case Op::Eq: out.type = T::Boolean; out.i = a == b; return true;
+      case Op::Ne: out.type = T::Boolean; out.i = a != b; return true;
+      case Op::Lt: out.type = T::Boolean; out.i = a < b; return true;
+      case Op::Le: out.type = T::Boolean; out.i = a <= b; return true;
+      case Op::Gt: out.type = T::Boolean; out.i = a > b; return true;
+      case Op::Ge: out.type = T::Boolean; out.i = a >= b; return true;
+      default: return false;
+    }
+    if (x.type == T::Integer && y.type == T::Integer && r >= -32768 && r <= 32767) {
+      out.type = T::Integer;
+      out.i = int32_t(r);
+    } else if (r >= INT32_MIN && r <= INT32_MAX) {
+      out.type = T::Long;
+      out.i = int32_t(r);
+    } else {
+      out.type = T::Double;
+      out.d = double(r);
+    }
+    return true;
+  }
+  const double a = x.type == T::Double ? x.d : double(x.i);
+  const double b = y.type == T::Double ? y.d : double(y.i);
+  double r;
+  switch (e.op) {
+    case Op::Add: r = a + b; break;
+    case Op::Sub: r = a - b; break;
+    case Op::Mul: r = a * b; break;
+    case Op::Eq: out.type = T::Boolean; out.i = a == b; return true;
+    case Op::Ne: out.type = T::Boolean; out.i = a != b; return true;
+    case Op::Lt: out.type = T::Boolean; out.i = a < b; return true;
+    case Op::Le: out.type = T::Boolean; out.i = a <= b; return true;
+    case Op::Gt: out.type = T::Boolean; out.i = a > b; return true;
+    case Op::Ge: out.type = T::Boolean; out.i = a >= b; return true;
+    default: return false;  // \ and Mod of a Double round it first: the general path
+  }
+  if (!(r - r == 0)) return false;  // out of range: the general path raises the overflow
+  out.type = T::Double;
+  out.d = r;
+  return true;
+}
+
+// A tree computed in place as a Variant.
+static Value treeValue(const Interpreter::TreeNumber& n) {
+  switch (n.type) {
+    case Value::Type::Integer: return Value::fromInteger(int16_t(n.i));
+    case Value::Type::Long: return Value::fromLong(n.i);
+    case Value::Type::Boolean: return Value::fromBool(n.i != 0);
+    default: return Value::fromDouble(n.d);
+  }
+}
+
+// A Binary node's value: in place from its operands when they are numbers, else by
+// evalBinary (which tries a tree of operators on numbers in place first).
+[[gnu::always_inline]] inline Value Interpreter::evalOperator(const Expr& e) {
+  Value r;
+  if (e.left != Operand::Eval && e.right != Operand::Eval) {
+    const Value* x = operand(*e.a, e.left);
+    const Value* y = operand(*e.b, e.right);
+    if (x && y && numBinary(e.op, *x, *y, r)) return r;
+  }
+  return evalBinary(e);
+}
+
 Value Interpreter::eval(const Expr& e) {
   switch (e.kind) {
     case ExprKind::Literal:
@@ -77,13 +211,7 @@ Value Interpreter::eval(const Expr& e) {
     case ExprKind::Binary:
       // Integer or Long operands read straight from the frame: no temporaries, so this
       // dispatcher keeps a small stack frame for every other kind of node too.
-      if (e.operands != Operands::Other) {
-        const Value& x = locals_[e.a->slot].deref();
-        const Value& y = e.operands == Operands::LocalLiteral ? e.b->value : locals_[e.b->slot].deref();
-        Value r;
-        if (intBinary(e.op, x, y, r)) return r;
-      }
-      return evalBinary(e);
+      return evalOperator(e);
     case ExprKind::Me:
       if (!frame_->me) raiseError(err::ObjectRequired);
       return Value::fromObject(frame_->me);
@@ -99,12 +227,16 @@ Value Interpreter::evalUnary(const Expr& e) {
 }
 
 Value Interpreter::evalBinary(const Expr& e) {
+  if (e.inPlace) {
+    TreeNumber n;
+    if (numericTree(e, n)) return treeValue(n);
+  }
   // Operands that are variables or literals are read in place, without a copy. The left
   // one only when the right one cannot run code that changes it.
   Value ta, tb;
-  const Value* pa = isVariableOrLiteral(*e.b) ? peek(*e.a, ta) : &(ta = eval(*e.a)).deref();
-  const Value* pb = peek(*e.b, tb);
-  if (intBinary(e.op, *pa, *pb, ta)) return ta;
+  const Value* pa = binaryOperand(e, true, ta);
+  const Value* pb = binaryOperand(e, false, tb);
+  if (numBinary(e.op, *pa, *pb, ta)) return ta;
   if (pa->isObject() || pb->isObject()) [[unlikely]] return binaryOwned(e.op, *pa, *pb);
   if (e.op == Op::Concat && pa->isString() && pb->isString()) {
     ctx.checkString(pa->asString().size() + pb->asString().size());
@@ -231,6 +363,10 @@ Value Interpreter::evalCall(const Expr& e, bool discard) {
     Place p;
     if (t.kind == ExprKind::Member) {
       memberPlace(t, p);
+      // A method of a script object: its arguments straight into its frame. `p` keeps
+      // the object alive while they are evaluated and the method runs.
+      if (Procedure* proc = directMethod(p.object.get(), p.id, e.args.size()))
+        return callWithArgs(proc, static_cast<ClassInstance*>(p.object.get()), e.args);
     } else {
       if (!frame_->me) raiseError(err::ObjectRequired);
       p.kind = Place::Kind::ClassProc;
@@ -275,7 +411,10 @@ Value Interpreter::evalElement(const Expr& e) {
 
 Value Interpreter::evalMember(const Expr& e, Invoke kind) {
   const ObjectRef o = memberObject(e);
-  return invokeObject(o, memberIdCached(e, o.get()), kind, {});
+  const int id = memberIdCached(e, o.get());
+  if (kind == Invoke::Get || kind == Invoke::Method)
+    if (Procedure* p = directMethod(o.get(), id, 0)) return callProcedure(p, static_cast<ClassInstance*>(o.get()), {});
+  return invokeObject(o, id, kind, {});
 }
 
 }  // namespace turnavi::script

@@ -99,6 +99,12 @@ Interpreter::RunBudget::~RunBudget() {
   Watchdog::disarm(ticket);
 }
 
+// Whether a call's target names one of the script's procedures: such a call is never an
+// element that could be passed by reference.
+static bool isProcedureCall(const Expr& t) {
+  return t.kind == ExprKind::Name && t.nameKind == NameKind::Global && t.global->kind == GlobalSymbol::Kind::Proc;
+}
+
 // One argument of a call: a skipped one as the missing-argument value, a variable or an
 // array element as a reference to it (the callee decides ByRef or ByVal), anything else
 // as its value.
@@ -109,11 +115,21 @@ Interpreter::RunBudget::~RunBudget() {
     return;
   }
   if (a->kind == ExprKind::Name && !a->parens) {
+    // The commonest shapes without variable()'s full resolution: a local (not a
+    // function's result) and a global variable.
+    if (a->nameKind == NameKind::Local && a->slot != 0) {
+      out = Value::ref(&locals_[a->slot].deref());
+      return;
+    }
+    if (a->nameKind == NameKind::Global && a->global->kind == GlobalSymbol::Kind::Var) {
+      out = Value::ref(a->global->var);
+      return;
+    }
     if (Value* r = variable(*a)) {
       out = Value::ref(r);
       return;
     }
-  } else if (a->kind == ExprKind::Call && !a->parens) {
+  } else if (a->kind == ExprKind::Call && !a->parens && !isProcedureCall(*a->a)) {
     if (Value* r = elementReference(*a, locks)) {
       out = Value::ref(r);
       return;

@@ -287,6 +287,18 @@ class Interpreter {
   [[gnu::always_inline]] inline Value* variableSlot(const Expr& t);
   [[gnu::always_inline]] inline bool isVariableOrLiteral(const Expr& e) const;
   [[gnu::always_inline]] inline const Value* peek(const Expr& e, Value& tmp);
+  // An operator's operand read in place as the compiler marked it; null when it has to
+  // be evaluated (marked Eval, a global that is no variable now, a field without Me).
+  [[gnu::always_inline]] inline const Value* operand(const Expr& x, Operand how);
+  [[gnu::always_inline]] inline const Value* binaryOperand(const Expr& e, bool left, Value& tmp);
+  [[gnu::always_inline]] inline Value evalOperator(const Expr& e);
+
+ public:
+  struct TreeNumber;
+
+ private:
+  bool numericTree(const Expr& e, TreeNumber& out);
+  Procedure* directMethod(Object* o, int id, std::size_t argCount);
   [[gnu::always_inline]] static inline int32_t subscript(const Value& v);
   void unlock(std::vector<ArrayData*>& locks);
   // The arrays whose elements a call lends as ByRef arguments: locked while the call

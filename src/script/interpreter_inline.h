@@ -64,12 +64,25 @@ Value* Interpreter::arrayVariable(const Expr& t) {
   return v && v->isArray() ? v : nullptr;
 }
 
+const Value* Interpreter::operand(const Expr& x, Operand how) {
+  switch (how) {
+    case Operand::Literal: return &x.value;
+    case Operand::Local: return &locals_[x.slot].deref();
+    case Operand::Outer: return &frame_->outer[x.slot].deref();
+    case Operand::Field: return frame_->me ? &frame_->me->fields[std::size_t(x.slot)] : nullptr;
+    case Operand::Global: return x.global->kind == GlobalSymbol::Kind::Var ? x.global->var : nullptr;
+    case Operand::Eval: break;
+  }
+  return nullptr;
+}
+
 bool Interpreter::condition(const Expr& e) {
-  if (e.operands != Operands::Other && e.op >= Op::Eq && e.op <= Op::Ge) {
-    const Value& x = locals_[e.a->slot].deref();
-    const Value& y = e.operands == Operands::LocalLiteral ? e.b->value : locals_[e.b->slot].deref();
+  // Only a Binary node has operands marked other than Eval.
+  if (e.left != Operand::Eval && e.right != Operand::Eval && e.op >= Op::Eq && e.op <= Op::Ge) {
+    const Value* x = operand(*e.a, e.left);
+    const Value* y = operand(*e.b, e.right);
     bool r;
-    if (intCompare(e.op, x, y, r)) return r;
+    if (x && y && numCompare(e.op, *x, *y, r)) return r;
   }
   return conditionSlow(e);
 }

@@ -67,6 +67,57 @@ Value unaryOp(Op op, const Value& a);
   }
 }
 
+// intBinary, and Double operands with Double, Integer or Long ones: + - * give a Double
+// (false for a result out of range, which binaryOp raises as an overflow), the
+// comparisons a Boolean. The operators' hot path; false when it does not apply.
+[[gnu::always_inline]] inline bool numBinary(Op op, const Value& a, const Value& b, Value& out) {
+  using T = Value::Type;
+  if (intBinary(op, a, b, out)) return true;
+  const T ta = a.type(), tb = b.type();
+  if (!((ta == T::Double && (tb == T::Double || tb == T::Integer || tb == T::Long)) ||
+        (tb == T::Double && (ta == T::Integer || ta == T::Long))))
+    return false;
+  const double x = ta == T::Double ? a.asDouble() : ta == T::Integer ? double(a.asInteger()) : double(a.asLong());
+  const double y = tb == T::Double ? b.asDouble() : tb == T::Integer ? double(b.asInteger()) : double(b.asLong());
+  double r;
+  switch (op) {
+    case Op::Add: r = x + y; break;
+    case Op::Sub: r = x - y; break;
+    case Op::Mul: r = x * y; break;
+    case Op::Eq: out = Value::fromBool(x == y); return true;
+    case Op::Ne: out = Value::fromBool(x != y); return true;
+    case Op::Lt: out = Value::fromBool(x < y); return true;
+    case Op::Le: out = Value::fromBool(x <= y); return true;
+    case Op::Gt: out = Value::fromBool(x > y); return true;
+    case Op::Ge: out = Value::fromBool(x >= y); return true;
+    default: return false;
+  }
+  if (!(r - r == 0)) return false;  // infinite (or NaN): binaryOp raises the overflow
+  out = Value::fromDouble(r);
+  return true;
+}
+
+// intCompare, and Double operands compared with Double, Integer or Long ones.
+[[gnu::always_inline]] inline bool numCompare(Op op, const Value& a, const Value& b, bool& out) {
+  using T = Value::Type;
+  if (intCompare(op, a, b, out)) return true;
+  const T ta = a.type(), tb = b.type();
+  if (!((ta == T::Double && (tb == T::Double || tb == T::Integer || tb == T::Long)) ||
+        (tb == T::Double && (ta == T::Integer || ta == T::Long))))
+    return false;
+  const double x = ta == T::Double ? a.asDouble() : ta == T::Integer ? double(a.asInteger()) : double(a.asLong());
+  const double y = tb == T::Double ? b.asDouble() : tb == T::Integer ? double(b.asInteger()) : double(b.asLong());
+  switch (op) {
+    case Op::Eq: out = x == y; return true;
+    case Op::Ne: out = x != y; return true;
+    case Op::Lt: out = x < y; return true;
+    case Op::Le: out = x <= y; return true;
+    case Op::Gt: out = x > y; return true;
+    case Op::Ge: out = x >= y; return true;
+    default: return false;
+  }
+}
+
 // Two texts joined with `&`, in one allocation of the exact size.
 Value joinTexts(const QString& a, const QString& b);
 

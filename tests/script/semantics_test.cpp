@@ -476,6 +476,109 @@ const Case kPlaces[] = {
      "103 4 5 6\n8 20 4 9 Empty\n"},
 };
 
+// Operators whose operands are read where they live: a local, a ByRef and a ByVal
+// parameter, a field, a global, a variable of the procedure that ran Execute, a nested
+// operator's result, with the subtype promotion, Double arithmetic and the order of
+// evaluation every operand shape keeps.
+const Case kOperandShapes[] = {
+    {"PromotionWithFieldsAndParameters",
+     "Class C\n Private f_, g_\n Private Sub Class_Initialize : f_ = 32767 : g_ = 2147483647 : End Sub\n"
+     " Function Sum(n, ByVal m)\n Sum = Array(f_ + n, TypeName(f_ + n), f_ * m, TypeName(f_ * m), g_ + n, "
+     "TypeName(g_ + n), n + f_ * m)\n End Function\nEnd Class\n"
+     "Set o = New C\na = 1 : b = 2\nWScript.Echo Join(o.Sum(a, b), \" \")\n",
+     "32768 Long 65534 Long 2147483648 Double 65535\n"},
+    {"PromotionWithGlobals",
+     "Dim i, l\ni = 32767 : l = 2147483647\n"
+     "WScript.Echo i + 1, TypeName(i + 1), TypeName(i - 1), l + 1, TypeName(l + 1), TypeName(-l - 1), i * i, "
+     "TypeName(i * i), l * l\n",
+     "32768 Long Integer 2147483648 Double Long 1073676289 Long 4.61168601413242E+18\n"},
+    {"NestedOperatorsKeepSubtypes",
+     "Dim s, i\ns = 32000 : i = 5\nWScript.Echo (s + (i Mod 7) * 300 + (i \\ 5)) Mod 100003, TypeName(s + (i Mod 7) * 300), "
+     "TypeName((i Mod 7) * 3), ((s * 2) * 2) * 2\n",
+     "33501 Long Integer 256000\n"},
+    {"DoubleWithIntegerOperands",
+     "Dim x, n\nx = 0.5 : n = 3\nWScript.Echo x * n, TypeName(x * n), n - x, x + 1, TypeName(n + x), x * 0.999 + 1, "
+     "x > n, x < n, n = 3.0, x <> 0.5\n",
+     "1.5 Double 2.5 1.5 Double 1.4995 False True True False\n"},
+    {"DoubleComparisonsAsConditions",
+     "Sub Check(ByVal x, y)\n If x > y Then WScript.Echo \"gt\" Else WScript.Echo \"le\"\n"
+     " If x = 2 Then WScript.Echo \"two\"\n Do While x < 4 : x = x + 0.75 : Loop\n WScript.Echo x\nEnd Sub\n"
+     "Check 2.0, 1\nCheck 1, 1.5\n",
+     "gt\ntwo\n4.25\nle\n4\n"},
+    {"OuterSlotsInExecute",
+     "Sub Run()\n Dim a, b\n a = 32767 : b = 0.25\n Execute \"c = a + 1 : d = b * a : e = a > b\"\n"
+     " WScript.Echo c, TypeName(c), d, e\nEnd Sub\nRun\n",
+     "32768 Long 8191.75 True\n"},
+    {"LeftOperandReadBeforeTheRightOneRuns",
+     "Dim x\nFunction Bump() : x = 100 : Bump = 1 : End Function\n"
+     "Class C\n Public f\n Function Go() : f = 5 : Go = f + Me.Bump2() : End Function\n"
+     " Function Bump2() : f = 50 : Bump2 = 1 : End Function\nEnd Class\n"
+     "x = 1\nWScript.Echo x + Bump(), x\nSet o = New C\nWScript.Echo o.Go(), o.f\n",
+     "2 100\n6 50\n"},
+    {"GlobalThatIsAFunction",
+     "Function Two() : Two = 2 : End Function\nDim v : v = 3\nWScript.Echo v * Two, Two + v, Two < v\n", "6 5 True\n"},
+    {"EmptyNullAndTextOperands",
+     "Class C\n Public e, n, t\n Sub Class_Initialize : n = Null : t = \"4\" : End Sub\n"
+     " Function Go(k) : Go = Array(e + k, IsNull(n + k), t + k, t * k, TypeName(e + k)) : End Function\nEnd Class\n"
+     "Set o = New C\nWScript.Echo Join(o.Go(2), \" \")\n",
+     "2 True 6 8 Integer\n"},
+};
+
+// Calls of script class members: straight into the method's frame when the member is a
+// method taking the arguments given, through the general path otherwise.
+const Case kMemberCalls[] = {
+    {"ByRefArgumentsOfAMethod",
+     "Class C\n Sub Inc(a, ByVal b) : a = a + 1 : b = b + 1 : End Sub\nEnd Class\n"
+     "Set o = New C\nDim x, y, arr(1)\nx = 1 : y = 1 : arr(1) = 5\no.Inc x, y\no.Inc arr(1), arr(1)\no.Inc (x), y\nCall o.Inc(y, x)\n"
+     "WScript.Echo x, y, arr(1)\n",
+     "2 2 6\n"},
+    {"ObjectReleasedWhileArgumentsAreEvaluated",
+     "Class C\n Public tag\n Function Show(v) : Show = tag & v : End Function\n"
+     " Sub Class_Terminate : WScript.Echo \"gone \" & tag : End Sub\nEnd Class\n"
+     "Function Drop() : Set o = Nothing : Drop = \"!\" : End Function\n"
+     "Set o = New C\no.tag = \"a\"\nWScript.Echo o.Show(Drop())\nWScript.Echo TypeName(o)\n",
+     "gone a\na!\nNothing\n"},
+    {"PrivateMethodThroughMe",
+     "Class C\n Private Function Secret(n) : Secret = n * 2 : End Function\n"
+     " Function Open(n) : Open = Me.Secret(n) + Secret(n) : End Function\nEnd Class\n"
+     "Set o = New C\nWScript.Echo o.Open(4)\n",
+     "16\n"},
+    {"PropertyGetSubAndFieldAsMembers",
+     "Class C\n Public f\n Private n_\n Property Get N : N = n_ : End Property\n Property Let N(v) : n_ = v : End Property\n"
+     " Sub Add(k) : n_ = n_ + k : End Sub\n Function Twice() : Twice = n_ * 2 : End Function\nEnd Class\n"
+     "Set o = New C\no.N = 3\no.Add 4\no.f = o.N + o.Twice\nWScript.Echo o.N, o.Twice(), o.f, TypeName(o.Add(1)), o.N\n",
+     "7 14 21 Empty 8\n"},
+    {"MethodOfAnotherInstanceFromAMethod",
+     "Class Counter\n Private c_\n Sub Add(n) : c_ = c_ + n : End Sub\n Property Get Count : Count = c_ : End Property\nEnd Class\n"
+     "Class Tally\n Private sum_\n Function Take(c, n)\n c.Add n\n sum_ = sum_ + c.Count\n Take = sum_\n End Function\nEnd Class\n"
+     "Set c = New Counter\nSet t = New Tally\nFor i = 1 To 4 : r = t.Take(c, i) : Next\nWScript.Echo c.Count, r\n",
+     "10 20\n"},
+    {"RecursiveMethod",
+     "Class Maths\n Function Fact(n)\n If n <= 1 Then Fact = 1 Else Fact = n * Me.Fact(n - 1)\n End Function\nEnd Class\n"
+     "Set f = New Maths\nWScript.Echo f.Fact(5), f.Fact(13), TypeName(f.Fact(13))\n",
+     "120 6227020800 Double\n"},
+};
+
+// Member calls the general path refuses, whatever shape the call has.
+const FailCase kMemberCallFailures[] = {
+    {"PrivateMethodFromOutside", "Class C\n Private Function P(n) : P = n : End Function\nEnd Class\nSet o = New C\n"
+     "WScript.Echo \"ran\"\nWScript.Echo o.P(1)\n", "ran\n", 438, false},
+    {"PrivateSubFromOutside", "Class C\n Private Sub P() : End Sub\nEnd Class\nSet o = New C\no.P\n", "", 438, false},
+    {"TooManyArguments", "Class C\n Function F(n) : F = n : End Function\nEnd Class\nSet o = New C\n"
+     "WScript.Echo \"ran\"\nWScript.Echo o.F(1, 2)\n", "ran\n", 450, false},
+    {"TooFewArguments", "Class C\n Sub S(a, b) : End Sub\nEnd Class\nSet o = New C\no.S 1\n", "", 450, false},
+    {"ArgumentCountChecked", "Class C\n Property Get P : P = 1 : End Property\nEnd Class\nSet o = New C\nWScript.Echo o.P(2)\n", "", 450, false},
+    {"DoubleOverflowInAMethod", "Class C\n Function F(x) : F = x * x : End Function\nEnd Class\nSet o = New C\nWScript.Echo o.F(1E200)\n",
+     "", 6, false},
+    {"GlobalDoubleOverflow", "Dim x\nx = 1E308\nWScript.Echo \"ran\"\nWScript.Echo x + x\n", "ran\n", 6, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(OperandShapes, Semantics, ::testing::ValuesIn(kOperandShapes),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(MemberCalls, Semantics, ::testing::ValuesIn(kMemberCalls),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(MemberCalls, SemanticFailures, ::testing::ValuesIn(kMemberCallFailures),
+                         [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(Arithmetic, Semantics, ::testing::ValuesIn(kArithmetic),
                          [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(NullAndComparison, Semantics, ::testing::ValuesIn(kNullAndComparison),

@@ -515,6 +515,11 @@ const Case kOperandShapes[] = {
      " Function Bump2() : f = 50 : Bump2 = 1 : End Function\nEnd Class\n"
      "x = 1\nWScript.Echo x + Bump(), x\nSet o = New C\nWScript.Echo o.Go(), o.f\n",
      "2 100\n6 50\n"},
+    {"TreesOfOperatorsOnOtherSubtypes",
+     "Dim a, b, e, t, n\na = 4.6 : b = 1.5 : t = \"3\" : n = 7\n"
+     "WScript.Echo (a \\ b) + 1, (a Mod b) * 2, (e + 1) * 2, (t + 1) * 2, TypeName((t + 1) * 2), (n * 2 > a) = True, "
+     "(n \\ 2) * b\n",
+     "3 2 2 8 Double True 4.5\n"},
     {"GlobalThatIsAFunction",
      "Function Two() : Two = 2 : End Function\nDim v : v = 3\nWScript.Echo v * Two, Two + v, Two < v\n", "6 5 True\n"},
     {"EmptyNullAndTextOperands",
@@ -570,6 +575,8 @@ const FailCase kMemberCallFailures[] = {
     {"ArgumentCountChecked", "Class C\n Property Get P : P = 1 : End Property\nEnd Class\nSet o = New C\nWScript.Echo o.P(2)\n", "", 450, false},
     {"DoubleOverflowInAMethod", "Class C\n Function F(x) : F = x * x : End Function\nEnd Class\nSet o = New C\nWScript.Echo o.F(1E200)\n",
      "", 6, false},
+    {"ZeroDivisorInATree", "a = 5 : b = 0\nWScript.Echo \"ran\"\nWScript.Echo (a \\ b) + 1\n", "ran\n", 11, false},
+    {"DoubleOverflowInATree", "x = 1E300\nWScript.Echo \"ran\"\nWScript.Echo (x * x) + 1\n", "ran\n", 6, false},
     {"GlobalDoubleOverflow", "Dim x\nx = 1E308\nWScript.Echo \"ran\"\nWScript.Echo x + x\n", "ran\n", 6, false},
 };
 

@@ -50,8 +50,17 @@ Flow Interpreter::exec(const Stmt& s) {
       assign(*s.target, std::move(v), false);
       return Flow::Normal;
     }
-    case StmtKind::If:
-      return execBlock((frame_->resumeNext ? conditionResuming(s) : condition(*s.expr)) ? s.body : s.elseBody);
+    case StmtKind::If: {
+      const Block& b = (frame_->resumeNext ? conditionResuming(s) : condition(*s.expr)) ? s.body : s.elseBody;
+      // A branch of one statement, the commonest, without execBlock's loop.
+      if (b.size() == 1 && !frame_->resumeNext) {
+        const Stmt& only = *b[0];
+        frame_->line = only.line;
+        frame_->column = only.column;
+        return exec(only);
+      }
+      return execBlock(b);
+    }
     case StmtKind::For:
       return execFor(s);
     case StmtKind::Do:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,10 +16,12 @@
 
 #include <algorithm>
 
+#include "core/settings_keys.h"
 #include "mainwindow/license_dialog.h"
 #include "mainwindow/pane.h"
 #include "mainwindow/result_list.h"
 #include "mainwindow/search_panel.h"
+#include "search/result_filter_model.h"
 #include "window_fixture.h"
 
 namespace turnavi::mainwindow {
@@ -234,6 +237,84 @@ INSTANTIATE_TEST_SUITE_P(Fonts, AnyScaleLeftPane,
                                            ContentCase{"large_minimum", 16, 10, 10},
                                            ContentCase{"large_wide", 16, 1300, 700}),
                          [](const ::testing::TestParamInfo<ContentCase>& i) { return std::string(i.param.name); });
+
+// The result list of a window opened on the settings of an earlier run: the column
+// widths it kept (from this screen or a larger one) and the merged view on or off. The
+// title column has what the others leave, never less than a third of the list; no
+// column is pushed off the list nor left narrower than its caption; where there is
+// room the kept widths are shown as they were.
+struct RestartCase {
+  const char* name;
+  int width;  // the window's, pixels
+  double address;  // kept widths, twips
+  double engine;
+  bool merged;
+  bool roomForKeptWidths;
+};
+
+class ResultListAfterRestart : public ::testing::TestWithParam<RestartCase> {};
+
+TEST_P(ResultListAfterRestart, TheTitleHasTheSpareWidthAndNoColumnLeavesTheList) {
+  const RestartCase& c = GetParam();
+  testing::WindowUnderTest w;
+  // The window as the earlier run left it (outer measures, twips).
+  w.store.writeNumber(settings::kMainLeft, 0);
+  w.store.writeNumber(settings::kMainTop, 0);
+  w.store.writeNumber(settings::kMainWidth, w.window->scale().toTwipsX(c.width));
+  w.store.writeNumber(settings::kMainHeight, w.window->scale().toTwipsY(640));
+  w.store.writeNumber(settings::kBarLeft, 4000);
+  w.store.writeNumber(settings::kColumn2, c.address);
+  w.store.writeNumber(settings::kColumn3, c.engine);
+  w.store.write(settings::kMergedView, c.merged ? QStringLiteral("1") : QStringLiteral("0"));
+  w.load();
+  frmMain& m = *w.window;
+  m.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+  // Framed at the stored outer width (a width under the least the layout allows opens
+  // at that least width).
+  const int outer = std::max(c.width, m.scale().toPixelsX(10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(m.frameGeometry().width() - outer) <= 1; }, 3000))
+      << m.frameGeometry().width();
+  QApplication::processEvents();
+
+  // Hits of a search: some addresses found by three engines.
+  QVector<ResultRow> rows;
+  const char* engines[] = {"Altavista", "Excite", "Google"};
+  for (int e = 0; e < 3; ++e)
+    for (int i = 1; i <= 8; ++i)
+      rows.push_back(makeResultRow(QString::number(i), QStringLiteral("Kitap Dünyası - Türkçe kitaplar %1").arg(i),
+                                   QString(), QStringLiteral("http://www.kitapdunyasi.com.tr/yayinlar/%1").arg(i),
+                                   QString::fromLatin1(engines[e])));
+  ResultList* list = m.ListSearchResult();
+  list->model()->setRows(rows);
+  ASSERT_EQ(list->merged(), c.merged);
+  QApplication::processEvents();
+
+  const QHeaderView* h = list->header();
+  const int shown = list->viewport()->width();
+  int last = 0;
+  for (int i = 0; i < h->count(); ++i)
+    if (!h->isSectionHidden(i)) last = i;
+  EXPECT_EQ(h->sectionViewportPosition(last) + h->sectionSize(last), shown) << "the columns end at the list's edge";
+  EXPECT_GE(h->sectionSize(0), shown / 3) << shown;
+  for (int i = 1; i < h->count(); ++i) {
+    if (h->isSectionHidden(i)) continue;
+    const QString caption = list->filterModel()->headerData(i, Qt::Horizontal).toString();
+    EXPECT_GE(h->sectionSize(i), h->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
+  }
+  if (c.roomForKeptWidths) EXPECT_EQ(h->sectionSize(1), m.scale().toPixelsX(c.address));
+  // What is kept for the next run is the width given, not the one shown.
+  EXPECT_EQ(list->columnWidth(1), m.scale().toPixelsX(c.address));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ResultListAfterRestart,
+    ::testing::Values(RestartCase{"usual_widths", 1300, 3000, 1500, false, true},
+                      RestartCase{"usual_widths_merged", 1300, 3000, 1500, true, true},
+                      RestartCase{"from_a_larger_screen", 900, 15000, 7500, false, false},
+                      RestartCase{"from_a_larger_screen_merged", 900, 15000, 7500, true, false},
+                      RestartCase{"narrow_window_merged", 10, 4500, 3000, true, false}),
+    [](const ::testing::TestParamInfo<RestartCase>& i) { return std::string(i.param.name); });
 
 // The terms dialog opens in the middle of the screen, or of the window it belongs to,
 // wholly inside the screen's available area.

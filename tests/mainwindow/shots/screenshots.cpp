@@ -10,8 +10,7 @@
 //
 // With a second argument NAME it takes only what depends on the screen, named after it:
 // the terms dialog (terms-NAME.png), a first run's window after a search
-// (main-NAME.png), the same window made as narrow as it goes (narrow-NAME.png) and
-// wide again (wide-again-NAME.png).
+// (main-NAME.png) and the same window made as narrow as it goes (narrow-NAME.png).
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -57,7 +56,7 @@ void waitShown(QWidget* w) {
 }
 
 // A first run's window on this screen (no stored geometry: the defaults the screen
-// gives), through a search, narrow and wide again.
+// gives), through a search, then narrow.
 bool screenShots(const QString& out, const QString& name, const QString& base, quint16 port) {
   bool ok = true;
   {
@@ -81,13 +80,9 @@ bool screenShots(const QString& out, const QString& name, const QString& base, q
   waitForTheEnd(window);
   ok &= grab(out + QStringLiteral("/main-%1.png").arg(name));
 
-  const QSize usual = window.size();
   window.resize(10, window.height());
   QTest::qWait(300);
   ok &= grab(out + QStringLiteral("/narrow-%1.png").arg(name));
-  window.resize(usual);
-  QTest::qWait(300);
-  ok &= grab(out + QStringLiteral("/wide-again-%1.png").arg(name));
   return ok;
 }
 

@@ -10,6 +10,9 @@ NormalArrangement sizeControls(const WindowMeasures& m, double x) {
   // The upper clamp is applied second, so on a narrow window it wins.
   if (x < layout::kSplitterMin) x = layout::kSplitterMin;
   if (x > m.width - layout::kContentMin) x = m.width - layout::kContentMin;
+  // The left pane's content whole comes before the content pane's 8000: a narrow
+  // window, or large fonts, take the room from the content pane (it keeps half).
+  if (m.leftPaneMinimum > layout::kSplitterMin) x = std::max(x, std::min(m.leftPaneMinimum, m.width / 2));
   a.splitterX = x;
 
   a.leftPane.left = 0;

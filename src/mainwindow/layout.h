@@ -35,9 +35,14 @@ struct WindowMeasures {
   double top = 0;           // T: top of the area below the menu bar (0 without one)
   double splitterWidth = layout::kSplitterWidth;
   double bannerHeight = layout::kBannerHeight;
+  // The least width the left pane's content needs in the machine's fonts (its texts
+  // whole, the query box usable); 0 when nothing is known of it.
+  double leftPaneMinimum = 0;
 };
 
-// The normal arrangement for splitter position x (SizeControls).
+// The normal arrangement for splitter position x (SizeControls). The splitter stays in
+// 1500 .. W - 8000, the upper bound winning; a left pane whose content needs more than
+// that gets it, and the content pane gives way, down to half the window.
 struct NormalArrangement {
   double splitterX = 0;  // x after the clamps; written back into the caller's variable
   TwRect leftPane;       // paneSolMenu (left stays 0)

@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 
+#include "mainwindow/layout.h"
 #include "mainwindow/twips.h"
 
 namespace turnavi::mainwindow {
@@ -30,7 +32,7 @@ frmLisans::frmLisans(QWidget* parent)
   const TwipsScale s = TwipsScale::fromScreen(screen());
   Placement place(s);
   setFixedSize(s.toPixelsX(6765), s.toPixelsY(4575));
-  move(s.toPixelsX(2760), s.toPixelsY(3750));
+  // Placed when shown (centreOnOwner).
 
   auto* text = new QPlainTextEdit(termsText(), this);
   text->setObjectName(QStringLiteral("txtLisans"));
@@ -53,6 +55,38 @@ frmLisans::frmLisans(QWidget* parent)
     decided_ = true;
     reject();
   });
+}
+
+void frmLisans::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  centreOnOwner();
+  framePending_ = true;
+}
+
+void frmLisans::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  // The window manager's frame (its title bar) is known once it has framed the
+  // dialog: centred again with it.
+  if (framePending_ && frameGeometry().size() != size()) {
+    framePending_ = false;
+    centreOnOwner();
+  }
+}
+
+void frmLisans::centreOnOwner() {
+  const QScreen* s = screen();
+  if (!s) return;
+  // Centred on the window it belongs to, else on the screen; moved the least that keeps
+  // it inside the screen's available area (without a panel's strip), whatever the
+  // screen's size and scale.
+  const QRect area = s->availableGeometry();
+  const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  const QPoint middle = owner && owner->isVisible() ? owner->frameGeometry().center() : area.center();
+  const QRect frame = frameGeometry();
+  const TwRect placed = fitIntoArea({middle.x() - frame.width() / 2.0, middle.y() - frame.height() / 2.0,
+                                     double(frame.width()), double(frame.height())},
+                                    {double(area.x()), double(area.y()), double(area.width()), double(area.height())});
+  move(static_cast<int>(placed.left), static_cast<int>(placed.top));
 }
 
 // Without a control box only the two buttons end the dialog: Esc does nothing.

@@ -22,11 +22,16 @@ class frmLisans : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
+  void centreOnOwner();
+
   QPushButton* accept_ = nullptr;
   QPushButton* decline_ = nullptr;
   bool decided_ = false;
+  bool framePending_ = false;  // shown, not yet framed by the window manager
 };
 
 // Shows the terms modal; true when accepted.

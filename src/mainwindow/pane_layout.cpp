@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "mainwindow/artwork.h"
 #include "mainwindow/pane.h"
 
@@ -35,6 +37,8 @@ constexpr TwRect kPaneBanner{4920, 840, 3615, 1095};
 
 // The search panel keeps this margin inside the tab strip's page.
 constexpr double kFrameAramaMargin = 150;
+// The tab strip ends this far left of the left pane's right edge.
+constexpr double kTabsRightGap = 50;
 
 // The tab strip of the left pane. A narrow pane shortens the captions ("Ar…") instead
 // of scrolling a tab out of reach behind arrows: every tab stays on the strip at every
@@ -46,6 +50,13 @@ class FittingTabBar : public QTabBar {
     setUsesScrollButtons(false);
     setElideMode(Qt::ElideRight);
     tabs->installEventFilter(this);
+  }
+
+  // The width (pixels) the tab widget needs to show every caption whole.
+  int wholeWidth() const {
+    int sum = 0;
+    for (int i = 0; i < count(); ++i) sum += QTabBar::tabSizeHint(i).width();
+    return sum + 4;
   }
 
  protected:
@@ -262,7 +273,25 @@ WindowMeasures PaneLayout::measures() const {
   m.top = (!coolbar_ || coolbar_->isHidden()) ? 0 : s.toTwipsY(coolbar_->height());
   m.splitterWidth = place_.rect(imgSplitter_).width;
   m.bannerHeight = place_.rect(paneBanner_).height;
+  m.leftPaneMinimum = leftPaneContentWidth();
   return m;
+}
+
+double PaneLayout::leftPaneContentWidth() const {
+  const TwipsScale& s = place_.scale();
+  // The tab strip with every caption whole.
+  const TwRect tabs = place_.rect(tabs_);
+  double need = tabs.left + s.toTwipsX(static_cast<const FittingTabBar*>(tabs_->tabBar())->wholeWidth()) + kTabsRightGap;
+  // The search panel at its least width (its texts whole, the query box usable), inside
+  // the tab strip's page.
+  if (frameArama_) {
+    const TwRect f = place_.rect(frameArama_);
+    need = std::max(need, f.left + s.toTwipsX(frameArama_->minimumSizeHint().width()) + kFrameAramaMargin + kTabsRightGap);
+  }
+  // The newspapers page's button.
+  const TwRect b = place_.rect(cmdGetBaslik_);
+  need = std::max(need, b.left + b.width + kFrameAramaMargin + kTabsRightGap);
+  return need;
 }
 
 void PaneLayout::setSplitterLeft(double x) {

@@ -63,6 +63,9 @@ class PaneLayout : public QObject {
   // Selects the pane shown before the load's first ShowPane, without laying out.
   void setInitialPane(MyPane* pane) { currentPane_ = pane; }
   WindowMeasures measures() const;
+  // The least width (twips) of the left pane that shows its content whole: the tab
+  // captions, the search panel at its least size, the newspapers page's button.
+  double leftPaneContentWidth() const;
 
   // Splitter drag, X relative to the splitter in twips.
   void imgSplitter_MouseDown();

@@ -147,17 +147,52 @@ void ResultList::keepTitleReadable() {
     given += givenWidths_[c];
   }
   const int room = std::max(0, total - titleWidth);
+  QVector<int> widths(h->count(), 0);
+  for (int c = 1; c < h->count(); ++c)
+    if (!h->isSectionHidden(c)) widths[c] = givenWidths_[c];
+  if (given > room && given > 0) {
+    // Narrowed in proportion to the widths given, but none narrower than its caption
+    // (or than the width given, when that is less). A column held at its caption takes
+    // its width out of the room and the others share what is left, so the columns
+    // together never take more than the room while they can.
+    QVector<int> floor(h->count(), 0);
+    QVector<bool> held(h->count(), false);
+    for (int c = 1; c < h->count(); ++c) {
+      if (h->isSectionHidden(c)) continue;
+      const int caption =
+          h->fontMetrics().horizontalAdvance(proxy_->headerData(c, Qt::Horizontal).toString()) + 16;
+      floor[c] = std::min(givenWidths_[c], caption);
+    }
+    for (bool changed = true; changed;) {
+      changed = false;
+      qint64 freeGiven = 0;
+      int freeRoom = room;
+      for (int c = 1; c < h->count(); ++c) {
+        if (h->isSectionHidden(c)) continue;
+        if (held[c])
+          freeRoom -= floor[c];
+        else
+          freeGiven += givenWidths_[c];
+      }
+      freeRoom = std::max(0, freeRoom);
+      for (int c = 1; c < h->count(); ++c) {
+        if (h->isSectionHidden(c) || held[c]) continue;
+        const int share =
+            freeGiven > 0 ? static_cast<int>(static_cast<qint64>(givenWidths_[c]) * freeRoom / freeGiven) : 0;
+        if (share < floor[c]) {
+          held[c] = true;
+          widths[c] = floor[c];
+          changed = true;
+        } else {
+          widths[c] = share;
+        }
+      }
+    }
+  }
   narrowing_ = true;
   for (int c = 1; c < h->count(); ++c) {
     if (h->isSectionHidden(c)) continue;
-    int width = givenWidths_[c];
-    if (given > room && given > 0) {
-      // Narrowed in proportion, but no narrower than the column's caption.
-      const int caption =
-          h->fontMetrics().horizontalAdvance(proxy_->headerData(c, Qt::Horizontal).toString()) + 16;
-      width = std::max(std::min(width, caption), static_cast<int>(static_cast<qint64>(width) * room / given));
-    }
-    if (h->sectionSize(c) != width) h->resizeSection(c, width);
+    if (h->sectionSize(c) != widths[c]) h->resizeSection(c, widths[c]);
   }
   narrowing_ = false;
 }

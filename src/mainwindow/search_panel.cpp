@@ -24,6 +24,9 @@ SearchPanel::SearchPanel(QAbstractItemModel* engines, QAction* search, QWidget* 
   txtAra_ = new QLineEdit(this);
   txtAra_->setObjectName(QStringLiteral("txtAra"));
   txtAra_->setPlaceholderText(QStringLiteral("Aranacak kelimeler"));
+  // Room for a query of a few words at least: the left pane is never made narrower
+  // than the panel's least width, which this is part of.
+  txtAra_->setMinimumWidth(kQueryBoxChars * txtAra_->fontMetrics().averageCharWidth() + 8);
   // Alt+R: Alt+A opens the "Araçlar" menu.
   cmdAra_ = new QPushButton(QStringLiteral("A&ra"), this);
   cmdAra_->setObjectName(QStringLiteral("cmdAra"));

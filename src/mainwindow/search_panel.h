@@ -22,6 +22,9 @@ namespace turnavi::mainwindow {
 class SearchPanel : public QWidget {
   Q_OBJECT
  public:
+  // The query box is never narrower than this many average characters.
+  static constexpr int kQueryBoxChars = 20;
+
   // `engines`: the engine model the list shows; `search`: the window's search command,
   // whose enabled state the button follows.
   SearchPanel(QAbstractItemModel* engines, QAction* search, QWidget* parent = nullptr);

@@ -84,6 +84,36 @@ INSTANTIATE_TEST_SUITE_P(
                    {1135, 360, 7860, 1105}}),
     [](const testing::TestParamInfo<NormalCase>& i) { return std::string(i.param.name); });
 
+// A left pane whose content needs more than 1500 (large fonts, a scaled screen): the
+// content's need comes before the content pane's 8000, but the content pane keeps half
+// of the window.
+TEST(SizeControls, TheLeftPaneKeepsTheWidthItsContentNeeds) {
+  const struct {
+    const char* name;
+    double width;
+    double need;
+    double x;
+    double splitterX;
+  } cases[] = {
+      {"wide window, splitter left of the need", 20000, 3600, 2000, 3600},
+      {"wide window, splitter right of the need", 20000, 3600, 5000, 5000},
+      {"minimum window: the content pane gives way", 10000, 3600, 3000, 3600},
+      {"minimum window, splitter far right", 10000, 3600, 9000, 3600},
+      {"a need over half the window", 10000, 7000, 3000, 5000},
+      {"a need under 1500 changes nothing", 20000, 1000, 200, 1500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowMeasures m = window(c.width, 9000);
+    m.leftPaneMinimum = c.need;
+    const NormalArrangement a = sizeControls(m, c.x);
+    EXPECT_EQ(a.splitterX, c.splitterX);
+    EXPECT_EQ(a.leftPane, (TwRect{0, 360, c.splitterX, 8640}));
+    EXPECT_EQ(a.content.left, c.splitterX + 135);
+    expectPanesSideBySide(a, m);
+  }
+}
+
 TEST(SizeControls, TopIsZeroWithoutMenuRow) {
   const WindowMeasures m = window(14000, 8000, 0);
   const NormalArrangement a = sizeControls(m, 4000);

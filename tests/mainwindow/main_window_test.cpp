@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
@@ -126,9 +128,9 @@ TEST(MainWindowLoad, LaterRunRestoresTicksAndGeometry) {
     SettingsStore s = settings.open();
     s.write(settings::kUserId, QStringLiteral("20240101120000123"));
     s.write(settings::kEngines, QStringLiteral("beta|gone"));
-    s.write(QStringLiteral("DeskTop"), QStringLiteral("MainWidth"), QStringLiteral("12000"));
+    s.write(QStringLiteral("DeskTop"), QStringLiteral("MainWidth"), QStringLiteral("14000"));
     s.write(QStringLiteral("DeskTop"), QStringLiteral("MainHeight"), QStringLiteral("7500"));
-    s.write(QStringLiteral("DeskTop"), QStringLiteral("Barleft"), QStringLiteral("3000"));
+    s.write(QStringLiteral("DeskTop"), QStringLiteral("Barleft"), QStringLiteral("5000"));
     s.write(QStringLiteral("Results"), QStringLiteral("column2"), QStringLiteral("4500"));
   }
   SettingsStore store = settings.open();
@@ -142,9 +144,9 @@ TEST(MainWindowLoad, LaterRunRestoresTicksAndGeometry) {
   EXPECT_EQ(m.UserId(), QStringLiteral("20240101120000123"));
   EXPECT_EQ(m.engines().checkedNames(), QStringList{"beta"});
   const TwipsScale& s = m.scale();
-  EXPECT_EQ(m.width(), s.toPixelsX(12000));
+  EXPECT_EQ(m.width(), s.toPixelsX(14000));
   EXPECT_EQ(m.height(), s.toPixelsY(7500));
-  EXPECT_EQ(m.rectOf(m.imgSplitter()).left, 3000);
+  EXPECT_EQ(m.rectOf(m.imgSplitter()).left, 5000);
   EXPECT_EQ(m.ListSearchResult()->columnWidth(1), s.toPixelsX(4500));
 }
 
@@ -186,8 +188,21 @@ TEST(MainWindowLayout, SplitterDragClampsAndMovesOnlyTheGhostUntilRelease) {
   QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(2, 10));
   EXPECT_FALSE(m.SplitterMoving());
   EXPECT_FALSE(m.picSplitter()->isVisible());
-  EXPECT_EQ(m.rectOf(m.imgSplitter()).left, 1500);
-  EXPECT_EQ(m.rectOf(m.paneSolMenu()).width, 1500);
+  // The splitter stops at 1500, or further right where the left pane's content needs
+  // it: there its texts are whole and the query box usable, and a drag a little more to
+  // the left does not move it.
+  const double least = m.rectOf(m.imgSplitter()).left;
+  EXPECT_GE(least, 1500);
+  EXPECT_LT(least, before.width);
+  EXPECT_EQ(m.rectOf(m.paneSolMenu()).width, least);
+  const auto* label = m.frameArama()->findChild<QLabel*>(QStringLiteral("Label1"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_GE(label->width(), label->sizeHint().width());
+  EXPECT_GE(m.txtAra()->width(), 15 * m.txtAra()->fontMetrics().averageCharWidth());
+  EXPECT_GE(m.cmdAra()->width(), m.cmdAra()->sizeHint().width());
+  double x = least - 150;
+  m.SizeControls(x);
+  EXPECT_EQ(x, least);
 
   // Far right: W - 500 for the ghost, W - 8000 for the splitter.
   m.imgSplitter_MouseDown();
@@ -509,7 +524,7 @@ TEST(MainWindowClosing, ExitSavesAndUnloadsEveryWindow) {
   QPointer<QWidget> otherAlive(other);
   QSignalSpy exited(&m, &frmMain::programExited);
   QSignalSpy saved(&m, &frmMain::settingsSaved);
-  double x = 3300;
+  double x = 4300;
   m.SizeControls(x);
   m.engines().setChecked(QStringLiteral("alpha"), false);
 
@@ -520,7 +535,7 @@ TEST(MainWindowClosing, ExitSavesAndUnloadsEveryWindow) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return otherAlive.isNull(); }, 5000));
   SettingsStore stored = w.settings.open();
   EXPECT_EQ(stored.read(settings::kEngines), QStringLiteral("beta"));
-  EXPECT_EQ(stored.read(QStringLiteral("DeskTop"), QStringLiteral("Barleft")), QStringLiteral("3300"));
+  EXPECT_EQ(stored.read(QStringLiteral("DeskTop"), QStringLiteral("Barleft")), QStringLiteral("4300"));
   EXPECT_EQ(stored.read(QStringLiteral("DeskTop"), QStringLiteral("MainWidth")).toDouble(),
             m.scale().toTwipsX(m.frameGeometry().width()));
 }
@@ -553,12 +568,12 @@ TEST(MainWindowClosing, CloseBoxSavesSettingsButNotAMinimisedGeometry) {
   w.store.write(QStringLiteral("DeskTop"), QStringLiteral("MainWidth"), QStringLiteral("11111"));
   w.store.sync();
   m.setWindowState(Qt::WindowMinimized);
-  double x = 2600;
+  double x = 4600;
   m.SizeControls(x);
   m.close();
   SettingsStore stored = w.settings.open();
   EXPECT_EQ(stored.read(QStringLiteral("DeskTop"), QStringLiteral("MainWidth")), QStringLiteral("11111"));
-  EXPECT_EQ(stored.read(QStringLiteral("DeskTop"), QStringLiteral("Barleft")), QStringLiteral("2600"));
+  EXPECT_EQ(stored.read(QStringLiteral("DeskTop"), QStringLiteral("Barleft")), QStringLiteral("4600"));
   EXPECT_EQ(stored.read(settings::kEngines), QStringLiteral("alpha|beta"));
 }
 

@@ -4,15 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
+
+#include "core/settings_keys.h"
+#include "mainwindow/license_dialog.h"
 #include "mainwindow/pane.h"
 #include "mainwindow/result_list.h"
+#include "mainwindow/search_panel.h"
+#include "search/result_filter_model.h"
 #include "window_fixture.h"
 
 namespace turnavi::mainwindow {
@@ -148,6 +157,205 @@ TEST_P(LeftPaneGrowsBack, AfterTheWindowWasNarrow) {
 INSTANTIATE_TEST_SUITE_P(Widths, LeftPaneGrowsBack,
                          ::testing::Values(NarrowCase{"wide_pane", 6000, 700}, NarrowCase{"usual_pane", 4000, 680}),
                          [](const ::testing::TestParamInfo<NarrowCase>& i) { return std::string(i.param.name); });
+
+// The left pane at any font size and window width keeps its content whole: larger
+// fonts (a user's font, a screen's scale) and a narrow window take the room from the
+// content pane, never from the search panel's texts. The cases named "minimum" also run
+// under QT_SCALE_FACTOR=2 (tests/mainwindow/CMakeLists.txt), where only the smallest
+// window fits the virtual screen.
+struct ContentCase {
+  const char* name;
+  double pointSize;  // the application's font; 0: the machine's
+  int width;         // pixels; 10 asks for the narrowest window the layout allows
+  int height;
+};
+
+class AnyScaleLeftPane : public ::testing::TestWithParam<ContentCase> {
+ protected:
+  void SetUp() override {
+    font_ = QApplication::font();
+    if (GetParam().pointSize > 0) {
+      QFont f = font_;
+      f.setPointSizeF(GetParam().pointSize);
+      QApplication::setFont(f);
+    }
+  }
+  void TearDown() override { QApplication::setFont(font_); }
+
+ private:
+  QFont font_;
+};
+
+TEST_P(AnyScaleLeftPane, KeepsItsContentWholeAndTheContentPaneBesideIt) {
+  const ContentCase& c = GetParam();
+  testing::WindowUnderTest w;
+  w.load();
+  frmMain& m = *w.window;
+  m.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+  static_cast<void>(QTest::qWaitFor([&] { return m.frameGeometry().size() != m.size(); }, 2000));
+  QApplication::processEvents();
+  m.resize(c.width, c.height);
+  // Laid out for the size the window took (the narrowest one for 10).
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return (c.width == 10 || m.width() == c.width) &&
+               std::abs(m.paneSolMenu()->geometry().bottom() + 1 - m.height()) <= 1;
+      },
+      3000))
+      << m.width() << "x" << m.height();
+  m.handleResize();
+  QApplication::processEvents();
+
+  const auto* label = m.frameArama()->findChild<QLabel*>(QStringLiteral("Label1"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+  for (int i = 0; i < 2; ++i) EXPECT_GE(m.optAND(i)->width(), m.optAND(i)->sizeHint().width()) << i;
+  EXPECT_GE(m.cmdAra()->width(), m.cmdAra()->sizeHint().width());
+  EXPECT_GE(m.txtAra()->width(), SearchPanel::kQueryBoxChars * m.txtAra()->fontMetrics().averageCharWidth())
+      << m.txtAra()->width();
+  const QTabBar* bar = m.Tabs()->tabBar();
+  for (int i = 0; i < bar->count(); ++i)
+    EXPECT_GE(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i))) << i;
+
+  // The panel inside the left pane, the content pane right of it, inside the window
+  // and keeping a useful share of it.
+  const QRect panel(m.frameArama()->mapTo(&m, QPoint(0, 0)), m.frameArama()->size());
+  const QRect left = m.paneSolMenu()->geometry();
+  EXPECT_TRUE(left.contains(panel)) << describe(panel).toStdString() << " in " << describe(left).toStdString();
+  const QRect content = m.CurrentPane()->geometry();
+  EXPECT_GT(content.left(), left.right());
+  const QRect list(m.ListSearchResult()->mapTo(&m, QPoint(0, 0)), m.ListSearchResult()->size());
+  EXPECT_TRUE(m.rect().contains(list)) << describe(list).toStdString();
+  EXPECT_GE(list.width(), m.width() / 3) << describe(list).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, AnyScaleLeftPane,
+                         ::testing::Values(ContentCase{"usual_1024", 0, 1000, 680},
+                                           ContentCase{"usual_minimum", 0, 10, 10},
+                                           ContentCase{"large_1024", 16, 1000, 680},
+                                           ContentCase{"large_minimum", 16, 10, 10},
+                                           ContentCase{"large_wide", 16, 1300, 700}),
+                         [](const ::testing::TestParamInfo<ContentCase>& i) { return std::string(i.param.name); });
+
+// The result list of a window opened on the settings of an earlier run: the column
+// widths it kept (from this screen or a larger one) and the merged view on or off. The
+// title column has what the others leave, never less than a third of the list; no
+// column is pushed off the list nor left narrower than its caption; where there is
+// room the kept widths are shown as they were.
+struct RestartCase {
+  const char* name;
+  int width;  // the window's, pixels
+  double address;  // kept widths, twips
+  double engine;
+  bool merged;
+  bool roomForKeptWidths;
+};
+
+class ResultListAfterRestart : public ::testing::TestWithParam<RestartCase> {};
+
+TEST_P(ResultListAfterRestart, TheTitleHasTheSpareWidthAndNoColumnLeavesTheList) {
+  const RestartCase& c = GetParam();
+  testing::WindowUnderTest w;
+  // The window as the earlier run left it (outer measures, twips).
+  w.store.writeNumber(settings::kMainLeft, 0);
+  w.store.writeNumber(settings::kMainTop, 0);
+  w.store.writeNumber(settings::kMainWidth, w.window->scale().toTwipsX(c.width));
+  w.store.writeNumber(settings::kMainHeight, w.window->scale().toTwipsY(640));
+  w.store.writeNumber(settings::kBarLeft, 4000);
+  w.store.writeNumber(settings::kColumn2, c.address);
+  w.store.writeNumber(settings::kColumn3, c.engine);
+  w.store.write(settings::kMergedView, c.merged ? QStringLiteral("1") : QStringLiteral("0"));
+  w.load();
+  frmMain& m = *w.window;
+  m.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+  // Framed at the stored outer width (a width under the least the layout allows opens
+  // at that least width).
+  const int outer = std::max(c.width, m.scale().toPixelsX(10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(m.frameGeometry().width() - outer) <= 1; }, 3000))
+      << m.frameGeometry().width();
+  QApplication::processEvents();
+
+  // Hits of a search: some addresses found by three engines.
+  QVector<ResultRow> rows;
+  const char* engines[] = {"Altavista", "Excite", "Google"};
+  for (int e = 0; e < 3; ++e)
+    for (int i = 1; i <= 8; ++i)
+      rows.push_back(makeResultRow(QString::number(i), QStringLiteral("Kitap Dünyası - Türkçe kitaplar %1").arg(i),
+                                   QString(), QStringLiteral("http://www.kitapdunyasi.com.tr/yayinlar/%1").arg(i),
+                                   QString::fromLatin1(engines[e])));
+  ResultList* list = m.ListSearchResult();
+  list->model()->setRows(rows);
+  ASSERT_EQ(list->merged(), c.merged);
+  QApplication::processEvents();
+
+  const QHeaderView* h = list->header();
+  const int shown = list->viewport()->width();
+  int last = 0;
+  for (int i = 0; i < h->count(); ++i)
+    if (!h->isSectionHidden(i)) last = i;
+  EXPECT_EQ(h->sectionViewportPosition(last) + h->sectionSize(last), shown) << "the columns end at the list's edge";
+  EXPECT_GE(h->sectionSize(0), shown / 3) << shown;
+  for (int i = 1; i < h->count(); ++i) {
+    if (h->isSectionHidden(i)) continue;
+    const QString caption = list->filterModel()->headerData(i, Qt::Horizontal).toString();
+    EXPECT_GE(h->sectionSize(i), h->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
+  }
+  if (c.roomForKeptWidths) EXPECT_EQ(h->sectionSize(1), m.scale().toPixelsX(c.address));
+  // What is kept for the next run is the width given, not the one shown.
+  EXPECT_EQ(list->columnWidth(1), m.scale().toPixelsX(c.address));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ResultListAfterRestart,
+    ::testing::Values(RestartCase{"usual_widths", 1300, 3000, 1500, false, true},
+                      RestartCase{"usual_widths_merged", 1300, 3000, 1500, true, true},
+                      RestartCase{"from_a_larger_screen", 900, 15000, 7500, false, false},
+                      RestartCase{"from_a_larger_screen_merged", 900, 15000, 7500, true, false},
+                      RestartCase{"narrow_window_merged", 10, 4500, 3000, true, false}),
+    [](const ::testing::TestParamInfo<RestartCase>& i) { return std::string(i.param.name); });
+
+// The terms dialog opens in the middle of the screen, or of the window it belongs to,
+// wholly inside the screen's available area.
+TEST(AnyScaleTermsDialog, minimum_CentredAndInsideTheAvailableArea) {
+  auto shown = [](QWidget& dialog) {
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog)) return false;
+    static_cast<void>(QTest::qWaitFor([&] { return dialog.frameGeometry().size() != dialog.size(); }, 2000));
+    QApplication::processEvents();
+    return true;
+  };
+  {
+    frmLisans terms;
+    ASSERT_TRUE(shown(terms));
+    const QRect area = terms.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(terms.frameGeometry())) << describe(terms.frameGeometry()).toStdString();
+    const QPoint off = terms.frameGeometry().center() - area.center();
+    EXPECT_LE(std::abs(off.x()), 20) << describe(terms.frameGeometry()).toStdString();
+    EXPECT_LE(std::abs(off.y()), 30) << describe(terms.frameGeometry()).toStdString();
+    terms.acceptButton()->click();
+  }
+  {
+    // A window left of and above the screen's middle: the dialog over its middle, as
+    // far as the screen's available area lets it.
+    QWidget owner;
+    const QRect area = owner.screen()->availableGeometry();
+    owner.setGeometry(area.left() + area.width() / 10, area.top() + area.height() / 10, area.width() * 6 / 10,
+                      area.height() * 6 / 10);
+    ASSERT_TRUE(shown(owner));
+    frmLisans terms(&owner);
+    ASSERT_TRUE(shown(terms));
+    const QRect f = terms.frameGeometry();
+    EXPECT_TRUE(area.contains(f)) << describe(f).toStdString();
+    const QPoint middle = owner.frameGeometry().center();
+    const int wantLeft = std::clamp(middle.x() - f.width() / 2, area.left(), area.right() + 1 - f.width());
+    const int wantTop = std::clamp(middle.y() - f.height() / 2, area.top(), area.bottom() + 1 - f.height());
+    EXPECT_LE(std::abs(f.left() - wantLeft), 20) << describe(f).toStdString();
+    EXPECT_LE(std::abs(f.top() - wantTop), 30) << describe(f).toStdString();
+    terms.acceptButton()->click();
+  }
+}
 
 }  // namespace
 }  // namespace turnavi::mainwindow

@@ -2,10 +2,17 @@
 // X screen after each step: the terms dialog, the splash, the main window empty, the
 // progress window during a search, the main window after it, the result list sorted, a cancelled search, a search with no hits,
 // the newspapers download dialog, the newspapers tab with its tree and with an opened
-// article, the options dialog, the About box, a link window, easy-menu mode and a
-// narrow window. Run by tools/screenshots.sh under a virtual X server with a window
-// manager; writes PNG files into the folder given as the first argument.
+// article, the options dialog, the About box, a link window, easy-menu mode, a
+// narrow window and the window of a second run (the settings of the first: column
+// widths, the merged view) after a search. Run by tools/screenshots.sh under a virtual X
+// server with a window manager; writes PNG files into the folder given as the first
+// argument.
+//
+// With a second argument NAME it takes only what depends on the screen, named after it:
+// the terms dialog (terms-NAME.png), a first run's window after a search
+// (main-NAME.png) and the same window made as narrow as it goes (narrow-NAME.png).
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -48,6 +55,37 @@ void waitShown(QWidget* w) {
   QTest::qWait(300);  // the window manager's frame
 }
 
+// A first run's window on this screen (no stored geometry: the defaults the screen
+// gives), through a search, then narrow.
+bool screenShots(const QString& out, const QString& name, const QString& base, quint16 port) {
+  bool ok = true;
+  {
+    turnavi::mainwindow::frmLisans terms;
+    terms.show();
+    waitShown(&terms);
+    ok &= grab(out + QStringLiteral("/terms-%1.png").arg(name));
+    terms.acceptButton()->click();
+  }
+  QTemporaryDir dir;
+  turnavi::SettingsStore store = storeWithUser(dir, QStringLiteral("altavista|dmoz|excite|google"));
+  turnavi::mainwindow::frmMain window(store, developmentOptions());
+  window.Form_Load();
+  window.channels().Manager()->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
+  window.setBannerUrl(base + QStringLiteral("/test/banner.asp"));
+  window.show();
+  waitShown(&window);
+  window.BannerTimer_Timer();
+  window.txtAra()->setText(QStringLiteral("kitap"));
+  QTest::mouseClick(window.cmdAra(), Qt::LeftButton);
+  waitForTheEnd(window);
+  ok &= grab(out + QStringLiteral("/main-%1.png").arg(name));
+
+  window.resize(10, window.height());
+  QTest::qWait(300);
+  ok &= grab(out + QStringLiteral("/narrow-%1.png").arg(name));
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -84,6 +122,7 @@ int main(int argc, char* argv[]) {
     r.delayMs = google ? 2500 : 1500;
     return r;
   });
+  if (argc > 2) return screenShots(out, QString::fromLocal8Bit(argv[2]), base, server.port()) ? 0 : 1;
 
   {
     turnavi::mainwindow::frmLisans terms;
@@ -221,5 +260,29 @@ int main(int argc, char* argv[]) {
   window.resize(10, window.height());
   QTest::qWait(300);
   ok &= grab(out + QStringLiteral("/narrow.png"));
+
+  // A second run on the settings of this one: the merged view on, the address column
+  // dragged wide, the window as it was. The title column takes what the others leave.
+  window.showNormal();
+  window.resize(window.screen()->availableGeometry().size() * 3 / 4);
+  QTest::qWait(300);
+  if (!window.ListSearchResult()->mergeBox()->isChecked()) window.ListSearchResult()->mergeBox()->click();
+  window.ListSearchResult()->setColumnWidth(1, window.ListSearchResult()->width() / 2);
+  window.SaveSettings();
+  window.hide();
+  {
+    turnavi::mainwindow::frmMain again(store, developmentOptions());
+    again.Form_Load();
+    again.channels().Manager()->setProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), server.port()));
+    again.setBannerUrl(base + QStringLiteral("/test/banner.asp"));
+    again.show();
+    waitShown(&again);
+    again.BannerTimer_Timer();
+    again.txtAra()->setText(QStringLiteral("kitap"));
+    QTest::mouseClick(again.cmdAra(), Qt::LeftButton);
+    waitForTheEnd(again);
+    ok &= grab(out + QStringLiteral("/restart-merged.png"));
+  }
   return ok ? 0 : 1;
 }

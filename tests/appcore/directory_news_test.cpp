@@ -158,6 +158,16 @@ TEST_F(News, ArticlesSinceTheLastVisitAreMarkedWithTheBranchesAboveThem) {
   EXPECT_EQ(marked(), QStringList({u8("Ulusal Gazeteler"), u8("Sabah Postası"), u8("Gündem"), u8("Gece haberi")}));
 }
 
+TEST_F(News, AFavouriteBranchAddedLaterShowsTheMarksAndARemovedOneTakesThemAway) {
+  buildShown(kMorning());
+  buildShown(kNoon());
+  directory_.GazeteAddToFavorite(directory_.model()->tree().find(QStringLiteral("G2")));
+  EXPECT_EQ(marked(), QStringList({u8("Favori Kaynaklar"), u8("Yeni Gündem"), u8("Gündem"), u8("Öğle haberi"),
+                                   u8("Ulusal Gazeteler"), u8("Yeni Gündem"), u8("Gündem"), u8("Öğle haberi")}));
+  directory_.RemoveFavoriteGazete(directory_.model()->tree().find(QStringLiteral("FG2")));
+  EXPECT_EQ(marked(), QStringList({u8("Ulusal Gazeteler"), u8("Yeni Gündem"), u8("Gündem"), u8("Öğle haberi")}));
+}
+
 TEST_F(News, TheRefreshIsOffUnlessTheSettingsAskForOneToTwentyFourHours) {
   for (const char* hours : {"", "0", "25", "-3", "iki"}) {
     setHours(hours);

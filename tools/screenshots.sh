@@ -2,12 +2,17 @@
 # Makes the screenshots of docs/screenshots/ on a virtual 1366 x 768 screen under the
 # openbox window manager: every window and dialog of the program (terms, splash, main
 # window empty and after a search, progress, sorted result list, a cancelled search, one with no hits, newspapers download,
-# tree and article, options, About, a link window, easy-menu mode, a narrow window).
+# tree and article, options, About, a link window, easy-menu mode, a narrow window), then
+# repeated searching and the newspapers' news (history completer, saved-searches menu,
+# new hits with the "Yeni" filter, the tray balloon of new articles, the tree with the
+# articles new since the last visit, the options' newspapers page).
 # The search and the newspapers run against the in-process test server (loopback only).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/dev-build.sh turnavi-screenshots
+tools/dev-build.sh turnavi-screenshots turnavi-screenshots-news
 export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu"
 export QT_QPA_PLATFORM=xcb
 xvfb-run -a -s "-screen 0 1366x768x24" tools/with-openbox.sh \
   build/dev/bin/turnavi-screenshots "$PWD/docs/screenshots"
+xvfb-run -a -s "-screen 0 1366x768x24" tools/with-openbox.sh \
+  build/dev/bin/turnavi-screenshots-news "$PWD/docs/screenshots"

@@ -20,6 +20,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/pane.h"
 #include "mainwindow/prompts.h"
+#include "mainwindow/tray_announces.h"
 #include "transfer/transfer_channels.h"
 
 namespace turnavi::mainwindow {
@@ -64,15 +65,15 @@ GazetelerTab::GazetelerTab(frmMain& window, const QString& programFolder)
   connect(&news, &DirectoryNews::storeProblem, this, [this](const QString& text) {
     QTimer::singleShot(0, &window_, [this, text] { window_.prompts().message(&window_, text); });
   });
-  // Outside development mode there is no tray balloon: favourites' new articles are
-  // told on the desktop, and a click shows them.
-  if (!window_.developmentMode()) {
-    auto* notice = new DesktopNotice(this);
-    connect(&news, &DirectoryNews::favoriteArticlesArrived, notice, [this, notice](const QVector<FavoriteArticle>& a) {
-      const ArticleNotice told = favoriteArticlesNotice(a);
-      notice->show(told.title, told.text, [this] { showNewArticles(); });
-    });
-  }
+  // Where no tray balloon tells them (outside development mode, or a desktop without a
+  // notification area), favourites' new articles are told on the desktop, and a click
+  // shows them.
+  auto* notice = new DesktopNotice(this);
+  connect(&news, &DirectoryNews::favoriteArticlesArrived, notice, [this, notice](const QVector<FavoriteArticle>& a) {
+    if (trayAnnounces(window_.developmentMode())) return;
+    const ArticleNotice told = favoriteArticlesNotice(a);
+    notice->show(told.title, told.text, [this] { showNewArticles(); });
+  });
   news.readSchedule();
 }
 

@@ -39,6 +39,7 @@
 #include "mainwindow/artwork.h"
 #include "mainwindow/autostart_command.h"
 #include "mainwindow/desktop_notice.h"
+#include "mainwindow/tray_announces.h"
 #include "mainwindow/banner.h"
 #include "mainwindow/link_window.h"
 #include "mainwindow/busy_animation.h"
@@ -300,16 +301,15 @@ void frmMain::Form_Load() {
   };
   memory_ = new SearchMemory(store_, std::move(memoryServices), this);
   memory_->attachQueryBox(txtAra());
-  // Outside development mode there is no tray balloon: a watch's new hits are told on
-  // the desktop, and a click shows them.
-  if (!options_.developmentMode) {
-    auto* notice = new DesktopNotice(this);
-    connect(memory_, &SearchMemory::watchFoundNew, notice, [this, notice](const WatchRun& run) {
-      notice->show(QStringLiteral("Turnavi: yeni sonuçlar"),
-                   QStringLiteral("\"%1\" aramasında %2 yeni sonuç var.").arg(run.name).arg(run.fresh.size()),
-                   [this] { memory_->showLastNewRun(); });
-    });
-  }
+  // Where no tray balloon tells them (outside development mode, or a desktop without a
+  // notification area), a watch's new hits are told on the desktop, and a click shows them.
+  auto* notice = new DesktopNotice(this);
+  connect(memory_, &SearchMemory::watchFoundNew, notice, [this, notice](const WatchRun& run) {
+    if (trayAnnounces(options_.developmentMode)) return;
+    notice->show(QStringLiteral("Turnavi: yeni sonuçlar"),
+                 QStringLiteral("\"%1\" aramasında %2 yeni sonuç var.").arg(run.name).arg(run.fresh.size()),
+                 [this] { memory_->showLastNewRun(); });
+  });
   memory_->startWatching(core_->engineDocuments(), options_.developmentMode,
                          store_.read(turnavi::settings::kFileAccessEngines));
   if (options_.developmentMode && options_.hooks.attachTray) options_.hooks.attachTray(*this);

@@ -13,6 +13,7 @@ TURNAVI_TEST_PACKAGES=(
   python3 lua5.4  # the interpreters bench/script_compare.sh measures against
   trayer  # a notification area on the virtual screen, for the tray balloon's screenshot
   dbus-daemon  # a private bus for the desktop notifications' tests
+  dunst  # a notification service on the virtual screen, for the desktop notification's screenshot
 )
 
 turnavi_install_packages() {

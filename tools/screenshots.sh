@@ -14,5 +14,6 @@ export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu"
 export QT_QPA_PLATFORM=xcb
 xvfb-run -a -s "-screen 0 1366x768x24" tools/with-openbox.sh \
   build/dev/bin/turnavi-screenshots "$PWD/docs/screenshots"
-xvfb-run -a -s "-screen 0 1366x768x24" tools/with-openbox.sh \
+# On a session bus of its own, where dunst shows the desktop's notifications.
+xvfb-run -a -s "-screen 0 1366x768x24" dbus-run-session -- tools/with-openbox.sh \
   build/dev/bin/turnavi-screenshots-news "$PWD/docs/screenshots"

@@ -2,9 +2,10 @@
 // what repeated searching and the newspapers' news look like: the query box's history
 // completer, the "Kayıtlı aramalar" menu, a watch's new hits in bold with the "Yeni"
 // filter off and on, the tray's balloon announcing new articles of favourites (a tray
-// host, trayer, stands in for the desktop's notification area), and the newspapers
-// tree with the articles new since the last visit in bold. Run by tools/screenshots.sh;
-// writes PNG files into the folder given as the first argument.
+// host, trayer, stands in for the desktop's notification area), the newspapers tree
+// with the articles new since the last visit in bold, the options' newspapers page, and
+// outside development mode the desktop's notification (dunst on a session bus). Run by
+// tools/screenshots.sh; writes PNG files into the folder given as the first argument.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
@@ -55,6 +56,11 @@ const char kLaterArticles[] =
     "    <g id=\"g9003\" k=\"3\" b=\"b1\" c=\"Köprü trafiğe açıldı\" "
     "u=\"http://localhost:8080/test/makale/g1002.html?yeni=3\"/>\n";
 
+// And those that a later refresh of the window outside development mode brings.
+const char kEvenLaterArticles[] =
+    "    <g id=\"g9004\" k=\"2\" b=\"b1\" c=\"Kar yağışı uyarısı\" "
+    "u=\"http://localhost:8080/test/makale/g1001.html?yeni=4\"/>\n";
+
 void waitUntil(const std::function<bool()>& done, int ms = 15000) {
   for (int waited = 0; !done() && waited < ms; waited += 50) QTest::qWait(50);
 }
@@ -93,10 +99,11 @@ int main(int argc, char* argv[]) {
                             -> std::optional<turnavi::devserver::DevResponse> {
     if (!req.target.contains("gazeteler.shtml")) return std::nullopt;
     turnavi::devserver::DevResponse r = server.route(req);
-    if (++directoryRequests > 1) {
-      const qsizetype at = r.body.indexOf("    <g ");
-      if (at >= 0) r.body.insert(at, kLaterArticles);
-    }
+    ++directoryRequests;
+    const qsizetype at = r.body.indexOf("    <g ");
+    if (at >= 0 && directoryRequests > 1) r.body.insert(at, kLaterArticles);
+    // The window outside development mode: its refresh (the fourth download) brings more.
+    if (at >= 0 && directoryRequests > 3) r.body.insert(at, kEvenLaterArticles);
     return r;
   });
 
@@ -216,6 +223,43 @@ int main(int argc, char* argv[]) {
     QTest::qWait(300);
     ok &= grab(out + QStringLiteral("/options-newspapers.png"));
     dialog.close();
+  }
+
+  // Outside development mode there is no tray: the desktop's notification tells the new
+  // articles (a notification service, dunst, when this runs on a session bus:
+  // tools/screenshots.sh runs it under dbus-run-session).
+  QProcess notifier;
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) notifier.start(QStringLiteral("dunst"), {});
+  if (notifier.waitForStarted(3000)) {
+    QTest::qWait(1000);
+    window.hide();
+    QTemporaryDir plainDir;
+    turnavi::SettingsStore plainStore = storeWithUser(plainDir, QStringLiteral("dmoz"));
+    plainStore.write(turnavi::settings::kDirectorySource, QStringLiteral("server"));
+    plainStore.write(turnavi::settings::kFavoriteSources, QStringLiteral("2"));
+    turnavi::mainwindow::MainWindowOptions plainOptions = developmentOptions();
+    plainOptions.developmentMode = false;
+    turnavi::mainwindow::frmMain plain(plainStore, plainOptions);
+    auto* plainTab = new turnavi::mainwindow::GazetelerTab(plain, QStringLiteral(TURNAVI_SOURCE_DIR "/data/clips"));
+    plain.Form_Load();
+    plain.channels().Manager()->setProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), server.port()));
+    plain.setBannerUrl(base + QStringLiteral("/test/banner.asp"));
+    plain.setDirectoryUrl(base + QStringLiteral("/test/gazeteler.shtml"));
+    plain.show();
+    if (!QTest::qWaitForWindowExposed(&plain)) std::fprintf(stderr, "window not exposed in time\n");
+    plain.selectTab(QStringLiteral("gazeteler"));
+    waitUntil([&] { return plainTab->directory().GazetelerDocument() != nullptr; });
+    plain.selectTab(QStringLiteral("arama"));
+    turnavi::DirectoryNews& plainNews = plain.core().directoryNews();
+    if (!plainNews.refreshNow()) std::fprintf(stderr, "the background refresh did not start\n");
+    waitUntil([&] { return !plainNews.refreshing(); });
+    QTest::qWait(2000);  // the notification
+    ok &= grab(out + QStringLiteral("/newspapers-notification.png"));
+    notifier.terminate();
+    notifier.waitForFinished(2000);
+  } else {
+    std::fprintf(stderr, "no session bus or no dunst: no notification shot\n");
   }
   trayHost.terminate();
   trayHost.waitForFinished(2000);

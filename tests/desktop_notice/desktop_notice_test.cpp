@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QVariantMap>
 
@@ -40,8 +41,20 @@ class DesktopNoticeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) GTEST_SKIP() << "no dbus-daemon";
-    daemon_.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    // A bus of the test's own that starts no service on demand: the machine's session
+    // configuration would start an installed notification service (dunst, say).
+    ASSERT_TRUE(config_.open());
+    config_.write(
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig><type>session</type><keep_umask/><listen>unix:tmpdir=/tmp</listen>\n"
+        "<auth>EXTERNAL</auth>\n"
+        "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+        "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>\n"
+        "</busconfig>\n");
+    config_.flush();
+    daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config_.fileName(),
+                                                  QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     ASSERT_TRUE(daemon_.waitForStarted(5000));
     QString address;
     for (int i = 0; i < 100 && address.isEmpty(); ++i) {
@@ -77,6 +90,7 @@ class DesktopNoticeTest : public ::testing::Test {
     QTest::qWait(200);
   }
 
+  QTemporaryFile config_;
   QProcess daemon_;
   std::unique_ptr<QDBusConnection> server_, client_;
   FakeNotifications service_;

@@ -11,6 +11,9 @@ TURNAVI_TEST_PACKAGES=(
   clang libclang-rt-14-dev imagemagick openbox wmctrl xdotool x11-utils
   desktop-file-utils appstream dpkg-dev file groff-base
   python3 lua5.4  # the interpreters bench/script_compare.sh measures against
+  trayer  # a notification area on the virtual screen, for the tray balloon's screenshot
+  dbus-daemon  # a private bus for the desktop notifications' tests
+  dunst  # a notification service on the virtual screen, for the desktop notification's screenshot
 )
 
 turnavi_install_packages() {

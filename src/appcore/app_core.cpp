@@ -2,11 +2,13 @@
 #include "directory/directory_source.h"
 #include "directory/gazeteler_directory.h"
 #include "appcore/app_core.h"
+#include "appcore/directory_news.h"
 
 #include <QHostAddress>
 #include <QUrl>
 
 #include "core/deployment.h"
+#include "core/program_data.h"
 #include "core/lists_tags.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
@@ -43,6 +45,7 @@ AppCore::AppCore(SettingsStore& store, AppCoreOptions options, QObject* parent)
 }
 
 AppCore::~AppCore() {
+  news_.reset();
   directory_.reset();
   // The session stops its engines before the engines and their channels go.
   session_.reset();
@@ -88,6 +91,15 @@ directory::GazetelerDirectory& AppCore::directory() {
 
 std::unique_ptr<directory::DirectorySource> AppCore::makeDirectorySource(const QString& dataFolder) {
   return directory::makeDirectorySource(store_, options_.developmentMode, dataFolder, directoryUrl_, *channels_);
+}
+
+DirectoryNews& AppCore::directoryNews() {
+  if (!news_) {
+    newsClock_ = std::make_unique<SystemWatchClock>();
+    news_ = std::make_unique<DirectoryNews>(directory(), store_, *newsClock_,
+                                            [this] { return makeDirectorySource(ProgramDataFolder()); });
+  }
+  return *news_;
 }
 
 bool AppCore::search(const SearchRequest& request) {

@@ -26,8 +26,10 @@
 
 namespace turnavi {
 
+class DirectoryNews;
 class ResultModel;
 class SearchEngineModel;
+class SystemWatchClock;
 class SettingsStore;
 namespace transfer {
 class TransferChannels;
@@ -65,6 +67,9 @@ class AppCore : public QObject {
   // A new source for one directory download, the one the settings choose (the server's
   // document at directoryUrl(), or the feed list); `dataFolder` holds the shipped feed list.
   std::unique_ptr<directory::DirectorySource> makeDirectorySource(const QString& dataFolder);
+  // The directory's new articles and its refresh in the background (made at the first
+  // use, on the computer's clock, downloading from the source the settings choose).
+  DirectoryNews& directoryNews();
 
   // The load of the services: in development mode https requests reach the sample pages
   // of the local test server; the engines of the run mode (or of the options' document)
@@ -111,6 +116,8 @@ class AppCore : public QObject {
   std::unique_ptr<ResultModel> results_;
   std::unique_ptr<SearchSession> session_;
   std::unique_ptr<directory::GazetelerDirectory> directory_;
+  std::unique_ptr<SystemWatchClock> newsClock_;
+  std::unique_ptr<DirectoryNews> news_;
   int busy_ = 0;
   bool engineTicksWatched_ = false;
 };

@@ -86,6 +86,9 @@ inline constexpr TextKey kDirectorySource{u"Data", u"DirectorySource", u""};
 // Empty: the shipped feeds.opml in the program's data folder (in development mode the
 // test server's sample list).
 inline constexpr TextKey kFeedList{u"Data", u"FeedList", u""};
+// Hours between the newspapers directory's downloads in the background while the
+// program runs, "1" to "24"; "0" (or anything else) downloads only when asked.
+inline constexpr TextKey kDirectoryRefreshHours{u"Data", u"DirectoryRefreshHours", u"0"};
 
 // "0" or "1": whether the tip-of-the-day dialog shows at start-up. Kept under the
 // executable's name (SettingsStore::forExecutable), not under kApplicationName.

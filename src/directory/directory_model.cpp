@@ -1,7 +1,10 @@
 #include "directory/directory_model.h"
 
+#include "core/lists_tags.h"
 #include "core/plain_text.h"
+#include "directory/tree_interaction.h"
 
+#include <vector>
 
 namespace turnavi::directory {
 
@@ -14,6 +17,8 @@ std::unique_ptr<DirectoryTree> DirectoryTreeModel::setTree(std::unique_ptr<Direc
   beginResetModel();
   std::unique_ptr<DirectoryTree> previous = std::move(tree_);
   tree_ = tree ? std::move(tree) : std::make_unique<DirectoryTree>();
+  newNodesStale_ = true;
+  newNodes_.clear();
   endResetModel();
   return previous;
 }
@@ -23,6 +28,7 @@ TreeNode* DirectoryTreeModel::addNode(TreeNode* parent, NodeData data) {
   const int pos = tree_->insertPosition(parent, data.text);
   beginInsertRows(indexOf(parent), pos, pos);
   TreeNode* node = tree_->add(parent, std::move(data));
+  newNodesStale_ = true;
   endInsertRows();
   return node;
 }
@@ -32,6 +38,8 @@ void DirectoryTreeModel::removeNode(TreeNode* node) {
   const int row = node->row();
   beginRemoveRows(indexOf(node->parent()), row, row);
   tree_->remove(node);
+  newNodesStale_ = true;
+  newNodes_.clear();  // it may hold the removed nodes' addresses
   endRemoveRows();
 }
 
@@ -40,6 +48,7 @@ TreeNode* DirectoryTreeModel::adopt(TreeNode* parent, DirectoryTree& from, TreeN
   const int pos = tree_->insertPosition(parent, top->text());
   beginInsertRows(indexOf(parent), pos, pos);
   TreeNode* node = tree_->adopt(parent, from, top);
+  newNodesStale_ = true;
   endInsertRows();
   return node;
 }
@@ -93,8 +102,41 @@ QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const {
       return n->selectedImage();
     case TagRole:
       return n->tag();
+    case NewRole:
+      return isNew(n);
     default:
       return {};
+  }
+}
+
+void DirectoryTreeModel::setNewArticles(QSet<QString> ids) {
+  newIds_ = std::move(ids);
+  newNodesStale_ = true;
+  newNodes_.clear();
+  // Ancestors' marks change as well as the articles': the whole tree repaints.
+  emit layoutAboutToBeChanged();
+  emit layoutChanged();
+}
+
+bool DirectoryTreeModel::isNew(const TreeNode* node) const {
+  if (node == nullptr || newIds_.isEmpty()) return false;
+  if (newNodesStale_) markNewNodes();
+  return newNodes_.contains(node);
+}
+
+void DirectoryTreeModel::markNewNodes() const {
+  newNodesStale_ = false;
+  newNodes_.clear();
+  // Depth first over the whole tree; a node that is marked marks its ancestors (up to
+  // the first already marked one).
+  std::vector<const TreeNode*> pending{tree_->root()};
+  while (!pending.empty()) {
+    const TreeNode* n = pending.back();
+    pending.pop_back();
+    for (int i = 0; i < n->childCount(); ++i) pending.push_back(n->child(i));
+    if (!isArticle(n) || !newIds_.contains(GetTagValue(n->tag(), QStringLiteral("id")))) continue;
+    for (const TreeNode* up = n; up->parent() != nullptr && !newNodes_.contains(up); up = up->parent())
+      newNodes_.insert(up);
   }
 }
 
@@ -104,6 +146,7 @@ QHash<int, QByteArray> DirectoryTreeModel::roleNames() const {
   r.insert(ImageRole, "image");
   r.insert(SelectedImageRole, "selectedImage");
   r.insert(TagRole, "tag");
+  r.insert(NewRole, "new");
   return r;
 }
 

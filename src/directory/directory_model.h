@@ -1,10 +1,13 @@
 // The newspapers tree as a Qt item model, so that a tree view can show it. The model
 // owns a DirectoryTree; every change goes through the model so that views hear of it.
 // One column. Qt::DisplayRole is the node's text; the other node values have roles of
-// their own (the view maps image keys to pictures).
+// their own (the view maps image keys to pictures). NewRole marks the articles that are
+// new since the user's last visit (setNewArticles) and every node above one of them, so
+// that a closed newspaper shows it holds new articles.
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QSet>
 
 #include <memory>
 
@@ -21,6 +24,7 @@ class DirectoryTreeModel : public QAbstractItemModel {
     ImageRole,
     SelectedImageRole,
     TagRole,
+    NewRole,  // bool
   };
 
   explicit DirectoryTreeModel(QObject* parent = nullptr);
@@ -37,6 +41,13 @@ class DirectoryTreeModel : public QAbstractItemModel {
   void removeNode(TreeNode* node);
   TreeNode* adopt(TreeNode* parent, DirectoryTree& from, TreeNode* top);
 
+  // The article ids (the "id" of a node's tag) to mark as new; the marks follow the
+  // ids, so a favourite branch added later shows them too. Views repaint.
+  void setNewArticles(QSet<QString> ids);
+  const QSet<QString>& newArticles() const { return newIds_; }
+  // True for a new article's node and for every node above one.
+  bool isNew(const TreeNode* node) const;
+
   TreeNode* nodeAt(const QModelIndex& index) const;  // the root for an invalid index
   QModelIndex indexOf(const TreeNode* node) const;    // invalid for the root or nullptr
   QModelIndex indexOfKey(const QString& key) const;
@@ -50,7 +61,13 @@ class DirectoryTreeModel : public QAbstractItemModel {
   QHash<int, QByteArray> roleNames() const override;
 
  private:
+  // The nodes that are or hold a new article, worked out when first asked after a change.
+  void markNewNodes() const;
+
   std::unique_ptr<DirectoryTree> tree_;
+  QSet<QString> newIds_;
+  mutable QSet<const TreeNode*> newNodes_;
+  mutable bool newNodesStale_ = true;
 };
 
 }  // namespace turnavi::directory

@@ -1,20 +1,26 @@
 #include "mainwindow/gazeteler_tab.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QTimer>
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 
 #include "appcore/app_core.h"
+#include "appcore/directory_news.h"
 #include "core/program_data.h"
+#include "directory/directory_model.h"
 #include "directory/directory_source.h"
 #include "directory/gazeteler_directory.h"
 #include "mainwindow/browser.h"
+#include "mainwindow/desktop_notice.h"
 #include "mainwindow/gazeteler_download.h"
 #include "mainwindow/gazeteler_tree.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/pane.h"
 #include "mainwindow/prompts.h"
+#include "mainwindow/tray_announces.h"
 #include "transfer/transfer_channels.h"
 
 namespace turnavi::mainwindow {
@@ -25,6 +31,8 @@ GazetelerTab::GazetelerTab(frmMain& window, const QString& programFolder)
       clipPath_((programFolder.isEmpty() ? ProgramDataFolder() : programFolder) +
                 QStringLiteral("/filecopy.gif")),
       directory_(window.core().directory()) {
+  // Made first, so that the new articles are marked before this tab hears of a build.
+  DirectoryNews& news = window_.core().directoryNews();
   tree_ = new GazetelerTreeView(directory_, window_.tvGazetelerContainer());
   if (QLayout* layout = window_.tvGazetelerContainer()->layout()) layout->addWidget(tree_);
   if (QMenu* popups = window_.mnuPopup()) {
@@ -48,6 +56,56 @@ GazetelerTab::GazetelerTab(frmMain& window, const QString& programFolder)
   });
   // A download is one of the program's busy periods (the busy animation plays).
   connect(this, &GazetelerTab::busyChanged, &window_.core(), &AppCore::noteBusy);
+
+  // New articles: a background refresh gives way to the user's download; the tree in
+  // view is a visit; the refresh runs as the options say.
+  connect(this, &GazetelerTab::busyChanged, &news, &DirectoryNews::noteForegroundDownload);
+  connect(&directory_, &directory::GazetelerDirectory::built, this, &GazetelerTab::noteVisit);
+  tree_->installEventFilter(this);
+  connect(&news, &DirectoryNews::storeProblem, this, [this](const QString& text) {
+    QTimer::singleShot(0, &window_, [this, text] { window_.prompts().message(&window_, text); });
+  });
+  // Where no tray balloon tells them (outside development mode, or a desktop without a
+  // notification area), favourites' new articles are told on the desktop, and a click
+  // shows them.
+  auto* notice = new DesktopNotice(this);
+  connect(&news, &DirectoryNews::favoriteArticlesArrived, notice, [this, notice](const QVector<FavoriteArticle>& a) {
+    if (trayAnnounces(window_.developmentMode())) return;
+    const ArticleNotice told = favoriteArticlesNotice(a);
+    notice->show(told.title, told.text, [this] { showNewArticles(); });
+  });
+  news.readSchedule();
+}
+
+bool GazetelerTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tree_ && event->type() == QEvent::Show) noteVisit();
+  return QObject::eventFilter(watched, event);
+}
+
+void GazetelerTab::noteVisit() {
+  // A background refresh is looked at when the tree is in view in the active window.
+  if (tree_->isVisible() && window_.isActiveWindow()) window_.core().directoryNews().visited();
+}
+
+void GazetelerTab::showNewArticles() {
+  if (window_.isMinimized() || !window_.isVisible()) window_.showNormal();
+  window_.raise();
+  window_.activateWindow();
+  window_.selectTab(kTabNewspapers);
+  // The branches that hold new articles, opened down to them.
+  directory::DirectoryTreeModel* model = directory_.model();
+  std::vector<QModelIndex> pending{QModelIndex()};
+  while (!pending.empty()) {
+    const QModelIndex parent = pending.back();
+    pending.pop_back();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+      const QModelIndex child = model->index(row, 0, parent);
+      if (!model->hasChildren(child) || !child.data(directory::DirectoryTreeModel::NewRole).toBool()) continue;
+      tree_->expand(child);
+      pending.push_back(child);
+    }
+  }
+  window_.core().directoryNews().visited();
 }
 
 GazetelerTab::~GazetelerTab() {
@@ -111,6 +169,8 @@ void GazetelerTab::onArrived(std::shared_ptr<const directory::DirectoryDocument>
 void GazetelerTab::onBuilt() {
   if (!awaitingBuild_) return;
   awaitingBuild_ = false;
+  // The user's own download is looked at: it is the visit.
+  window_.core().directoryNews().visited();
   // What the source still has to say (the feeds that gave nothing), once, over the
   // dialog: a count, and the list in a scrolling area (offline, a list of eighty
   // lines); the tree is built from the rest.

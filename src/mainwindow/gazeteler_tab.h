@@ -22,6 +22,11 @@
 // progress texts, builds the tree from the directory it finishes with, and shows a
 // notice it finishes with (from the feeds: those that failed) in one message box
 // before the dialog closes on a successful build.
+//
+// The articles new since the last visit are marked in the tree (AppCore::directoryNews);
+// the tree shown to the user (a download of theirs, the tab selected, a background
+// refresh while the tab is in view) is the visit. showNewArticles() is what a click on
+// the announcement of a background refresh does.
 #pragma once
 
 #include <QObject>
@@ -60,6 +65,9 @@ class GazetelerTab : public QObject {
 
   // The Click of "Baslıkları Al"; returns when the download dialog has closed.
   void cmdGetBaslik_Click();
+  // Brings the window up on the newspapers tab with the branches that hold new
+  // articles opened.
+  void showNewArticles();
 
  signals:
   // The download dialog is open (its modal loop is about to run).
@@ -81,6 +89,9 @@ class GazetelerTab : public QObject {
   void onCancel();
   void closeDialog();
   void endDownload();
+  // The user sees the tree now (when it is in view in the active window).
+  void noteVisit();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   frmMain& window_;
   QString clipPath_;

@@ -124,6 +124,8 @@ class ImageDelegate : public QStyledItemDelegate {
       option->palette.setColor(QPalette::HighlightedText, grey);
       option->font.setItalic(true);
     }
+    // New since the last visit: the article, and the branches that hold one, in bold.
+    if (index.data(DirectoryTreeModel::NewRole).toBool()) option->font.setBold(true);
     const bool selected = option->state & QStyle::State_Selected;
     const QString key =
         index.data(selected ? DirectoryTreeModel::SelectedImageRole : DirectoryTreeModel::ImageRole).toString();

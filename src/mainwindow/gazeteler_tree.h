@@ -12,7 +12,8 @@
 // back on release. A left click acts only when pressed and released on one node's text
 // or picture: a click on a branch arrow opens or closes that node alone, and one on
 // empty space does nothing, whatever node is selected. An article without an address
-// is drawn greyed and in italics, and a click on it opens nothing.
+// is drawn greyed and in italics, and a click on it opens nothing. Articles new since
+// the last visit, and the branches that hold them, are drawn in bold.
 #pragma once
 
 #include <QHash>

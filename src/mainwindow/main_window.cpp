@@ -30,12 +30,16 @@
 #include <QVBoxLayout>
 
 #include "appcore/app_core.h"
+#include "appcore/directory_news.h"
 #include "core/deployment.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "core/user_identity.h"
+#include "directory/gazeteler_directory.h"
 #include "mainwindow/artwork.h"
 #include "mainwindow/autostart_command.h"
+#include "mainwindow/desktop_notice.h"
+#include "mainwindow/tray_announces.h"
 #include "mainwindow/banner.h"
 #include "mainwindow/link_window.h"
 #include "mainwindow/busy_animation.h"
@@ -251,6 +255,7 @@ void frmMain::buildMenuRow() {
   connect(mnuOptions_, &QAction::triggered, this, [this] {
     frmOptions dialog(store_, this);
     dialog.exec();
+    core_->directoryNews().readSchedule();  // the newspapers' refresh hours
   });
 }
 
@@ -296,6 +301,15 @@ void frmMain::Form_Load() {
   };
   memory_ = new SearchMemory(store_, std::move(memoryServices), this);
   memory_->attachQueryBox(txtAra());
+  // Where no tray balloon tells them (outside development mode, or a desktop without a
+  // notification area), a watch's new hits are told on the desktop, and a click shows them.
+  auto* notice = new DesktopNotice(this);
+  connect(memory_, &SearchMemory::watchFoundNew, notice, [this, notice](const WatchRun& run) {
+    if (trayAnnounces(options_.developmentMode)) return;
+    notice->show(QStringLiteral("Turnavi: yeni sonuçlar"),
+                 QStringLiteral("\"%1\" aramasında %2 yeni sonuç var.").arg(run.name).arg(run.fresh.size()),
+                 [this] { memory_->showLastNewRun(); });
+  });
   memory_->startWatching(core_->engineDocuments(), options_.developmentMode,
                          store_.read(turnavi::settings::kFileAccessEngines));
   if (options_.developmentMode && options_.hooks.attachTray) options_.hooks.attachTray(*this);
@@ -460,7 +474,8 @@ void frmMain::Tabs_Click() {
     tvGazetelerContainer()->show();
     cmdGetBaslik()->show();
     if (!gazetelerRequested_) {
-      actGetBaslik_->trigger();
+      // A directory a background refresh brought is shown as it is.
+      if (!core_->directory().GazetelerDocument()) actGetBaslik_->trigger();
       gazetelerRequested_ = true;
     }
     pane = paneBos();

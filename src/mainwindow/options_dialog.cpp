@@ -10,8 +10,10 @@
 #include <QNetworkProxyFactory>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabBar>
 
+#include "appcore/directory_news.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
 #include "mainwindow/twips.h"
@@ -74,6 +76,8 @@ frmOptions::frmOptions(SettingsStore& store, QWidget* parent)
   checkNoHistory_->setObjectName(QStringLiteral("CheckNoHistory"));
   place.place(checkNoHistory_, {240, 3420, 4455, 255});
 
+  addNewspapersPage(place);
+
   cmdOK_ = new QPushButton(QStringLiteral("TAMAM"), this);
   place.place(cmdOK_, {2490, 4455, 1095, 375});
   cmdCancel_ = new QPushButton(QStringLiteral("İPTAL"), this);
@@ -105,7 +109,36 @@ frmOptions::frmOptions(SettingsStore& store, QWidget* parent)
   checkProxy_->setChecked(on == QLatin1String("On"));
   frameProxy_->setEnabled(checkProxy_->isChecked());
   checkNoHistory_->setChecked(!SearchHistory(store_).enabled());
+  const int refreshHours = directoryRefreshHours(store_);
+  checkRefresh_->setChecked(refreshHours > 0);
+  spinRefreshHours_->setValue(refreshHours > 0 ? refreshHours : kDefaultRefreshHours);
+  spinRefreshHours_->setEnabled(checkRefresh_->isChecked());
   showPageOfTab();
+}
+
+void frmOptions::addNewspapersPage(Placement& place) {
+  const int tab = tabs_->addTab(QStringLiteral("Gazeteler"));
+  tabs_->setTabData(tab, QStringLiteral("Newspapers"));
+  tabs_->setTabToolTip(tab, QStringLiteral("Gazetelerin yenilenmesi"));
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("picOptions1"));
+  place.place(page, {kHiddenLeft, 480, 5685, 3780});
+  pages_.append(page);
+  checkRefresh_ = new QCheckBox(QStringLiteral("Gazeteleri arka planda yenile"), page);
+  checkRefresh_->setObjectName(QStringLiteral("CheckDirectoryRefresh"));
+  place.place(checkRefresh_, {240, 360, 4455, 255});
+  spinRefreshHours_ = new QSpinBox(page);
+  spinRefreshHours_->setObjectName(QStringLiteral("spnDirectoryRefreshHours"));
+  spinRefreshHours_->setRange(1, 24);
+  spinRefreshHours_->setSuffix(QStringLiteral(" saatte bir"));
+  place.place(spinRefreshHours_, {600, 720, 1800, 315});
+  auto* note = new QLabel(QStringLiteral("Turnavi açıkken başlıklar bu aralıkla yeniden alınır; favori gazete ve "
+                                         "yazarlarınızın yeni yazıları bildirilir, son ziyaretinizden sonra gelen "
+                                         "yazılar ağaçta kalın yazılır."),
+                          page);
+  note->setWordWrap(true);
+  place.place(note, {240, 1200, 5200, 900});
+  connect(checkRefresh_, &QCheckBox::toggled, spinRefreshHours_, &QWidget::setEnabled);
 }
 
 QWidget* frmOptions::page(int index) const { return pages_.value(index); }
@@ -115,6 +148,8 @@ void frmOptions::SaveOptions() {
   store_.write(k::kHttpHost, txtAdress_->text());
   store_.write(k::kHttpPort, txtPort_->text());
   SearchHistory(store_).setEnabled(!checkNoHistory_->isChecked());  // off forgets the kept queries
+  store_.write(k::kDirectoryRefreshHours,
+               checkRefresh_->isChecked() ? QString::number(spinRefreshHours_->value()) : QStringLiteral("0"));
   store_.sync();
   applyProxySettings(store_);
 }

@@ -1,5 +1,7 @@
 // frmOptions: the proxy settings (used or not, host, port), kept in the "Proxy"
-// section, opened from "Araçlar". Saving applies them to every channel at once.
+// section, opened from "Araçlar". Saving applies them to every channel at once. The
+// second tab, "Gazeteler", sets the newspapers' refresh in the background (off, or
+// every 1 to 24 hours).
 #pragma once
 
 #include <QDialog>
@@ -7,6 +9,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTabBar;
 class QWidget;
 
@@ -15,6 +18,8 @@ class SettingsStore;
 }
 
 namespace turnavi::mainwindow {
+
+class Placement;
 
 class frmOptions : public QDialog {
   Q_OBJECT
@@ -31,6 +36,8 @@ class frmOptions : public QDialog {
   QPushButton* cmdCancel() const { return cmdCancel_; }
   QPushButton* cmdApply() const { return cmdApply_; }
   QTabBar* tbsOptions() const { return tabs_; }
+  QCheckBox* CheckDirectoryRefresh() const { return checkRefresh_; }
+  QSpinBox* spnDirectoryRefreshHours() const { return spinRefreshHours_; }
   QWidget* page(int index) const;
 
  protected:
@@ -38,6 +45,7 @@ class frmOptions : public QDialog {
 
  private:
   void showPageOfTab();
+  void addNewspapersPage(Placement& place);
 
   SettingsStore& store_;
   QTabBar* tabs_ = nullptr;
@@ -50,6 +58,10 @@ class frmOptions : public QDialog {
   QPushButton* cmdOK_ = nullptr;
   QPushButton* cmdCancel_ = nullptr;
   QPushButton* cmdApply_ = nullptr;
+  // The newspapers' page: refresh in the background, and every how many hours.
+  static constexpr int kDefaultRefreshHours = 6;
+  QCheckBox* checkRefresh_ = nullptr;
+  QSpinBox* spinRefreshHours_ = nullptr;
 };
 
 // The stored proxy for the whole program's connections: with "ProxyOn" "On", a host

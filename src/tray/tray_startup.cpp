@@ -3,6 +3,9 @@
 
 #include <QMenu>
 
+#include "appcore/app_core.h"
+#include "appcore/directory_news.h"
+#include "mainwindow/gazeteler_tab.h"
 #include "mainwindow/search_memory.h"
 
 namespace turnavi::tray {
@@ -20,7 +23,23 @@ void TrayStartup::install(mainwindow::StartupHooks& hooks) {
     // exitProgram unloads every window, the companion among them.
     QObject::connect(&main, &mainwindow::frmMain::programExited, tray_.get(), &frmTray::unload);
     if (mainwindow::SearchMemory* memory = main.searchMemory()) attachSearchMemory(*memory);
+    if (auto* tab = main.findChild<mainwindow::GazetelerTab*>()) attachNewspapers(main.core().directoryNews(), *tab);
   };
+}
+
+void TrayStartup::attachNewspapers(DirectoryNews& news, mainwindow::GazetelerTab& tab) {
+  // New articles of favourites in the balloon; its click shows them in the tree.
+  QSystemTrayIcon* icon = tray_->trayIcon();
+  if (!icon) return;
+  QObject::connect(&news, &DirectoryNews::favoriteArticlesArrived, icon,
+                   [this, icon](const QVector<FavoriteArticle>& articles) {
+                     const ArticleNotice notice = favoriteArticlesNotice(articles);
+                     lastBalloon_ = Balloon::Articles;
+                     icon->showMessage(notice.title, notice.text, QSystemTrayIcon::Information);
+                   });
+  QObject::connect(icon, &QSystemTrayIcon::messageClicked, &tab, [this, &tab] {
+    if (lastBalloon_ == Balloon::Articles) tab.showNewArticles();
+  });
 }
 
 void TrayStartup::attachSearchMemory(mainwindow::SearchMemory& memory) {
@@ -32,12 +51,15 @@ void TrayStartup::attachSearchMemory(mainwindow::SearchMemory& memory) {
   }
   QSystemTrayIcon* icon = tray_->trayIcon();
   if (!icon) return;
-  QObject::connect(&memory, &mainwindow::SearchMemory::watchFoundNew, icon, [icon](const WatchRun& run) {
+  QObject::connect(&memory, &mainwindow::SearchMemory::watchFoundNew, icon, [this, icon](const WatchRun& run) {
+    lastBalloon_ = Balloon::Watch;
     icon->showMessage(QStringLiteral("Turnavi: yeni sonuçlar"),
                       QStringLiteral("\"%1\" aramasında %2 yeni sonuç var.").arg(run.name).arg(run.fresh.size()),
                       QSystemTrayIcon::Information);
   });
-  QObject::connect(icon, &QSystemTrayIcon::messageClicked, &memory, &mainwindow::SearchMemory::showLastNewRun);
+  QObject::connect(icon, &QSystemTrayIcon::messageClicked, &memory, [this, &memory] {
+    if (lastBalloon_ == Balloon::Watch) memory.showLastNewRun();
+  });
 }
 
 }  // namespace turnavi::tray

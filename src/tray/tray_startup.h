@@ -1,6 +1,7 @@
 // The tray companion's place in start-up: created and loaded at step 5 (development
 // mode only), handed the main window by the main window's load (step 8), and unloaded
-// when the main window's exit unloads every window.
+// when the main window's exit unloads every window. Its balloon tells a watch's new hits
+// and the newspapers' new articles of favourites; a click shows the one told last.
 #pragma once
 
 #include <memory>
@@ -10,7 +11,11 @@
 #include "mainwindow/startup.h"
 #include "tray/frm_tray.h"
 
+namespace turnavi {
+class DirectoryNews;
+}
 namespace turnavi::mainwindow {
+class GazetelerTab;
 class SearchMemory;
 }
 
@@ -28,6 +33,11 @@ class TrayStartup {
 
  private:
   void attachSearchMemory(mainwindow::SearchMemory& memory);
+  void attachNewspapers(DirectoryNews& news, mainwindow::GazetelerTab& tab);
+
+  // What the balloon shown last told: a click on it shows that.
+  enum class Balloon { None, Watch, Articles };
+  Balloon lastBalloon_ = Balloon::None;
 
   frmTray::Services services_;
   std::unique_ptr<frmTray> tray_;

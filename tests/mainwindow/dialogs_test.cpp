@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTest>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -161,9 +162,16 @@ TEST(OptionsDialog, LoadsSavesAndKeepsThePage) {
     QTest::mouseClick(dialog.cmdApply(), Qt::LeftButton);
     EXPECT_EQ(store.read(settings::kProxyOn), QStringLiteral("Off"));
     EXPECT_EQ(store.read(settings::kHttpPort), QString());
-    // Ctrl+Tab with a single tab reselects it; the page stays in view.
+    // Ctrl+Tab turns to the next tab, from the last back to the first; only the
+    // current tab's page is in view and usable.
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(dialog.tbsOptions()->currentIndex(), 1);
+    EXPECT_TRUE(dialog.page(1)->isEnabled());
+    EXPECT_GE(dialog.page(1)->x(), 0);
+    EXPECT_FALSE(dialog.page(0)->isEnabled());
+    EXPECT_LT(dialog.page(0)->x(), 0);
     QTest::keyClick(&dialog, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(dialog.tbsOptions()->currentIndex(), 0);
     EXPECT_TRUE(dialog.page(0)->isEnabled());
@@ -187,6 +195,34 @@ TEST(OptionsDialog, LoadsSavesAndKeepsThePage) {
     EXPECT_EQ(store.read(settings::kHttpPort), QStringLiteral("80a"));
     EXPECT_EQ(store.read(settings::kProxyOn), QStringLiteral("On"));
   }
+}
+
+TEST(OptionsDialog, TheNewspapersRefreshIsOffByDefaultAndKeptAsItsHours) {
+  testing::TempSettings t;
+  SettingsStore store = t.open();
+  {
+    frmOptions dialog(store);
+    EXPECT_FALSE(dialog.CheckDirectoryRefresh()->isChecked());
+    // The hours follow the box (the page itself is usable only while its tab is current).
+    EXPECT_FALSE(dialog.spnDirectoryRefreshHours()->isEnabledTo(dialog.page(1)));
+    dialog.CheckDirectoryRefresh()->setChecked(true);
+    EXPECT_TRUE(dialog.spnDirectoryRefreshHours()->isEnabledTo(dialog.page(1)));
+    dialog.spnDirectoryRefreshHours()->setValue(3);
+    QTest::mouseClick(dialog.cmdApply(), Qt::LeftButton);
+    EXPECT_EQ(store.read(settings::kDirectoryRefreshHours), QStringLiteral("3"));
+  }
+  {
+    frmOptions dialog(store);
+    EXPECT_TRUE(dialog.CheckDirectoryRefresh()->isChecked());
+    EXPECT_EQ(dialog.spnDirectoryRefreshHours()->value(), 3);
+    dialog.CheckDirectoryRefresh()->setChecked(false);
+    QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
+    EXPECT_EQ(store.read(settings::kDirectoryRefreshHours), QStringLiteral("0"));
+  }
+  // A stored value outside 1 to 24 (a hand edit) is off.
+  store.write(settings::kDirectoryRefreshHours, QStringLiteral("30"));
+  frmOptions dialog(store);
+  EXPECT_FALSE(dialog.CheckDirectoryRefresh()->isChecked());
 }
 
 }  // namespace

@@ -53,6 +53,31 @@ QString itemText(const Value& v) {
   return toStr(defaultValue(v));
 }
 
+// The first place of `needle` in `hay` at or after `from`, compared code unit by code
+// unit; -1 when none. A short needle is found by the vectorised search for its first
+// character and a comparison of the rest: Qt's search builds a skip table on every call
+// on a long text, which costs more than the search when the match is near (InStr
+// walking a page link by link). A long needle goes to Qt's search, which bounds the
+// worst case.
+qsizetype findBinary(QStringView hay, QStringView needle, qsizetype from) {
+  const qsizetype n = needle.size();
+  if (n == 0 || n > 16) return hay.indexOf(needle, from);
+  if (n > hay.size()) return -1;
+  const QStringView head = hay.left(hay.size() - n + 1);  // where a match may start
+  const QStringView rest = needle.mid(1);
+  while (from < head.size()) {
+    const qsizetype p = head.indexOf(needle[0], from);
+    if (p < 0) return -1;
+    if (hay.mid(p + 1, n - 1) == rest) return p;
+    from = p + 1;
+  }
+  return -1;
+}
+
+qsizetype findText(QStringView hay, QStringView needle, qsizetype from, Qt::CaseSensitivity cs) {
+  return cs == Qt::CaseSensitive ? findBinary(hay, needle, from) : hay.indexOf(needle, from, cs);
+}
+
 // A character of the single-byte code page (Chr, String with a code).
 QChar charFromCode(int32_t code) { return QChar(support::codePageChar(code)); }
 
@@ -111,7 +136,7 @@ Value bInStr(BuiltinContext&, std::span<Value> a) {
   const QString& needle = textArg(a, first + 1);
   if (hay.isEmpty() || start > hay.size()) return Value::fromLong(0);
   if (needle.isEmpty()) return Value::fromLong(start);
-  const qsizetype pos = hay.indexOf(needle, start - 1, sensitivity(mode));
+  const qsizetype pos = findText(hay, needle, start - 1, sensitivity(mode));
   return Value::fromLong(int32_t(pos + 1));
 }
 
@@ -156,7 +181,7 @@ Value bReplace(BuiltinContext& ctx, std::span<Value> a) {
   if (rest.size() > 1024) matcher.emplace(find, cs);
   QVarLengthArray<qsizetype, 32> hits;
   for (qsizetype pos = 0; count == -1 || qsizetype(hits.size()) < count;) {
-    const qsizetype hit = matcher ? matcher->indexIn(rest, pos) : rest.indexOf(find, pos, cs);
+    const qsizetype hit = matcher ? matcher->indexIn(rest, pos) : findText(rest, find, pos, cs);
     if (hit < 0) break;
     hits.push_back(hit);
     pos = hit + find.size();

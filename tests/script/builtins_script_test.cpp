@@ -51,6 +51,12 @@ const Case kStrings[] = {
      "WScript.Echo InStr(\"abcabc\", \"c\"), InStr(4, \"abcabc\", \"c\"), InStr(1, \"ABC\", \"b\", vbTextCompare), "
      "InStr(1, \"ABC\", \"b\"), InStr(\"abc\", \"\"), InStr(2, \"abc\", \"\"), InStr(5, \"abc\", \"a\"), InStr(\"\", \"a\")\n",
      "3 6 2 0 1 2 0 0\n"},
+    {"InStrNearTheEndAndLongNeedles",
+     "h = String(600, \"a\") & \"ab\"\n"
+     "WScript.Echo InStr(h, \"ab\"), InStr(h, \"aab\"), InStr(\"ab\", \"abc\"), InStr(3, \"abcabc\", \"bc\"), "
+     "InStr(\"xyz\", \"z\"), InStr(h, String(20, \"a\") & \"b\"), InStr(h, \"ba\"), InStr(1, \"aAb\", \"ab\", 1), "
+     "InStr(2, \"aab\", \"ab\"), InStr(\"abab\", \"bab\"), Replace(\"aXaxa\", \"xa\", \"-\")\n",
+     "601 600 0 5 3 582 0 2 2 2 aXa-\n"},
     {"InStrRevForms",
      "WScript.Echo InStrRev(\"abcabc\", \"b\"), InStrRev(\"abcabc\", \"b\", 4), InStrRev(\"abcabc\", \"bc\", 5), "
      "InStrRev(\"abc\", \"\", 2), InStrRev(\"ABC\", \"a\", -1, 1), InStrRev(\"abc\", \"a\", 9)\n",

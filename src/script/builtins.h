@@ -30,7 +30,10 @@
 //
 // A built-in receives its arguments dereferenced and with object default members NOT
 // yet applied (call defaultValue() where a plain value is wanted); a skipped optional
-// argument is Value::missing() (use hasArg()). The table checks the argument count
+// argument is Value::missing() (use hasArg()). A text argument may be the caller's
+// variable's text lent without a reference of its own: read it, copy it, but never
+// assign to, move from or clear an argument that holds a text (an argument holding
+// anything else is the built-in's own, and may be converted in place). The table checks the argument count
 // against minArgs/maxArgs before the call (error 450). Raise errors by throwing
 // ScriptError. Strings and arrays a built-in creates should be checked with
 // ctx.checkString()/ctx.checkArray() so that the size limits hold (error 7).

@@ -6,8 +6,10 @@
 // for a Null text where the language does (Len, Left, Mid, InStr, ...); the others
 // raise error 94 through the conversion.
 #include <QStringMatcher>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "script/builtins.h"
@@ -51,6 +53,31 @@ QString itemText(const Value& v) {
   return toStr(defaultValue(v));
 }
 
+// The first place of `needle` in `hay` at or after `from`, compared code unit by code
+// unit; -1 when none. A short needle is found by the vectorised search for its first
+// character and a comparison of the rest: Qt's search builds a skip table on every call
+// on a long text, which costs more than the search when the match is near (InStr
+// walking a page link by link). A long needle goes to Qt's search, which bounds the
+// worst case.
+qsizetype findBinary(QStringView hay, QStringView needle, qsizetype from) {
+  const qsizetype n = needle.size();
+  if (n == 0 || n > 16) return hay.indexOf(needle, from);
+  if (n > hay.size()) return -1;
+  const QStringView head = hay.left(hay.size() - n + 1);  // where a match may start
+  const QStringView rest = needle.mid(1);
+  while (from < head.size()) {
+    const qsizetype p = head.indexOf(needle[0], from);
+    if (p < 0) return -1;
+    if (hay.mid(p + 1, n - 1) == rest) return p;
+    from = p + 1;
+  }
+  return -1;
+}
+
+qsizetype findText(QStringView hay, QStringView needle, qsizetype from, Qt::CaseSensitivity cs) {
+  return cs == Qt::CaseSensitive ? findBinary(hay, needle, from) : hay.indexOf(needle, from, cs);
+}
+
 // A character of the single-byte code page (Chr, String with a code).
 QChar charFromCode(int32_t code) { return QChar(support::codePageChar(code)); }
 
@@ -83,7 +110,7 @@ Value bMid(BuiltinContext& ctx, std::span<Value> a) {
   const int32_t len = hasArg(a, 2) ? countArg(a, 2) : -1;
   const Value& v = plain(a, 0);
   if (v.isNull()) return Value::null();
-  const QString s = textArg(a, 0);
+  const QString& s = textArg(a, 0);
   if (start > s.size()) return Value::fromString(QString());
   return stringValue(ctx, s.mid(start - 1, len));
 }
@@ -109,7 +136,7 @@ Value bInStr(BuiltinContext&, std::span<Value> a) {
   const QString& needle = textArg(a, first + 1);
   if (hay.isEmpty() || start > hay.size()) return Value::fromLong(0);
   if (needle.isEmpty()) return Value::fromLong(start);
-  const qsizetype pos = hay.indexOf(needle, start - 1, sensitivity(mode));
+  const qsizetype pos = findText(hay, needle, start - 1, sensitivity(mode));
   return Value::fromLong(int32_t(pos + 1));
 }
 
@@ -145,11 +172,16 @@ Value bReplace(BuiltinContext& ctx, std::span<Value> a) {
   if (start > expr.size()) return Value::fromString(QString());
   const QStringView rest = QStringView(expr).mid(start - 1);
   if (find.isEmpty() || count == 0) return Value::fromString(start == 1 ? expr : rest.toString());
-  // Find the matches first, then build the result at its final size in one go.
-  const QStringMatcher matcher(find, sensitivity(mode));
-  std::vector<qsizetype> hits;
+  // Find the matches first, then build the result at its final size in one go. A
+  // matcher's skip table pays only on a long text; most calls replace in a line or a
+  // field, where a plain search is cheaper than building the table. The first matches
+  // are kept without an allocation.
+  const Qt::CaseSensitivity cs = sensitivity(mode);
+  std::optional<QStringMatcher> matcher;
+  if (rest.size() > 1024) matcher.emplace(find, cs);
+  QVarLengthArray<qsizetype, 32> hits;
   for (qsizetype pos = 0; count == -1 || qsizetype(hits.size()) < count;) {
-    const qsizetype hit = matcher.indexIn(rest, pos);
+    const qsizetype hit = matcher ? matcher->indexIn(rest, pos) : findText(rest, find, pos, cs);
     if (hit < 0) break;
     hits.push_back(hit);
     pos = hit + find.size();
@@ -177,7 +209,7 @@ Value bReplace(BuiltinContext& ctx, std::span<Value> a) {
 
 Value bSplit(BuiltinContext& ctx, std::span<Value> a) {
   // Split(expression[, delimiter[, count[, compare]]]).
-  const QString expr = textArg(a, 0);
+  const QString& expr = textArg(a, 0);
   const QString delim = hasArg(a, 1) ? textArg(a, 1) : QStringLiteral(" ");
   const int32_t count = support::longArg(a, 2, -1);
   if (count < -1) raiseError(err::InvalidCall);
@@ -188,19 +220,25 @@ Value bSplit(BuiltinContext& ctx, std::span<Value> a) {
     parts.push_back(Value::fromString(expr));
     return Value::fromList(std::move(parts));
   }
-  const QStringMatcher matcher(delim, sensitivity(mode));
   // A one-character delimiter compared as it is: a plain scan for that character.
   const bool plainChar = delim.size() == 1 && (mode == CompareMode::Binary || delim[0].toLower() == delim[0].toUpper());
+  std::optional<QStringMatcher> matcher;
+  if (!plainChar) matcher.emplace(delim, sensitivity(mode));
   if (plainChar) {
     // One counting pass is cheaper than growing the list as it fills.
     // Never more than the array limit (error 7 comes below, as the list fills).
-    qsizetype pieces = std::min(expr.count(delim[0]) + 1, ctx.maxArrayElements + 1);
-    if (count != -1) pieces = std::min<qsizetype>(pieces, count);
+    // The count uses the same vectorised search as the split itself (QString::count
+    // compares character by character).
+    qsizetype limit = ctx.maxArrayElements + 1;
+    if (count != -1) limit = std::min<qsizetype>(limit, count);
+    qsizetype pieces = 1;
+    for (qsizetype at = expr.indexOf(delim[0]); at >= 0 && pieces < limit; at = expr.indexOf(delim[0], at + 1))
+      ++pieces;
     parts.reserve(std::size_t(pieces));
   }
   qsizetype pos = 0;
   while (count == -1 || qsizetype(parts.size()) < count - 1) {
-    const qsizetype hit = plainChar ? expr.indexOf(delim[0], pos) : matcher.indexIn(expr, pos);
+    const qsizetype hit = plainChar ? expr.indexOf(delim[0], pos) : matcher->indexIn(expr, pos);
     if (hit < 0) break;
     parts.push_back(Value::fromString(expr.mid(pos, hit - pos)));
     pos = hit + delim.size();
@@ -213,6 +251,30 @@ Value bSplit(BuiltinContext& ctx, std::span<Value> a) {
 Value bJoin(BuiltinContext& ctx, std::span<Value> a) {
   const ArrayData& list = listArg(a, 0);
   const QString delim = hasArg(a, 1) ? textArg(a, 1) : QStringLiteral(" ");
+  // Items that are all texts (the common case: Split's lines) are measured first and
+  // written into a result of that size, with no copy of each item.
+  qsizetype size = 0;
+  bool texts = true;
+  for (const Value& item : list.items) {
+    if (!item.isString()) {
+      texts = false;
+      break;
+    }
+    size += item.asString().size();
+  }
+  if (texts) {
+    if (list.items.empty()) return Value::fromString(QString());
+    size += delim.size() * qsizetype(list.items.size() - 1);
+    ctx.checkString(size);
+    QString joined(size, Qt::Uninitialized);
+    QChar* dst = joined.data();
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+      if (i > 0) dst = std::copy(delim.begin(), delim.end(), dst);
+      const QString& t = list.items[i].asString();
+      dst = std::copy(t.begin(), t.end(), dst);
+    }
+    return Value::fromString(std::move(joined));
+  }
   QString out;
   bool first = true;
   for (const Value& item : list.items) {
@@ -271,7 +333,8 @@ enum class TrimSide { Left = 1, Right = 2, Both = 3 };
 Value trimBlanks(std::span<Value> a, TrimSide side) {
   const Value& v = plain(a, 0);
   if (v.isNull()) return Value::null();
-  const QString s = v.isString() ? v.asString() : toStr(v);
+  QString converted;
+  const QString& s = v.isString() ? v.asString() : (converted = toStr(v));
   qsizetype b = 0;
   qsizetype e = s.size();
   if (int(side) & int(TrimSide::Left))

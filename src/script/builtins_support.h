@@ -18,9 +18,9 @@ namespace turnavi::script::support {
 // ---- argument helpers ----
 
 // The argument as a plain value: an object's default member applied, a skipped
-// optional argument as Empty. The interpreter hands built-ins their own copies of the
-// arguments, so an object argument is replaced by its value in place, and plain values
-// are used without a copy.
+// optional argument as Empty. An object argument is the built-in's own copy, so it is
+// replaced by its value in place; plain values are used without a copy (a text may be
+// lent from the caller's variable, and is never written).
 inline const Value& plain(std::span<Value> args, std::size_t i) {
   static const Value kEmpty;
   if (!hasArg(args, i)) return kEmpty;

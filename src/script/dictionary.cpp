@@ -67,7 +67,9 @@ void Dictionary::forEachLive(const std::shared_ptr<void>& registry, const std::f
   for (const Dictionary* d : static_cast<DictionaryRegistry*>(registry.get())->live) fn(*d);
 }
 
-Dictionary::Dictionary() = default;
+// Takes its arguments as the script passed them (a variable as a reference to it), so
+// that a key that is only looked up is read where it is: see invoke().
+Dictionary::Dictionary() { takesReferences_ = true; }
 
 Dictionary::~Dictionary() {
   if (registry_) registry_->live.erase(this);
@@ -430,12 +432,19 @@ int Dictionary::memberId(const QString& lowerName) const {
 }
 
 Value Dictionary::invoke(int id, Invoke kind, std::span<Value> args) {
+  // `d(k)` and `d.Exists(k)` look the key up in the variable that holds it, with no copy
+  // of its text (nothing runs script code meanwhile: object keys count by identity);
+  // every other member keeps or converts its arguments, so they become values first.
+  const bool lookup = ((id == kDefaultMember || id == MItem) && isRead(kind)) || id == MExists;
+  if (!lookup)
+    for (Value& v : args)
+      if (v.isRef()) v = Value(v.deref());
   switch (id) {
     case kDefaultMember:
     case MItem:
       if (isRead(kind)) {
         expectArgs(args, 1);
-        return item(args[0]);
+        return item(args[0].deref());
       }
       expectArgs(args, 2);
       setKey(args[0], &args[0], std::move(args[1]));
@@ -448,7 +457,7 @@ Value Dictionary::invoke(int id, Invoke kind, std::span<Value> args) {
     case MExists:
       if (!isRead(kind)) raiseError(err::WrongArgCount);
       expectArgs(args, 1);
-      return Value::fromBool(exists(args[0]));
+      return Value::fromBool(exists(args[0].deref()));
     case MItems:
     case MKeys:
       if (!isRead(kind)) raiseError(err::WrongArgCount);

@@ -6,6 +6,8 @@
 #include "script/place.h"
 #include "script/ops.h"
 
+#include <bit>
+
 namespace turnavi::script {
 
 // ---------------------------------------------------------------------------
@@ -327,8 +329,39 @@ Value Interpreter::callBuiltin(int index, std::span<Value> args) {
   const BuiltinEntry& b = builtins_->at(index);
   const int n = int(args.size());
   if (n < b.minArgs || (b.maxArgs >= 0 && n > b.maxArgs)) raiseError(err::WrongArgCount);
-  derefAll(args);
   tick();
+  // A variable passed to a built-in is read where it is: its text is lent to the
+  // argument's slot (no reference taken and dropped on a page-sized text for every
+  // InStr or Mid), a scalar is copied as its one word. That is sound while nothing
+  // changes the variables during the call; inside a built-in only an object's default
+  // value runs script code (an object argument, or an object in an array Join or
+  // Filter reads), so with an object or an array among the arguments each argument
+  // gets its own copy instead.
+  struct GiveBack {
+    std::span<Value> args;
+    uint64_t lent = 0;
+    ~GiveBack() {
+      for (uint64_t m = lent; m; m &= m - 1) args[std::size_t(std::countr_zero(m))].forgetLent();
+    }
+  } giveBack{args};
+  bool lend = n <= 64;
+  for (int i = 0; lend && i < n; ++i)
+    if (args[std::size_t(i)].deref().type() >= Value::Type::Object) lend = false;
+  if (lend) {
+    for (int i = 0; i < n; ++i) {
+      Value& v = args[std::size_t(i)];
+      if (!v.isRef()) continue;
+      const Value& target = *v.refTarget();
+      if (target.isString()) {
+        v.lendString(target);
+        giveBack.lent |= uint64_t(1) << i;
+      } else {
+        v = Value(target);
+      }
+    }
+  } else {
+    derefAll(args);
+  }
   Value r = b.fn(ctx, args);
   if (r.isString()) ctx.checkString(r.asString().size());
   return r;

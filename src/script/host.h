@@ -78,7 +78,8 @@ class Object {
   // For Each: the items to visit, in order. Objects that are not collections raise 451.
   virtual std::vector<Value> enumerate();
   // Whether invoke() takes arguments as the interpreter passes them, ByRef ones as
-  // references (script class instances). Every other object gets plain values.
+  // references (script class instances, and dictionaries, which look keys up in place).
+  // Every other object gets plain values.
   bool takesReferences() const noexcept { return takesReferences_; }
 
  protected:

@@ -328,9 +328,13 @@ Flow Interpreter::execForEach(const Stmt& s) {
   if (coll.isRef()) coll = Value(coll.deref());
   if (coll.isArray()) {
     // `coll` holds its own reference: changes the body makes to the array go to a copy.
-    const ArrayData* a = coll.asArray();
+    // An array nobody else holds (`For Each v In d.Items`, `In Split(s)`) gives its
+    // items to the loop variable instead of copying them: nothing else can see it.
+    ArrayData* a = const_cast<ArrayData*>(coll.asArray());
+    const bool own = a->refs == 1;
     for (std::size_t i = 0; i < a->items.size(); ++i) {
-      *var = a->items[i];
+      if (own) *var = std::move(a->items[i]);
+      else *var = a->items[i];
       const Flow fl = execBlock(s.body);
       if (const LoopStep next = afterBody(fl, Flow::ExitFor); next != LoopStep::Next)
         return next == LoopStep::Done ? Flow::Normal : fl;
@@ -340,9 +344,10 @@ Flow Interpreter::execForEach(const Stmt& s) {
   }
   if (!coll.isObject() || coll.isNothing()) raiseError(coll.isNothing() ? err::ObjectNotSet : err::NotCollection);
   Ref<Object> keep(coll.asObject());
-  const std::vector<Value> items = coll.asObject()->enumerate();
-  for (const Value& item : items) {
-    *var = item;
+  // The list is this loop's own: its items move into the loop variable.
+  std::vector<Value> items = coll.asObject()->enumerate();
+  for (Value& item : items) {
+    *var = std::move(item);
     const Flow fl = execBlock(s.body);
     if (const LoopStep next = afterBody(fl, Flow::ExitFor); next != LoopStep::Next)
       return next == LoopStep::Done ? Flow::Normal : fl;

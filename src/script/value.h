@@ -147,6 +147,18 @@ class Value {
   const Value& deref() const { return type_ == Type::Ref ? *u_.ref : *this; }
   Value& deref() { return type_ == Type::Ref ? *u_.ref : *this; }
 
+  // Lending a text: the value shows `s`'s text without a reference of its own (the
+  // text's reference count untouched), and forgetLent() empties it again without
+  // releasing anything. For a value nobody changes or moves while the text is lent,
+  // and only while `s` keeps that text (the built-ins' arguments, see callBuiltin).
+  void lendString(const Value& s) noexcept {
+    type_ = Type::String;
+    u_.w[0] = s.u_.w[0];
+    u_.w[1] = s.u_.w[1];
+    u_.w[2] = s.u_.w[2];
+  }
+  void forgetLent() noexcept { type_ = Type::Empty; }
+
   // Empties the value. The variable is already Empty when releasing what it held runs
   // a Class_Terminate; what that assigns to the variable stays.
   void clear() noexcept {

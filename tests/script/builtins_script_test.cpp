@@ -51,10 +51,23 @@ const Case kStrings[] = {
      "WScript.Echo InStr(\"abcabc\", \"c\"), InStr(4, \"abcabc\", \"c\"), InStr(1, \"ABC\", \"b\", vbTextCompare), "
      "InStr(1, \"ABC\", \"b\"), InStr(\"abc\", \"\"), InStr(2, \"abc\", \"\"), InStr(5, \"abc\", \"a\"), InStr(\"\", \"a\")\n",
      "3 6 2 0 1 2 0 0\n"},
+    {"InStrNearTheEndAndLongNeedles",
+     "h = String(600, \"a\") & \"ab\"\n"
+     "WScript.Echo InStr(h, \"ab\"), InStr(h, \"aab\"), InStr(\"ab\", \"abc\"), InStr(3, \"abcabc\", \"bc\"), "
+     "InStr(\"xyz\", \"z\"), InStr(h, String(20, \"a\") & \"b\"), InStr(h, \"ba\"), InStr(1, \"aAb\", \"ab\", 1), "
+     "InStr(2, \"aab\", \"ab\"), InStr(\"abab\", \"bab\"), Replace(\"aXaxa\", \"xa\", \"-\")\n",
+     "601 600 0 5 3 582 0 2 2 2 aXa-\n"},
     {"InStrRevForms",
      "WScript.Echo InStrRev(\"abcabc\", \"b\"), InStrRev(\"abcabc\", \"b\", 4), InStrRev(\"abcabc\", \"bc\", 5), "
      "InStrRev(\"abc\", \"\", 2), InStrRev(\"ABC\", \"a\", -1, 1), InStrRev(\"abc\", \"a\", 9)\n",
      "5 2 2 2 1 0\n"},
+    {"ReplaceShortAndLongTexts",
+     "t = String(1500, \"a\") & \"XbxB\"\n"
+     "WScript.Echo Replace(\"XbxB\", \"xb\", \"-\", 1, -1, 1), Len(Replace(t, \"xb\", \"-\", 1, -1, 1)), "
+     "Right(Replace(t, \"xb\", \"-\", 1, -1, vbTextCompare), 3), Right(Replace(t, \"xb\", \"-\"), 5), "
+     "Len(Replace(t, \"a\", \"\", 1, 1000)), Len(Replace(String(100, \"a\"), \"a\", \"bc\")), "
+     "Replace(\"ıIiİ\", \"i\", \"_\", 1, -1, 1)\n",
+     "-- 1502 a-- aXbxB 504 200 ı__İ\n"},
     {"ReplaceStartCountAndCompare",
      "WScript.Echo Replace(\"aXbxc\", \"x\", \"-\"), Replace(\"aXbxc\", \"x\", \"-\", 1, -1, 1), "
      "Replace(\"abcabc\", \"b\", \"\", 3), Replace(\"aaaa\", \"a\", \"b\", 1, 2), Replace(\"abc\", \"\", \"z\"), "
@@ -66,6 +79,10 @@ const Case kStrings[] = {
      "c = Split(\"aXbxc\", \"x\", -1, vbTextCompare)\nWScript.Echo UBound(c), c(1)\n"
      "WScript.Echo UBound(Split(\"\")), UBound(Split(\"a b\")), UBound(Split(\"abc\", \"\")), LBound(Split(\"x\"))\n",
      "3 True c\n1 b-c\n2 b\n-1 1 0 0\n"},
+    {"JoinTextsAndSplitCounts",
+     "WScript.Echo Join(Array(\"a\", \"\", \"b\"), \"::\"), Join(Array(\"x\"), \"-\"), Join(Split(\"p,q,,r\", \",\"), \"\"), "
+     "Join(Split(\"a b c d\", \" \", 2), \"|\"), UBound(Split(\",,,\", \",\")), Join(Split(\"aXbxc\", \"x\", -1, 1), \"+\")\n",
+     "a::::b x pqr a|b c d 3 a+b+c\n"},
     {"JoinAndFilter",
      "WScript.Echo Join(Array(1, \"b\", True), \"-\"), Join(Array(\"a\", \"b\")), Join(Array()) = \"\"\n"
      "f = Filter(Array(\"apple\", \"Banana\", \"cherry\"), \"an\")\nWScript.Echo UBound(f), f(0)\n"
@@ -219,6 +236,15 @@ const Case kDictionary[] = {
      "Set d = CreateObject(\"Scripting.Dictionary\")\nd(\"n\") = 1\nd(\"n\") = d(\"n\") + 1\nd.Item(\"m\") = \"x\"\n"
      "WScript.Echo d(\"n\"), d.Item(\"m\"), d.Count\n",
      "2 x 2\n"},
+    {"KeysFromVariablesAreTheDictionarysOwn",
+     "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+     "k = \"a\" : k = k & \"b\" : d(k) = 1 : x = d(k) : e = d.Exists(k)\n"
+     "m = \"z\" : m = m & \"y\" : y = d(m) : d.Add m & \"2\", m\n"
+     "Sub Look(ByRef key) : n = d(key) : key = key & \"!\" : End Sub\n"
+     "Dim arr(0) : arr(0) = \"q\" : arr(0) = arr(0) & \"r\" : Look arr(0) : Look k\n"
+     "k = k & \"c\" : m = m & \"x\"\n"
+     "WScript.Echo x, e, IsEmpty(y), Join(d.Keys, \",\"), d(\"zy2\"), k, m, arr(0), d.Exists(\"qr\")\n",
+     "1 True True ab,zy,zy2,qr zy ab!c zyx qr! True\n"},
     {"ReadingAMissingKeyAddsIt",
      "Set d = CreateObject(\"Scripting.Dictionary\")\nx = d(\"missing\")\nWScript.Echo d.Exists(\"missing\"), IsEmpty(x), d.Count\n",
      "True True 1\n"},
@@ -313,6 +339,52 @@ const Case kErrors[] = {
      "13\n6\n6\n94\n94\n94\n13\n13\n9\n13\n6\n6\n450\n"},
 };
 
+// Variables handed to built-ins: their texts are read where they are, so a built-in's
+// result must hold its own reference, the variable must keep its text, and an argument
+// whose default value runs script code must not pull a text from under the call.
+const Case kVariableArguments[] = {
+    {"ResultsOwnTheirText",
+     "s = \"ab\" : s = s & \"c\" : t = s\n"
+     "u = Replace(s, \"q\", \"r\") : v = Trim(s) : w = Mid(s, 1) : x = Left(s, 9) : y = CStr(s)\n"
+     "s = s & \"!\" : t = t & \"?\"\n"
+     "WScript.Echo u, v, w, x, y, s, t, InStr(s, s), Len(s)\n",
+     "abc abc abc abc abc abc! abc? 1 4\n"},
+    {"LocalsParametersAndElements",
+     "Function F(ByRef p, ByVal q)\n"
+     "  Dim l : l = p & q\n"
+     "  F = Mid(l, 2) & InStr(p, q) & Left(q, 1)\n"
+     "End Function\n"
+     "Dim a(1) : a(0) = \"xyz\" : a(1) = \"yz\"\n"
+     "WScript.Echo F(a(0), a(1)), Replace(a(0), \"y\", \"-\"), a(0), UBound(Split(a(0), \"y\"))\n",
+     "yzyz2y x-z xyz 1\n"},
+    {"NumbersStayNumbers",
+     "n = 1234 : b = True\n"
+     "WScript.Echo Len(n), Mid(n, 2, 2), InStr(n, 3), UCase(b), VarType(n), VarType(b)\n",
+     "4 23 3 TRUE 2 11\n"},
+    {"ErrorInsideTheCallLeavesTheVariable",
+     "On Error Resume Next\n"
+     "s = \"ab\" : s = s & \"c\"\n"
+     "x = Mid(s, 0) : WScript.Echo Err.Number : Err.Clear\n"
+     "x = Replace(s, \"a\", \"b\", 1, -2) : WScript.Echo Err.Number : Err.Clear\n"
+     "s = s & \"d\" : WScript.Echo s\n",
+     "5\n5\nabcd\n"},
+    {"DefaultValueChangingAnotherArgument",
+     "Class C\n"
+     "  Public Default Property Get V\n"
+     "    s = \"zzzz\"\n"
+     "    V = \"c\"\n"
+     "  End Property\n"
+     "End Class\n"
+     "Dim s, o, arr(1) : Set o = New C : Set arr(0) = o : arr(1) = \"d\"\n"
+     "s = \"ab\" : s = s & \"c\"\n"
+     "WScript.Echo InStr(s, o), s\n"
+     "s = \"ab\" : s = s & \"c\"\n"
+     "WScript.Echo Replace(s, \"b\", o), s\n"
+     "s = \"ab\" : s = s & \"c\"\n"
+     "WScript.Echo Join(arr, s), s\n",
+     "3 zzzz\nacc zzzz\ncabcd zzzz\n"},
+};
+
 INSTANTIATE_TEST_SUITE_P(Strings, BuiltinScripts, ::testing::ValuesIn(kStrings),
                          [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(Conversions, BuiltinScripts, ::testing::ValuesIn(kConversions),
@@ -328,6 +400,8 @@ INSTANTIATE_TEST_SUITE_P(Constants, BuiltinScripts, ::testing::ValuesIn(kConstan
 INSTANTIATE_TEST_SUITE_P(Dictionary, BuiltinScripts, ::testing::ValuesIn(kDictionary),
                          [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(Extras, BuiltinScripts, ::testing::ValuesIn(kExtras),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(VariableArguments, BuiltinScripts, ::testing::ValuesIn(kVariableArguments),
                          [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(Errors, BuiltinScripts, ::testing::ValuesIn(kErrors),
                          [](const auto& i) { return std::string(i.param.name); });

@@ -161,6 +161,18 @@ const Case kArrays[] = {
     {"ForEachOverArray", "For Each v In Array(\"a\", \"b\")\n s = s & v\nNext\nWScript.Echo s\n", "ab\n"},
     {"ForEachIteratesSnapshot",
      "a = Array(1, 2, 3)\nFor Each v In a\n a(2) = 9 : s = s & v\nNext\nWScript.Echo s, a(2)\n", "123 9\n"},
+    {"ForEachLeavesTheArraysItOverIntact",
+     "a = Split(\"x y\") : b = a\n"
+     "Function G() : G = b : End Function\n"
+     "For Each v In a : s = s & v : Next\n"
+     "For Each v In G() : s = s & v : Next\n"
+     "For Each v In a : a = Empty : s = s & v : Next\n"
+     "For Each v In Split(\"p q\") : s = s & v : Next\n"
+     "Set d = CreateObject(\"Scripting.Dictionary\") : d(\"k1\") = \"i1\" : d(\"k2\") = \"i2\"\n"
+     "For Each k In d : s = s & k & d(k) : Next\n"
+     "For Each v In d.Items : s = s & v : Next\n"
+     "WScript.Echo s, Join(b, \",\"), IsEmpty(a), v, Join(d.Keys, \",\"), Join(d.Items, \",\")\n",
+     "xyxyxypqk1i1k2i2i1i2 x,y True i2 k1,k2 i1,i2\n"},
     {"ArrayParameterByRef", "Sub F(arr)\n arr(0) = \"changed\"\nEnd Sub\nx = Array(\"orig\")\nF x\nWScript.Echo x(0)\n", "changed\n"},
     {"DeeplyNestedArrayIsFreedWithoutRecursion",
      "a = Array()\nFor i = 1 To 50000 : a = Array(a) : Next\na = Empty\nWScript.Echo \"freed\"\n", "freed\n"},

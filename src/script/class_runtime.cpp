@@ -12,6 +12,7 @@ namespace turnavi::script {
 
 ClassInstance::ClassInstance(Interpreter* in, ClassDef* c) : interp(in), cls(c), className(c->name) {
   takesReferences_ = true;
+  isClassInstance_ = true;
   fields.resize(c->fields.size());
   nextLive = in->liveInstances;
   if (nextLive) nextLive->prevLive = this;
@@ -153,8 +154,8 @@ Value Interpreter::invokeClassMember(ClassInstance* self, int id, Invoke kind, s
 // takes `argCount` arguments and that the caller may see. Null for anything else
 // (fields, other objects, a wrong number of arguments): the general path takes those.
 Procedure* Interpreter::directMethod(Object* o, int id, std::size_t argCount) {
-  // Script class instances are the only objects that take references.
-  if (!o->takesReferences()) return nullptr;
+  // Dictionaries take references too, so ask for a class instance itself.
+  if (!o->isClassInstance()) return nullptr;
   auto* self = static_cast<ClassInstance*>(o);
   if (self->interp != this) return nullptr;
   const ClassDef* c = self->cls;

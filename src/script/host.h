@@ -81,9 +81,12 @@ class Object {
   // references (script class instances, and dictionaries, which look keys up in place).
   // Every other object gets plain values.
   bool takesReferences() const noexcept { return takesReferences_; }
+  // Whether this is an instance of a script's class (a ClassInstance).
+  bool isClassInstance() const noexcept { return isClassInstance_; }
 
  protected:
   bool takesReferences_ = false;
+  bool isClassInstance_ = false;
   // Called when the last reference goes; deletes the object by default. Script class
   // instances run Class_Terminate here first.
   virtual void finalRelease() noexcept { delete this; }

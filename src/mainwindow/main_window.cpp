@@ -173,6 +173,20 @@ void frmMain::buildCommands() {
       if (tabs->count() > 0) tabs->setCurrentIndex((tabs->currentIndex() + step + tabs->count()) % tabs->count());
     });
   };
+  // F10 opens the menu bar's first menu, as on the desktop's other programs; the arrow
+  // keys go on from there.
+  auto* menuKey = new QAction(this);
+  menuKey->setObjectName(QStringLiteral("actMenuBar"));
+  menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+  menuKey->setShortcutContext(Qt::WindowShortcut);
+  addAction(menuKey);
+  connect(menuKey, &QAction::triggered, this, [this] {
+    for (QAction* a : tbrMenu_->actions())
+      if (a->isVisible() && a->menu()) {
+        tbrMenu_->setActiveAction(a);
+        return;
+      }
+  });
   tabStep("actNextTab", {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
   tabStep("actPreviousTab", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
           -1);
@@ -242,7 +256,8 @@ void frmMain::buildMenuRow() {
   // (development mode) and the options item.
   mnuPopup_ = new QMenu(QStringLiteral("PopUpMenus"), this);
   mnuPopup_->setObjectName(QStringLiteral("mnuPopup"));
-  mnuTest_ = new QAction(QStringLiteral("Test"), this);
+  // Alt+T: the menu bar's other entries have their letters; this one is shown as "Test".
+  mnuTest_ = new QAction(QStringLiteral("&Test"), this);
   mnuTest_->setObjectName(QStringLiteral("mnuTest"));
   mnuTest_->setVisible(false);
   connect(mnuTest_, &QAction::triggered, this, &frmMain::mnuTest_Click);

@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -299,6 +300,40 @@ TEST(KeyboardEasyMenu, TheStripOpensTheLeftPaneAndThePinReturns) {
   EXPECT_TRUE(m.imgSplitter()->isVisible());
   EXPECT_EQ(QApplication::focusWidget(), m.picDugme2());
   EXPECT_TRUE(seenOnScreen(m.picDugme2(), &m));
+}
+
+}  // namespace
+}  // namespace turnavi::mainwindow
+
+namespace turnavi::mainwindow {
+namespace {
+
+// The menu bar from the keyboard: F10 opens its first menu wherever the focus is, and
+// the Test menu (development mode) has a letter of its own.
+TEST(KeyboardMenuBar, F10OpensTheFirstMenuAndAltTTheTestMenu) {
+  testing::WindowUnderTest w(testing::quietEngineDocument(), true);
+  w.load();
+  frmMain& m = *w.window;
+  m.mnuTest()->setVisible(true);
+  m.resize(1100, 700);
+  m.show();
+  m.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+  m.txtAra()->setFocus();
+  QTest::keyClick(m.txtAra(), Qt::Key_F10);
+  QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() != nullptr, 3000);
+  auto* opened = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->title(), QStringLiteral("&Dosya"));
+  QTest::keyClick(opened, Qt::Key_Escape);
+  QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : static_cast<QWidget*>(&m),
+                  Qt::Key_Escape);
+  QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == nullptr, 3000);
+
+  // Alt+T asks before registering the program to start with the session.
+  m.txtAra()->setFocus();
+  QTest::keyClick(m.txtAra(), Qt::Key_T, Qt::AltModifier);
+  QTRY_VERIFY_WITH_TIMEOUT(!w.prompts.questions.empty(), 3000);
 }
 
 }  // namespace

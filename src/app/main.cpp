@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 
+#include <cstdio>
+
 #include "app/info_options.h"
 #include "app/single_instance.h"
 #include "core/program_data.h"
@@ -28,7 +30,13 @@ int main(int argc, char* argv[]) {
   // One program per settings file: a second start hands its arguments to the running
   // one, which comes to the front, and ends here.
   turnavi::app::SingleInstance instance(turnavi::app::SingleInstance::socketPathFor(store.fileName()));
-  if (instance.claim(QCoreApplication::arguments().mid(1)) == turnavi::app::SingleInstance::Role::Forwarded) return 0;
+  if (instance.claim(QCoreApplication::arguments().mid(1)) == turnavi::app::SingleInstance::Role::Forwarded) {
+    // An argument the running program cannot take (the other run mode) is said here,
+    // where it was typed.
+    if (const QString reply = instance.reply(); !reply.isEmpty())
+      std::fprintf(stderr, "turnavi: %s\n", reply.toLocal8Bit().constData());
+    return 0;
+  }
   turnavi::mainwindow::StartupOptions options;
   // The clips (and development mode's SearchEngines.xml): <prefix>/share/turnavi when
   // installed, beside the executable in a build folder.
@@ -52,6 +60,9 @@ int main(int argc, char* argv[]) {
   // start-up returns, so the signals are caught from the start.
   QObject::connect(&instance, &turnavi::app::SingleInstance::activationRequested, &startup,
                    [&startup](const QStringList&) { startup.bringToFront(); });
+  // The run mode is the one thing the command line chooses, and it holds for the run: a
+  // later start that asks for the other one is told so.
+  instance.setReply([&startup](const QStringList& arguments) { return startup.secondStartNotice(arguments); });
   turnavi::TerminationSignals terminationSignals;
   QObject::connect(&terminationSignals, &turnavi::TerminationSignals::received, &startup,
                    [&startup] { startup.terminate(); });

@@ -3,12 +3,15 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace turnavi::app {
 
@@ -21,7 +24,11 @@ constexpr int kAnswerMs = 5000;
 // An argument list larger than this is not read (nobody sends one; a stray client
 // must not make the program buffer without end).
 constexpr qint64 kMaxMessageBytes = 64 * 1024;
+// The answer: "1" alone (taken, nothing to say), or "2", the length of a text (4 bytes,
+// big-endian) and the text in UTF-8. Earlier versions answer "1" only.
 constexpr char kAnswer = '1';
+constexpr char kAnswerWithText = '2';
+constexpr qint64 kMaxReplyBytes = 4096;
 
 }  // namespace
 
@@ -78,7 +85,22 @@ bool SingleInstance::forward(const QStringList& arguments) {
   if (!socket.waitForBytesWritten(kConnectMs)) return false;
   // The running program answers once it has the arguments. A program that listens but
   // does not answer in time still runs: this start ends all the same.
-  socket.waitForReadyRead(kAnswerMs);
+  QByteArray answer;
+  QElapsedTimer waited;
+  waited.start();
+  auto whole = [&answer] {
+    if (answer.isEmpty() || answer[0] != kAnswerWithText) return !answer.isEmpty();
+    if (answer.size() < 5) return false;
+    return answer.size() - 5 >= qint64(std::min<quint32>(qFromBigEndian<quint32>(answer.constData() + 1), kMaxReplyBytes));
+  };
+  while (!whole() && waited.elapsed() < kAnswerMs) {
+    if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(kAnswerMs - waited.elapsed()))) break;
+    answer += socket.read(5 + kMaxReplyBytes - answer.size());
+  }
+  if (whole() && answer[0] == kAnswerWithText) {
+    const quint32 length = std::min<quint32>(qFromBigEndian<quint32>(answer.constData() + 1), kMaxReplyBytes);
+    received_ = QString::fromUtf8(answer.mid(5, length));
+  }
   socket.disconnectFromServer();
   return true;
 }
@@ -122,7 +144,15 @@ void SingleInstance::onNewConnection() {
       const std::optional<QStringList> arguments = decodeArguments(pending);
       if (!arguments) return;  // the rest is still on its way
       socket->readAll();
-      socket->write(&kAnswer, 1);
+      const QByteArray text = reply_ ? reply_(*arguments).toUtf8().left(kMaxReplyBytes) : QByteArray();
+      if (text.isEmpty()) {
+        socket->write(&kAnswer, 1);
+      } else {
+        QByteArray answer(5, '\0');
+        answer[0] = kAnswerWithText;
+        qToBigEndian(static_cast<quint32>(text.size()), answer.data() + 1);
+        socket->write(answer + text);
+      }
       socket->flush();
       emit activationRequested(*arguments);
     });

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QLocalServer;
@@ -43,6 +44,13 @@ class SingleInstance : public QObject {
 
   QString socketPath() const { return path_; }
 
+  // The running program: what it says back to a later start about `arguments` (empty:
+  // nothing to say), asked as the arguments arrive; it must not wait for the user.
+  void setReply(std::function<QString(const QStringList& arguments)> reply) { reply_ = std::move(reply); }
+  // A later start that was Forwarded: what the running program said back (empty when
+  // nothing, or when an earlier version answered).
+  QString reply() const { return received_; }
+
  signals:
   // A later start handed over its arguments (without the program's name).
   void activationRequested(const QStringList& arguments);
@@ -53,6 +61,8 @@ class SingleInstance : public QObject {
 
   QString path_;
   QLocalServer* server_ = nullptr;
+  std::function<QString(const QStringList&)> reply_;
+  QString received_;
 };
 
 }  // namespace turnavi::app

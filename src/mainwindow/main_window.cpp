@@ -1,8 +1,10 @@
 // The main window; see main_window.h.
 #include "mainwindow/main_window.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
@@ -175,6 +177,20 @@ void frmMain::buildCommands() {
       if (tabs->count() > 0) tabs->setCurrentIndex((tabs->currentIndex() + step + tabs->count()) % tabs->count());
     });
   };
+  // F10 opens the menu bar's first menu, as on the desktop's other programs; the arrow
+  // keys go on from there.
+  auto* menuKey = new QAction(this);
+  menuKey->setObjectName(QStringLiteral("actMenuBar"));
+  menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+  menuKey->setShortcutContext(Qt::WindowShortcut);
+  addAction(menuKey);
+  connect(menuKey, &QAction::triggered, this, [this] {
+    for (QAction* a : tbrMenu_->actions())
+      if (a->isVisible() && a->menu()) {
+        tbrMenu_->setActiveAction(a);
+        return;
+      }
+  });
   tabStep("actNextTab", {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
   tabStep("actPreviousTab", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
           -1);
@@ -244,7 +260,8 @@ void frmMain::buildMenuRow() {
   // (development mode) and the options item.
   mnuPopup_ = new QMenu(QStringLiteral("PopUpMenus"), this);
   mnuPopup_->setObjectName(QStringLiteral("mnuPopup"));
-  mnuTest_ = new QAction(QStringLiteral("Test"), this);
+  // Alt+T: the menu bar's other entries have their letters; this one is shown as "Test".
+  mnuTest_ = new QAction(QStringLiteral("&Test"), this);
   mnuTest_->setObjectName(QStringLiteral("mnuTest"));
   mnuTest_->setVisible(false);
   connect(mnuTest_, &QAction::triggered, this, &frmMain::mnuTest_Click);
@@ -314,6 +331,7 @@ void frmMain::Form_Load() {
                          store_.read(turnavi::settings::kFileAccessEngines));
   if (options_.developmentMode && options_.hooks.attachTray) options_.hooks.attachTray(*this);
   PrepareToolbars();
+  orderTabStops();
 
   // The busy clip, opened and not played. A missing or unreadable clip leaves the
   // animation empty; the program goes on without it.
@@ -379,6 +397,31 @@ void frmMain::SaveSettings() {
   store_.write(QStringLiteral("DeskTop"), QStringLiteral("LinkWidth"), QString::number(s.toTwipsX(link.width())));
   store_.write(QStringLiteral("DeskTop"), QStringLiteral("LinkHeight"), QString::number(s.toTwipsY(link.height())));
   emit settingsSaved();
+}
+
+void frmMain::orderTabStops() {
+  // Tab goes as the eye reads the window: the strip (easy-menu mode), the left pane
+  // from its tabs down to its buttons, the splitter, then the result list from its
+  // filter box to its rows. Without this the order is the one in which the parts were
+  // made (the splitter before the tabs; the list's filter box never reached).
+  QList<QWidget*> order{frameEasyMenu(), Tabs()->tabBar(), txtAra(), cmdAra()};
+  for (int i = 0; i < 3; ++i) order << optAND(i);
+  order << ComboResultNum() << tvSearchEngines() << cmdGetBaslik();
+  if (auto* tree = tvGazetelerContainer()->findChild<QAbstractItemView*>()) order << tree;
+  order << picDugme2() << picDugme() << imgSplitter();
+  ResultList* list = ListSearchResult();
+  order << list->filterBox() << list->mergeBox();
+  if (auto* fresh = list->findChild<QCheckBox*>(QStringLiteral("chkYeni"))) order << fresh;
+  order << list->view();
+  // setTabOrder passes over a widget that takes no focus now (the pin button in the
+  // normal arrangement): each takes part while the chain is made.
+  QList<Qt::FocusPolicy> policies;
+  for (QWidget* w : order) {
+    policies << w->focusPolicy();
+    if (w->focusPolicy() == Qt::NoFocus) w->setFocusPolicy(Qt::TabFocus);
+  }
+  for (qsizetype i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+  for (qsizetype i = 0; i < order.size(); ++i) order[i]->setFocusPolicy(policies[i]);
 }
 
 QStringList frmMain::checkedEngineNames() const { return core_->engines().checkedNames(); }

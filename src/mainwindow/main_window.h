@@ -251,6 +251,7 @@ class frmMain : public QWidget {
   void buildMenuRow();
   void buildCommands();
   void LocateControls();
+  void orderTabStops();
   void settleRestoredGeometry();
   void Tabs_BeforeClick(const QString& oldKey);
   void Tabs_Click();

@@ -2,6 +2,7 @@
 #include "mainwindow/options_dialog.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,6 +73,16 @@ frmOptions::frmOptions(SettingsStore& store, QWidget* parent)
   txtPort_->setObjectName(QStringLiteral("txtProxyPort"));
   place.place(txtPort_, {3480, 0, 615, 315});
 
+  // Said here rather than in a box over the dialog: the field in question keeps the focus.
+  lblProblem_ = new QLabel(frame);
+  lblProblem_->setObjectName(QStringLiteral("lblProxyProblem"));
+  lblProblem_->setWordWrap(true);
+  QPalette warn = lblProblem_->palette();
+  warn.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+  lblProblem_->setPalette(warn);
+  lblProblem_->hide();
+  place.place(lblProblem_, {240, 1260, 4455, 615});
+
   checkNoHistory_ = new QCheckBox(QStringLiteral("Arama geçmişini tutma"), page);
   checkNoHistory_->setObjectName(QStringLiteral("CheckNoHistory"));
   place.place(checkNoHistory_, {240, 3420, 4455, 255});
@@ -87,11 +98,14 @@ frmOptions::frmOptions(SettingsStore& store, QWidget* parent)
   for (QPushButton* b : {cmdOK_, cmdCancel_, cmdApply_}) b->setAutoDefault(false);
 
   connect(checkProxy_, &QCheckBox::toggled, frameProxy_, &QWidget::setEnabled);
+  // A sentence about the fields goes as soon as they change.
+  connect(checkProxy_, &QCheckBox::toggled, lblProblem_, &QWidget::hide);
+  connect(txtAdress_, &QLineEdit::textEdited, lblProblem_, &QWidget::hide);
+  connect(txtPort_, &QLineEdit::textEdited, lblProblem_, &QWidget::hide);
   connect(cmdOK_, &QPushButton::clicked, this, [this] {
-    SaveOptions();
-    accept();
+    if (SaveOptions()) accept();
   });
-  connect(cmdApply_, &QPushButton::clicked, this, &frmOptions::SaveOptions);
+  connect(cmdApply_, &QPushButton::clicked, this, [this] { SaveOptions(); });
   connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
     tabs_->setCurrentIndex(index);
@@ -143,7 +157,21 @@ void frmOptions::addNewspapersPage(Placement& place) {
 
 QWidget* frmOptions::page(int index) const { return pages_.value(index); }
 
-void frmOptions::SaveOptions() {
+bool frmOptions::SaveOptions() {
+  // A proxy that is on but cannot be used would silently leave every connection on the
+  // system's configuration: say what is wrong and store nothing.
+  if (checkProxy_->isChecked()) {
+    const ProxyProblem problem = proxyProblem(txtAdress_->text(), txtPort_->text());
+    if (problem != ProxyProblem::None) {
+      lblProblem_->setText(proxyProblemText(problem));
+      lblProblem_->show();
+      QLineEdit* field = problem == ProxyProblem::NoHost ? txtAdress_ : txtPort_;
+      field->setFocus(Qt::OtherFocusReason);
+      field->selectAll();
+      return false;
+    }
+  }
+  lblProblem_->hide();
   store_.write(k::kProxyOn, checkProxy_->isChecked() ? QStringLiteral("On") : QStringLiteral("Off"));
   store_.write(k::kHttpHost, txtAdress_->text());
   store_.write(k::kHttpPort, txtPort_->text());
@@ -152,14 +180,35 @@ void frmOptions::SaveOptions() {
                checkRefresh_->isChecked() ? QString::number(spinRefreshHours_->value()) : QStringLiteral("0"));
   store_.sync();
   applyProxySettings(store_);
+  return true;
+}
+
+ProxyProblem proxyProblem(const QString& host, const QString& port) {
+  if (host.trimmed().isEmpty()) return ProxyProblem::NoHost;
+  bool portOk = false;
+  const uint number = port.trimmed().toUInt(&portOk);
+  if (!portOk || number < 1 || number > 65535) return ProxyProblem::BadPort;
+  return ProxyProblem::None;
+}
+
+QString proxyProblemText(ProxyProblem problem) {
+  switch (problem) {
+    case ProxyProblem::NoHost:
+      return QStringLiteral("Proxy sunucusunun adresini yazın.");
+    case ProxyProblem::BadPort:
+      return QStringLiteral("Port, 1 ile 65535 arasında bir sayı olmalı.");
+    case ProxyProblem::None:
+      break;
+  }
+  return QString();
 }
 
 bool applyProxySettings(const SettingsStore& store) {
-  bool portOk = false;
-  const uint port = store.read(k::kHttpPort).trimmed().toUInt(&portOk);
-  const QString host = store.read(k::kHttpHost).trimmed();
-  if (store.read(k::kProxyOn) == QLatin1String("On") && !host.isEmpty() && portOk && port >= 1 && port <= 65535) {
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, host, static_cast<quint16>(port)));
+  const QString host = store.read(k::kHttpHost);
+  const QString port = store.read(k::kHttpPort);
+  if (store.read(k::kProxyOn) == QLatin1String("On") && proxyProblem(host, port) == ProxyProblem::None) {
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, host.trimmed(), static_cast<quint16>(port.trimmed().toUInt())));
     return true;
   }
   // Off, or not usable: the system's configuration, as without the setting.

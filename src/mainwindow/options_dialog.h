@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -26,7 +27,10 @@ class frmOptions : public QDialog {
  public:
   explicit frmOptions(SettingsStore& store, QWidget* parent = nullptr);
 
-  void SaveOptions();
+  // Stores the values and applies the proxy. With the proxy on, a missing host or a port
+  // that is not a number from 1 to 65535 is said under the fields, the field has the
+  // focus, and nothing is stored (false).
+  bool SaveOptions();
 
   QCheckBox* CheckProxy() const { return checkProxy_; }
   QWidget* FrameProxy() const { return frameProxy_; }
@@ -35,6 +39,8 @@ class frmOptions : public QDialog {
   QPushButton* cmdOK() const { return cmdOK_; }
   QPushButton* cmdCancel() const { return cmdCancel_; }
   QPushButton* cmdApply() const { return cmdApply_; }
+  // What is wrong with the proxy fields; empty (and hidden) when nothing is.
+  QLabel* lblProxyProblem() const { return lblProblem_; }
   QTabBar* tbsOptions() const { return tabs_; }
   QCheckBox* CheckDirectoryRefresh() const { return checkRefresh_; }
   QSpinBox* spnDirectoryRefreshHours() const { return spinRefreshHours_; }
@@ -55,6 +61,7 @@ class frmOptions : public QDialog {
   QWidget* frameProxy_ = nullptr;
   QLineEdit* txtAdress_ = nullptr;
   QLineEdit* txtPort_ = nullptr;
+  QLabel* lblProblem_ = nullptr;
   QPushButton* cmdOK_ = nullptr;
   QPushButton* cmdCancel_ = nullptr;
   QPushButton* cmdApply_ = nullptr;
@@ -63,6 +70,13 @@ class frmOptions : public QDialog {
   QCheckBox* checkRefresh_ = nullptr;
   QSpinBox* spinRefreshHours_ = nullptr;
 };
+
+// What keeps proxy values from being used: nothing, an empty host, or a port that is
+// not a whole number from 1 to 65535 (blanks around either are ignored).
+enum class ProxyProblem { None, NoHost, BadPort };
+ProxyProblem proxyProblem(const QString& host, const QString& port);
+// The dialog's Turkish sentence for a problem (empty for None).
+QString proxyProblemText(ProxyProblem problem);
 
 // The stored proxy for the whole program's connections: with "ProxyOn" "On", a host
 // and a port from 1 to 65535, every channel goes through that HTTP proxy (true);

@@ -6,7 +6,9 @@
 #include <QEvent>
 #include <QFrame>
 #include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -39,6 +41,11 @@ constexpr TwRect kPaneBanner{4920, 840, 3615, 1095};
 constexpr double kFrameAramaMargin = 150;
 // The tab strip ends this far left of the left pane's right edge.
 constexpr double kTabsRightGap = 50;
+
+// The splitter moved from the keyboard: an arrow key moves it by a small step, Page Up
+// and Page Down by a large one, Home and End as far as it goes (the layout clamps).
+constexpr double kSplitterKeyStep = 150;
+constexpr double kSplitterPageStep = 1500;
 
 // The tab strip of the left pane. A narrow pane shortens the captions ("Ar…") instead
 // of scrolling a tab out of reach behind arrows: every tab stays on the strip at every
@@ -92,6 +99,11 @@ PaneLayout::PaneLayout(QWidget& window, std::function<double()> clockMs)
   buildPanes();
   buildLeftPane();
   connectPaneFitting();
+  // Escape in the left pane shown over the content hides it (easy-menu mode only).
+  escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), paneSolMenu_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+  escape_->setEnabled(false);
+  connect(escape_, &QShortcut::activated, this, [this] { hideLeftPaneOverlay(true); });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { followFocus(now); });
 }
 
 // --- Construction -----------------------------------------------------------------
@@ -121,6 +133,11 @@ void PaneLayout::buildPanes() {
   imgSplitter_->setObjectName(QStringLiteral("imgSplitter"));
   imgSplitter_->setCursor(Qt::SplitHCursor);
   imgSplitter_->installEventFilter(this);
+  // A stop of the Tab order: the arrow keys move it; it shows the focus by its colour.
+  imgSplitter_->setFocusPolicy(Qt::TabFocus);
+  imgSplitter_->setAccessibleName(QStringLiteral("Sol bölmenin kenarı"));
+  imgSplitter_->setAccessibleDescription(QStringLiteral("Sol ve sağ ok tuşları kenarı taşır"));
+  imgSplitter_->setAutoFillBackground(true);
   place_.place(imgSplitter_, kImgSplitter);
 
   picSplitter_ = new QWidget(&window_);
@@ -141,6 +158,10 @@ void PaneLayout::buildPanes() {
   frameEasyMenu_->setPalette(strip);
   frameEasyMenu_->setToolTip(QStringLiteral("Menü"));
   frameEasyMenu_->installEventFilter(this);
+  // From the keyboard: a stop of the Tab order; Enter, Space or the right arrow shows
+  // the left pane and goes into it, Escape there hides it and comes back here.
+  frameEasyMenu_->setFocusPolicy(Qt::TabFocus);
+  frameEasyMenu_->setAccessibleName(QStringLiteral("Menü"));
   place_.place(frameEasyMenu_, kFrameEasyMenu);
 }
 
@@ -302,6 +323,8 @@ void PaneLayout::setSplitterLeft(double x) {
 void PaneLayout::SizeControls(double& x) {
   preferredSplitterX_ = x;
   picDugme2_->setVisible(true);
+  // The pin button lies under the collapse button here: no Tab stop on what is unseen.
+  picDugme_->setFocusPolicy(Qt::NoFocus);
   const NormalArrangement a = sizeControls(measures(), x);
   x = a.splitterX;
   place_.place(paneSolMenu_, a.leftPane);
@@ -312,6 +335,7 @@ void PaneLayout::SizeControls(double& x) {
 
 void PaneLayout::EasyMenuSizeControls() {
   picDugme2_->setVisible(false);
+  picDugme_->setFocusPolicy(Qt::TabFocus);
   imgSplitter_->setVisible(false);
   paneEasyMenu_->setVisible(true);
   const EasyMenuArrangement a = easyMenuSizeControls(measures());
@@ -359,19 +383,29 @@ void PaneLayout::imgSplitter_MouseUp() {
 }
 
 void PaneLayout::picDugme2_Click() {
+  // Pressed from the keyboard: the focus goes to the strip that takes the pane's place.
+  const bool hadFocus = paneSolMenu_->isAncestorOf(QApplication::focusWidget()) ||
+                        QApplication::focusWidget() == imgSplitter_;
   paneSolMenu_->hide();
   imgSplitter_->hide();
   easyMenuMode_ = true;
+  escape_->setEnabled(true);
   EasyMenuSizeControls();
+  if (hadFocus) frameEasyMenu_->setFocus(Qt::OtherFocusReason);
 }
 
 void PaneLayout::picDugme_Click() {
+  // Pressed from the keyboard: the focus stays where the button was (the collapse
+  // button lies there now).
+  const bool hadFocus = QApplication::focusWidget() == picDugme_;
   easyMenuMode_ = false;
+  escape_->setEnabled(false);
   imgSplitter_->show();
   paneEasyMenu_->hide();
   paneSolMenu_->show();
   double x = preferredSplitterX_ >= 0 ? preferredSplitterX_ : place_.rect(imgSplitter_).left;
   SizeControls(x);
+  if (hadFocus) picDugme2_->setFocus(Qt::OtherFocusReason);
 }
 
 void PaneLayout::frameEasyMenu_MouseMove() {
@@ -384,9 +418,72 @@ void PaneLayout::frameEasyMenu_MouseMove() {
   place_.setHeight(paneSolMenu_, m.clientHeight - m.top);
 }
 
+void PaneLayout::moveSplitterBy(double dx) {
+  if (easyMenuMode_) return;
+  double x = place_.rect(imgSplitter_).left + dx;
+  SizeControls(x);
+}
+
+bool PaneLayout::splitterKey(const QKeyEvent& key) {
+  if (key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) return false;
+  const double far = measures().width;
+  switch (key.key()) {
+    case Qt::Key_Left: moveSplitterBy(-kSplitterKeyStep); return true;
+    case Qt::Key_Right: moveSplitterBy(kSplitterKeyStep); return true;
+    case Qt::Key_PageUp: moveSplitterBy(-kSplitterPageStep); return true;
+    case Qt::Key_PageDown: moveSplitterBy(kSplitterPageStep); return true;
+    case Qt::Key_Home: moveSplitterBy(-far); return true;
+    case Qt::Key_End: moveSplitterBy(far); return true;
+    default: return false;
+  }
+}
+
+void PaneLayout::showLeftPaneFromKeyboard() {
+  if (!easyMenuMode_) return;
+  const WindowMeasures m = measures();
+  place_.setTop(paneSolMenu_, m.top);
+  place_.setHeight(paneSolMenu_, m.clientHeight - m.top);
+  paneSolMenu_->show();
+  lastEasyMenuToggle_ = clockMs_();
+  // Into the pane: its first control in the Tab order (the tab strip).
+  tabs_->tabBar()->setFocus(Qt::TabFocusReason);
+}
+
+void PaneLayout::hideLeftPaneOverlay(bool focusStrip) {
+  if (!easyMenuMode_ || paneSolMenu_->isHidden()) return;
+  paneSolMenu_->hide();
+  lastEasyMenuToggle_ = clockMs_();
+  if (focusStrip) frameEasyMenu_->setFocus(Qt::OtherFocusReason);
+}
+
+void PaneLayout::followFocus(QWidget* now) {
+  // The left pane shown over the content goes when the keyboard leaves it for the
+  // window's other controls (not for a menu or dialog of its own, nor for the strip).
+  if (!easyMenuMode_ || paneSolMenu_->isHidden() || !now || now->window() != &window_) return;
+  if (now == frameEasyMenu_ || paneSolMenu_->isAncestorOf(now)) return;
+  hideLeftPaneOverlay(false);
+}
+
 bool PaneLayout::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == imgSplitter_ || watched == frameEasyMenu_) &&
+      (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    // The focus shows as the highlight colour over the whole bar.
+    static_cast<QWidget*>(watched)->setBackgroundRole(event->type() == QEvent::FocusIn ? QPalette::Highlight
+                                                                                       : QPalette::Window);
+  }
+  if (watched == frameEasyMenu_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space ||
+        key->key() == Qt::Key_Right) {
+      showLeftPaneFromKeyboard();
+      return true;
+    }
+  }
   if (watched == imgSplitter_) {
     switch (event->type()) {
+      case QEvent::KeyPress:
+        if (splitterKey(*static_cast<QKeyEvent*>(event))) return true;
+        break;
       case QEvent::MouseButtonPress:
         imgSplitter_MouseDown();
         return true;

@@ -20,7 +20,9 @@
 #include "mainwindow/twips.h"
 
 class QFrame;
+class QKeyEvent;
 class QPushButton;
+class QShortcut;
 class QTabWidget;
 class QToolButton;
 
@@ -75,6 +77,13 @@ class PaneLayout : public QObject {
   void picDugme2_Click();  // collapse: easy-menu arrangement
   void frameEasyMenu_MouseMove();
 
+  // The keyboard's ways: the splitter moved by `dx` twips (clamped as a drag is); the
+  // left pane shown over the content with the focus in it, and hidden again (the focus
+  // back on the strip when `focusStrip`).
+  void moveSplitterBy(double dx);
+  void showLeftPaneFromKeyboard();
+  void hideLeftPaneOverlay(bool focusStrip);
+
   bool EasyMenuMode() const { return easyMenuMode_; }
   bool SplitterMoving() const { return splitterMoving_; }
   MyPane* CurrentPane() const { return currentPane_; }
@@ -106,6 +115,8 @@ class PaneLayout : public QObject {
   void buildPanes();
   void buildLeftPane();
   void connectPaneFitting();
+  bool splitterKey(const QKeyEvent& key);
+  void followFocus(QWidget* now);
 
   QWidget& window_;
   std::function<double()> clockMs_;
@@ -127,6 +138,7 @@ class PaneLayout : public QObject {
   QFrame* imgSplitter_ = nullptr;
   QWidget* picSplitter_ = nullptr;
   QFrame* frameEasyMenu_ = nullptr;
+  QShortcut* escape_ = nullptr;
 
   MyPane* currentPane_ = nullptr;
   bool easyMenuMode_ = false;

@@ -184,6 +184,12 @@ void Startup::bringToFront() {
   target->activateWindow();
 }
 
+QString Startup::secondStartNotice(const QStringList& arguments) const {
+  const QString text = arguments.join(QLatin1Char(' '));
+  if (text.isEmpty() || isDevelopmentMode(text) == developmentMode_) return QString();
+  return developmentMode_ ? kProductionNotApplied : kDevelopmentNotApplied;
+}
+
 namespace {
 
 // Runs `then` once, when `window` has been exposed and painted: the first expose of

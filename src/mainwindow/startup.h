@@ -32,6 +32,12 @@ QString argumentText(const QStringList& argumentsWithProgram);
 // Development mode: the argument text is exactly "development".
 bool isDevelopmentMode(const QString& argumentText);
 
+// What a later start is told when it asks for the other run mode than the one in force.
+inline const QString kDevelopmentNotApplied = QStringLiteral(
+    "Turnavi zaten olağan kipte çalışıyor; geliştirme kipi için programı kapatıp \"turnavi development\" ile yeniden başlatın.");
+inline const QString kProductionNotApplied = QStringLiteral(
+    "Turnavi zaten geliştirme kipinde çalışıyor; olağan kip için programı kapatıp bağımsız değişkensiz yeniden başlatın.");
+
 struct Endpoints {
   QString bannerUrl;
   QString directoryUrl;
@@ -78,6 +84,10 @@ class Startup : public QObject {
   // window, else the terms dialog or the splash) is restored if minimised or hidden,
   // raised and activated.
   void bringToFront();
+  // What a later start with `arguments` (without the program's name) is told: the run
+  // mode is fixed for a run, so an argument text that asks for the other mode is said
+  // not to apply; no arguments, or ones that ask for the mode in force, get nothing.
+  QString secondStartNotice(const QStringList& arguments) const;
 
   bool developmentMode() const { return developmentMode_; }
   // The application core, made before the main window and handed to it.

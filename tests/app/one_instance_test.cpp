@@ -121,6 +121,19 @@ TEST(OneInstance, TypingSearchesAtOnceAndASecondStartLeavesOneWindow) {
       << "the running window did not come back";
   EXPECT_TRUE(running());
 
+  // A start that asks for the other run mode ("Development" is not the development
+  // argument) is told on its standard error that the running program keeps its mode,
+  // and ends as well.
+  Program third(env);
+  third.process.start(QStringLiteral(TURNAVI_PROGRAM), {QStringLiteral("Development")});
+  ASSERT_TRUE(third.process.waitForStarted(10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return third.process.state() == QProcess::NotRunning; }, 60000));
+  EXPECT_EQ(third.process.exitCode(), 0);
+  const QString told = QString::fromLocal8Bit(third.process.readAll());
+  EXPECT_TRUE(told.contains(QStringLiteral("zaten geliştirme kipinde çalışıyor"))) << told.toStdString();
+  EXPECT_EQ(mainWindows(first.pid()).size(), 1);
+  EXPECT_TRUE(running());
+
   ::kill(static_cast<pid_t>(first.pid()), SIGTERM);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !running(); }, 60000));
   EXPECT_EQ(first.process.exitCode(), 0) << first.output();

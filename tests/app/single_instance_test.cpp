@@ -66,6 +66,39 @@ TEST(SingleInstance, ALaterStartHandsOverItsArgumentsAndEnds) {
   }
 }
 
+// What the running program says back reaches the later start whole, Turkish letters
+// included; nothing said is nothing received.
+TEST(SingleInstance, TheRunningProgramsReplyReachesTheLaterStart) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("guard"));
+  SingleInstance first(path);
+  ASSERT_EQ(first.claim({}), SingleInstance::Role::First);
+  first.setReply([](const QStringList& arguments) {
+    return arguments.isEmpty() ? QString() : QStringLiteral("Çalışıyor: ") + arguments.join(QLatin1Char(','));
+  });
+  const struct {
+    QStringList arguments;
+    QString reply;
+  } cases[] = {
+      {{}, QString()},
+      {{QStringLiteral("development")}, QStringLiteral("Çalışıyor: development")},
+      {{QStringLiteral("ğ"), QStringLiteral("İ ı")}, QStringLiteral("Çalışıyor: ğ,İ ı")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.join(QLatin1Char('|')).toStdString());
+    auto later = std::async(std::launch::async, [path, arguments = c.arguments] {
+      SingleInstance start(path);
+      const SingleInstance::Role role = start.claim(arguments);
+      return std::pair{role, start.reply()};
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }, 10000));
+    const auto [role, reply] = later.get();
+    EXPECT_EQ(role, SingleInstance::Role::Forwarded);
+    EXPECT_EQ(reply, c.reply);
+  }
+}
+
 TEST(SingleInstance, TheSocketGoesWithTheProgramAndAStaleOneDoesNotBlock) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

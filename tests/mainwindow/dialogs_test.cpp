@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,13 +189,14 @@ TEST(OptionsDialog, LoadsSavesAndKeepsThePage) {
     EXPECT_TRUE(dialog.CheckProxy()->isChecked());
     EXPECT_TRUE(dialog.FrameProxy()->isEnabled());
     dialog.txtProxyAdress()->setText(QStringLiteral(" 10.0.0.1 "));
-    dialog.txtProxyPort()->setText(QStringLiteral("80a"));
+    dialog.txtProxyPort()->setText(QStringLiteral(" 8080"));
     QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(store.read(settings::kHttpHost), QStringLiteral(" 10.0.0.1 "));  // as typed
-    EXPECT_EQ(store.read(settings::kHttpPort), QStringLiteral("80a"));
+    EXPECT_EQ(store.read(settings::kHttpPort), QStringLiteral(" 8080"));
     EXPECT_EQ(store.read(settings::kProxyOn), QStringLiteral("On"));
   }
+  QNetworkProxyFactory::setUseSystemConfiguration(true);
 }
 
 TEST(OptionsDialog, TheNewspapersRefreshIsOffByDefaultAndKeptAsItsHours) {
@@ -224,6 +226,93 @@ TEST(OptionsDialog, TheNewspapersRefreshIsOffByDefaultAndKeptAsItsHours) {
   frmOptions dialog(store);
   EXPECT_FALSE(dialog.CheckDirectoryRefresh()->isChecked());
 }
+
+// A proxy that is on but could not be used is said in the dialog, with the field to
+// mend focused, and nothing is stored; with the proxy off the fields are kept as typed.
+struct ProxyFieldCase {
+  const char* name;
+  bool on;
+  const char* host;
+  const char* port;
+  const char* said;      // the sentence under the fields; empty: saved and closed
+  const char* focused;   // the field with the focus after "TAMAM"
+};
+
+class ProxyFields : public ::testing::TestWithParam<ProxyFieldCase> {};
+
+TEST_P(ProxyFields, TamamSaysWhatIsWrongOrSaves) {
+  const ProxyFieldCase& c = GetParam();
+  testing::TempSettings t;
+  SettingsStore store = t.open();
+  store.write(settings::kProxyOn, QStringLiteral("Off"));
+  store.write(settings::kHttpHost, QStringLiteral("eski.example"));
+  store.write(settings::kHttpPort, QStringLiteral("3128"));
+  frmOptions dialog(store);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  dialog.activateWindow();
+  (void)QTest::qWaitForWindowActive(&dialog);
+  // Typed as a user types: the box by the keyboard, the fields emptied and filled.
+  if (c.on) {
+    dialog.CheckProxy()->setFocus();
+    QTest::keyClick(dialog.CheckProxy(), Qt::Key_Space);
+  }
+  ASSERT_EQ(dialog.CheckProxy()->isChecked(), c.on);
+  for (auto [field, text] : {std::pair{dialog.txtProxyAdress(), c.host}, std::pair{dialog.txtProxyPort(), c.port}}) {
+    // (With the proxy off the fields are disabled: the values a user left there.)
+    field->clear();
+    if (field->isEnabled())
+      QTest::keyClicks(field, QString::fromUtf8(text));
+    else
+      field->setText(QString::fromUtf8(text));
+  }
+  QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
+  const QString said = QString::fromUtf8(c.said);
+  if (said.isEmpty()) {
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(store.read(settings::kHttpHost), QString::fromUtf8(c.host));
+    EXPECT_EQ(store.read(settings::kHttpPort), QString::fromUtf8(c.port));
+    EXPECT_EQ(store.read(settings::kProxyOn), c.on ? QStringLiteral("On") : QStringLiteral("Off"));
+  } else {
+    EXPECT_TRUE(dialog.isVisible()) << "the dialog closed over a proxy it cannot use";
+    EXPECT_TRUE(dialog.lblProxyProblem()->isVisible());
+    EXPECT_EQ(dialog.lblProxyProblem()->text(), said);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromUtf8(c.focused));
+    // Nothing stored: the earlier values stay.
+    EXPECT_EQ(store.read(settings::kProxyOn), QStringLiteral("Off"));
+    EXPECT_EQ(store.read(settings::kHttpHost), QStringLiteral("eski.example"));
+    EXPECT_EQ(store.read(settings::kHttpPort), QStringLiteral("3128"));
+    // "UYGULA" says it too; typing in the field takes the sentence away.
+    QTest::mouseClick(dialog.cmdApply(), Qt::LeftButton);
+    EXPECT_TRUE(dialog.lblProxyProblem()->isVisible());
+    EXPECT_EQ(store.read(settings::kProxyOn), QStringLiteral("Off"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    EXPECT_FALSE(dialog.lblProxyProblem()->isVisible());
+  }
+  QNetworkProxyFactory::setUseSystemConfiguration(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ProxyFields,
+    ::testing::Values(
+        ProxyFieldCase{"usable", true, "vekil.example", "8080", "", ""},
+        ProxyFieldCase{"highest_port", true, "vekil.example", "65535", "", ""},
+        ProxyFieldCase{"no_host", true, "", "8080", "Proxy sunucusunun adresini yazın.", "txtProxyAdress"},
+        ProxyFieldCase{"blank_host", true, "   ", "8080", "Proxy sunucusunun adresini yazın.", "txtProxyAdress"},
+        ProxyFieldCase{"port_not_a_number", true, "vekil.example", "80a",
+                       "Port, 1 ile 65535 arasında bir sayı olmalı.", "txtProxyPort"},
+        ProxyFieldCase{"port_zero", true, "vekil.example", "0", "Port, 1 ile 65535 arasında bir sayı olmalı.",
+                       "txtProxyPort"},
+        ProxyFieldCase{"port_too_high", true, "vekil.example", "65536", "Port, 1 ile 65535 arasında bir sayı olmalı.",
+                       "txtProxyPort"},
+        ProxyFieldCase{"port_negative", true, "vekil.example", "-1", "Port, 1 ile 65535 arasında bir sayı olmalı.",
+                       "txtProxyPort"},
+        ProxyFieldCase{"port_empty", true, "vekil.example", "", "Port, 1 ile 65535 arasında bir sayı olmalı.",
+                       "txtProxyPort"},
+        ProxyFieldCase{"off_keeps_what_was_typed", false, "", "80a", "", ""}),
+    [](const ::testing::TestParamInfo<ProxyFieldCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace turnavi::mainwindow

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QApplication>
@@ -157,6 +159,25 @@ TEST_F(GazetelerTabTest, FirstSelectionDownloadsOnceAndBuildsTheTree) {
   EXPECT_EQ(dialogs, 2);
   EXPECT_NE(node(QStringLiteral("FG2")), nullptr);
   EXPECT_EQ(w->window->ToolbarAnimation()->count(), 0);
+}
+
+// Tab on the newspapers page: the tabs, the button, the tree, the collapse button, the
+// splitter, and round again.
+TEST_F(GazetelerTabTest, TabReachesTheTreeBetweenTheButtonAndTheCollapseButton) {
+  openNewspapersTab();
+  ASSERT_NE(node(QStringLiteral("P1")), nullptr);
+  w->window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w->window.get()));
+  QWidget* first = w->window->Tabs()->tabBar();
+  first->setFocus(Qt::TabFocusReason);
+  QStringList stops;
+  for (int i = 0; i < 20; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (QApplication::focusWidget() == first) break;
+    stops << QApplication::focusWidget()->objectName();
+  }
+  EXPECT_EQ(stops, (QStringList{QStringLiteral("cmdGetBaslik"), QStringLiteral("tvGazeteler"),
+                                QStringLiteral("picDugme2"), QStringLiteral("imgSplitter")}));
 }
 
 TEST_F(GazetelerTabTest, FailedDownloadShowsTheErrorAndKeepsTheTree) {

@@ -98,6 +98,41 @@ TEST(Startup, DevelopmentModeShowsTheWindowAtOnce) {
   EXPECT_TRUE(rig.navigations[0].url.contains(QStringLiteral("&u=20240101120000123&ver=")));
 }
 
+// The run mode holds for the run: a later start that asks for the other one is told
+// so (its arguments otherwise change nothing); one that asks for nothing, or for the
+// mode in force, is told nothing.
+TEST(Startup, ALaterStartAskingForTheOtherModeIsToldItDoesNotApply) {
+  struct Case {
+    const char* running;  // the first start's argument text
+    QStringList later;
+    const char* toldPart;  // a part of what the later start is told; empty: nothing
+  };
+  const Case cases[] = {
+      {"development", {}, ""},
+      {"development", {"development"}, ""},
+      {"development", {"Development"}, "zaten geliştirme kipinde çalışıyor"},
+      {"development", {"development", "x"}, "zaten geliştirme kipinde çalışıyor"},
+      {"", {}, ""},
+      {"", {"başka"}, ""},
+      {"", {"development"}, "zaten olağan kipte çalışıyor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.running) + " <- " + c.later.join(' ').toStdString());
+    StartupRig rig(true);
+    Startup s(rig.store, rig.options);
+    QStringList first{"turnavi"};
+    if (*c.running) first << QString::fromUtf8(c.running);
+    ASSERT_EQ(s.run(first), Startup::Result::Running);
+    const QString told = s.secondStartNotice(c.later);
+    if (*c.toldPart) {
+      EXPECT_TRUE(told.contains(QString::fromUtf8(c.toldPart))) << told.toStdString();
+      EXPECT_TRUE(told.contains(QStringLiteral("yeniden başlatın"))) << told.toStdString();
+    } else {
+      EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+    }
+  }
+}
+
 TEST(Startup, ProductionKeepsTheSplashFourSecondsEvenWhenDismissed) {
   StartupRig rig(true);
   int traysMade = 0;

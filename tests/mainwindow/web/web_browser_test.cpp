@@ -9,7 +9,12 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
+#include <QTreeView>
+
+#include "mainwindow/result_list.h"
 
 #include "dev_server.h"
 #include "mainwindow/main_window.h"
@@ -86,6 +91,40 @@ TEST_F(WebBrowserTest, MainWindowShowsTheBannerAndFollowsTheStatus) {
   window.ShowPane(window.paneBrowser());
   window.WebBrowser()->navigate(url(QStringLiteral("/test/banner.asp?module=x")));
   QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QStringLiteral("Turnavi  Bitti"), 30000);
+}
+
+// Tab goes round the window's controls and not into the banner: from the result rows
+// it comes back to the tabs, with the banner's page loaded.
+TEST_F(WebBrowserTest, TabPassesTheBannerBy) {
+  testing::TempSettings settings;
+  SettingsStore store = settings.open();
+  MainWindowOptions o;
+  o.searchEnginesText = testing::quietEngineDocument();
+  o.programFolder = QStringLiteral(TURNAVI_SOURCE_DIR "/data/clips");
+  frmMain window(store, std::move(o));
+  window.Form_Load();
+  window.setBannerUrl(url(QStringLiteral("/test/banner.asp")));
+  window.resize(900, 600);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  window.BannerTimer_Timer();
+  auto* banner = qobject_cast<WebBrowser*>(window.BannerBrowser());
+  ASSERT_NE(banner, nullptr);
+  ASSERT_NE(banner->page(), nullptr);
+  QTRY_VERIFY_WITH_TIMEOUT(banner->page()->url().query().contains(QStringLiteral("module=a")), 30000);
+  QWidget* first = window.Tabs()->tabBar();
+  first->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < 30; ++i) {
+    QWidget* at = QApplication::focusWidget();
+    ASSERT_NE(at, nullptr);
+    QTest::keyClick(at, Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(window.BannerBrowser()->view()->isAncestorOf(next)) << "Tab went into the banner after " << i;
+    if (next == first) break;
+  }
+  EXPECT_EQ(QApplication::focusWidget(), first) << "Tab did not come round to the tabs";
 }
 
 TEST_F(WebBrowserTest, ABannerThatCannotLoadLeavesTheStripBlank) {

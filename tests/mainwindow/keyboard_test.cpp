@@ -176,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"easy_menu", "arama", true, "txtSuz > chkBirlestir > ListSearchResultView > frameEasyMenu > "}),
     [](const ::testing::TestParamInfo<WalkCase>& i) { return std::string(i.param.name); });
 
-// A shown window with the keyboard, the splitter at 3000 twips.
+// A shown window with the keyboard, the splitter at 5000 twips (room for the left pane's
+// content, which the splitter never goes left of, and for moves either way).
 struct KeyboardWindow {
   testing::WindowUnderTest w;
   frmMain& m;
@@ -185,7 +186,7 @@ struct KeyboardWindow {
     m.show();
     m.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&m));
-    double x = 3000;
+    double x = 5000;
     m.SizeControls(x);
   }
   // Tab from the query box until `target` has the focus; false when it never does.
@@ -206,8 +207,9 @@ struct SplitterKeyCase {
   const char* name;
   Qt::Key key;
   int presses;
-  // Where the splitter ends: moved left or right of 3000, or at its narrowest (1500
-  // twips) or widest (8000 twips left for the content).
+  // Where the splitter ends: moved left or right of 5000, or at its narrowest (at least
+  // 1500 twips, and as far left as the pane's content allows: a further Left does not
+  // move it) or widest (8000 twips left for the content).
   enum { Left, Right, Narrowest, Widest } end;
 };
 
@@ -223,14 +225,18 @@ TEST_P(SplitterKeys, TheSplitterTakesTheFocusAndMovesWithTheKeys) {
   ASSERT_TRUE(k.tabTo(splitter)) << "Tab never reaches the splitter";
   EXPECT_NE(KeyboardWindow::middleColour(splitter), unfocused) << "the focused splitter looks as before";
   const double before = m.rectOf(splitter).left;
-  ASSERT_NEAR(before, 3000, 20);
+  ASSERT_NEAR(before, 5000, 20);
   for (int i = 0; i < c.presses; ++i) QTest::keyClick(splitter, c.key);
   const double after = m.rectOf(splitter).left;
   const double width = m.measures().width;
   switch (c.end) {
     case SplitterKeyCase::Left: EXPECT_LT(after, before - 20); break;
     case SplitterKeyCase::Right: EXPECT_GT(after, before + 20); break;
-    case SplitterKeyCase::Narrowest: EXPECT_NEAR(after, 1500, 20); break;
+    case SplitterKeyCase::Narrowest:
+      EXPECT_GE(after, 1500 - 20);
+      QTest::keyClick(splitter, Qt::Key_Left);
+      EXPECT_NEAR(m.rectOf(splitter).left, after, 1) << "a further Left moved it past its narrowest";
+      break;
     case SplitterKeyCase::Widest: EXPECT_NEAR(width - after, 8000, 20); break;
   }
   // What a user sees follows: the left pane ends at the splitter, the content starts after it.
@@ -244,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SplitterKeyCase{"right", Qt::Key_Right, 2, SplitterKeyCase::Right},
                       SplitterKeyCase{"left", Qt::Key_Left, 2, SplitterKeyCase::Left},
                       SplitterKeyCase{"page_down", Qt::Key_PageDown, 1, SplitterKeyCase::Right},
-                      SplitterKeyCase{"page_up", Qt::Key_PageUp, 1, SplitterKeyCase::Narrowest},
+                      SplitterKeyCase{"page_up", Qt::Key_PageUp, 1, SplitterKeyCase::Left},
                       SplitterKeyCase{"left_held_stops_at_the_edge", Qt::Key_Left, 30, SplitterKeyCase::Narrowest},
                       SplitterKeyCase{"home", Qt::Key_Home, 1, SplitterKeyCase::Narrowest},
                       SplitterKeyCase{"end", Qt::Key_End, 1, SplitterKeyCase::Widest}),

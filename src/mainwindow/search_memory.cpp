@@ -1,6 +1,8 @@
 // History, saved searches and watches in the window; see search_memory.h.
 #include "mainwindow/search_memory.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCompleter>
@@ -25,12 +27,16 @@
 namespace turnavi::mainwindow {
 namespace {
 
-std::optional<SaveSearchChoice> askSaveWithDialog(QWidget* owner, const SaveSearchChoice& initial) {
+// The dialog that saves a search (its name, whether it is watched and how often) or,
+// with `nameFixed`, changes a saved search's watch only.
+std::optional<SaveSearchChoice> askSaveWithDialog(QWidget* owner, const SaveSearchChoice& initial,
+                                                  bool nameFixed = false) {
   QDialog dialog(owner);
-  dialog.setWindowTitle(QStringLiteral("Aramayı kaydet"));
+  dialog.setWindowTitle(nameFixed ? QStringLiteral("İzleme") : QStringLiteral("Aramayı kaydet"));
   auto* form = new QFormLayout(&dialog);
   auto* name = new QLineEdit(initial.name, &dialog);
   name->setObjectName(QStringLiteral("txtSavedSearchName"));
+  name->setReadOnly(nameFixed);
   auto* watch = new QCheckBox(QStringLiteral("Yeni sonuçlar için izle"), &dialog);
   watch->setObjectName(QStringLiteral("chkWatch"));
   watch->setChecked(initial.watched);
@@ -42,7 +48,7 @@ std::optional<SaveSearchChoice> askSaveWithDialog(QWidget* owner, const SaveSear
   hours->setEnabled(initial.watched);
   QObject::connect(watch, &QCheckBox::toggled, hours, &QWidget::setEnabled);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Kaydet"));
+  buttons->button(QDialogButtonBox::Ok)->setText(nameFixed ? QStringLiteral("Tamam") : QStringLiteral("Kaydet"));
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Vazgeç"));
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -166,8 +172,19 @@ void SearchMemory::fillMenu(QMenu* menu) {
       emit savedSearchesChanged();
     });
   }
+  // Watching on or off and how often, for a search already saved.
+  QMenu* watchMenu = menu->addMenu(QStringLiteral("İzleme ayarı"));
+  watchMenu->menuAction()->setObjectName(QStringLiteral("mnuWatchSavedSearch"));
+  for (const SavedSearch& s : contents.searches) {
+    QAction* w = watchMenu->addAction(s.watched ? QStringLiteral("%1 (%2 saatte bir)").arg(s.name).arg(s.everyHours)
+                                                : s.name);
+    w->setProperty("savedSearch", s.name);
+    connect(w, &QAction::triggered, this,
+            [this, initial = SaveSearchChoice{s.name, s.watched, s.everyHours}] { changeWatch(initial); });
+  }
   rename->setEnabled(!contents.searches.isEmpty());
   remove->setEnabled(!contents.searches.isEmpty());
+  watchMenu->setEnabled(!contents.searches.isEmpty());
 
   menu->addSeparator();
   QAction* newOnes = menu->addAction(QStringLiteral("Son yeni sonuçları göster"));
@@ -205,6 +222,33 @@ void SearchMemory::saveCurrentSearch() {
     return;
   }
   if (!message.isEmpty()) tell(message);
+  reschedule();
+  emit savedSearchesChanged();
+}
+
+void SearchMemory::changeWatch(const SaveSearchChoice& initial) {
+  const std::optional<SaveSearchChoice> choice =
+      services_.askWatch ? services_.askWatch(window_, initial) : askSaveWithDialog(window_, initial, true);
+  if (!choice || (choice->watched == initial.watched && choice->everyHours == initial.everyHours)) return;
+  const int hours = std::clamp(choice->everyHours, kWatchMinHours, kWatchMaxHours);
+  QString message;
+  bool found = false;
+  const bool written = store_.update(
+      [&](QVector<SavedSearch>& searches) {
+        for (SavedSearch& s : searches) {
+          if (s.name != initial.name) continue;
+          found = true;
+          s.watched = choice->watched;
+          s.everyHours = hours;
+          return true;
+        }
+        return false;
+      },
+      &message);
+  if (!found && message.isEmpty())
+    message = QStringLiteral("\"%1\" adlı kayıtlı arama artık yok.").arg(initial.name);
+  if (!message.isEmpty()) tell(message);
+  if (!written) return;
   reschedule();
   emit savedSearchesChanged();
 }

@@ -65,6 +65,8 @@ class SearchMemory : public QObject {
     // The questions; each left empty asks with a dialog.
     std::function<std::optional<SaveSearchChoice>(QWidget* owner, const SaveSearchChoice& initial)> askSave;
     std::function<std::optional<QString>(QWidget* owner, const QString& current)> askNewName;
+    // Whether (and how often) a saved search is watched; the name is not changed.
+    std::function<std::optional<SaveSearchChoice>(QWidget* owner, const SaveSearchChoice& current)> askWatch;
     std::function<bool(QWidget* owner, const QString& question)> confirm;
     std::function<void(QWidget* owner, const QString& text)> tell;
   };
@@ -85,6 +87,8 @@ class SearchMemory : public QObject {
   QMenu* createMenu(QWidget* parent);
   // Saves the form's search after asking its name (and whether to watch it).
   void saveCurrentSearch();
+  // Turns a saved search's watch on or off, or changes how often it runs, after asking.
+  void changeWatch(const SaveSearchChoice& current);
 
   // Runs the watched searches on their schedule from now on, on engines loaded from
   // `documents` when the first watch falls due.

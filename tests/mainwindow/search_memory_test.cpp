@@ -41,6 +41,10 @@ class SearchMemoryTest : public ::testing::Test {
       return saveAnswer_;
     };
     s.askNewName = [this](QWidget*, const QString&) { return newName_; };
+    s.askWatch = [this](QWidget*, const SaveSearchChoice& current) -> std::optional<SaveSearchChoice> {
+      askedWatch_.append(current);
+      return watchAnswer_;
+    };
     s.confirm = [this](QWidget*, const QString&) { return confirm_; };
     s.tell = [this](QWidget*, const QString& text) { told_.append(text); };
     return s;
@@ -74,6 +78,8 @@ class SearchMemoryTest : public ::testing::Test {
   SearchRequest form_{u8("güneş enerjisi"), 20, QStringLiteral("OR"), {QStringLiteral("google"), QStringLiteral("dmoz")}};
   std::optional<SaveSearchChoice> saveAnswer_;
   std::optional<QString> newName_;
+  std::optional<SaveSearchChoice> watchAnswer_;
+  QVector<SaveSearchChoice> askedWatch_;
   bool confirm_ = true;
   SearchMemory memory_;
   QVector<SearchRequest> ran_;
@@ -123,6 +129,49 @@ TEST_F(SearchMemoryTest, SavedSearchIsListedRunWithAClickRenamedAndDeleted) {
   subMenu(menu, QStringLiteral("Sil"))->actions().first()->trigger();
   open(menu);
   EXPECT_EQ(runEntries(menu), QStringList());
+  EXPECT_TRUE(told_.isEmpty()) << told_.join(QLatin1Char('\n')).toStdString();
+}
+
+// A saved search's watch changed from the menu: the question starts from what is stored,
+// the answer is stored under the same name with its query untouched, and a cancel or
+// an unchanged answer writes nothing.
+TEST_F(SearchMemoryTest, AWatchIsTurnedOnChangedAndOffFromTheMenu) {
+  QMenu* menu = memory_.createMenu(&window_);
+  saveAnswer_ = SaveSearchChoice{u8("Güneş"), false, 24};
+  action(menu, QStringLiteral("Aramayı kaydet..."))->trigger();
+  open(menu);
+  QMenu* watches = subMenu(menu, u8("İzleme ayarı"));
+  ASSERT_NE(watches, nullptr);
+  ASSERT_EQ(watches->actions().size(), 1);
+
+  watchAnswer_ = SaveSearchChoice{u8("Güneş"), true, 3};
+  watches->actions().first()->trigger();
+  ASSERT_EQ(askedWatch_.size(), 1);
+  EXPECT_FALSE(askedWatch_[0].watched);
+  EXPECT_EQ(askedWatch_[0].name, u8("Güneş"));
+  open(menu);
+  EXPECT_EQ(runEntries(menu), QStringList{u8("Güneş (izleniyor)")});
+  watches = subMenu(menu, u8("İzleme ayarı"));
+  EXPECT_EQ(watches->actions().first()->text(), u8("Güneş (3 saatte bir)"));
+  const std::optional<SavedSearch> stored = SavedSearchStore(dir_.filePath(QStringLiteral("saved-searches.json"))).find(u8("Güneş"));
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(stored->watched);
+  EXPECT_EQ(stored->everyHours, 3);
+  EXPECT_EQ(stored->query, form_.text);
+
+  // The next question starts from the stored hours; cancelling keeps them.
+  watchAnswer_.reset();
+  watches->actions().first()->trigger();
+  ASSERT_EQ(askedWatch_.size(), 2);
+  EXPECT_TRUE(askedWatch_[1].watched);
+  EXPECT_EQ(askedWatch_[1].everyHours, 3);
+  open(menu);
+  EXPECT_EQ(runEntries(menu), QStringList{u8("Güneş (izleniyor)")});
+
+  watchAnswer_ = SaveSearchChoice{u8("Güneş"), false, 3};
+  subMenu(menu, u8("İzleme ayarı"))->actions().first()->trigger();
+  open(menu);
+  EXPECT_EQ(runEntries(menu), QStringList{u8("Güneş")});
   EXPECT_TRUE(told_.isEmpty()) << told_.join(QLatin1Char('\n')).toStdString();
 }
 

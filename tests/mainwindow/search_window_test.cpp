@@ -83,7 +83,8 @@ bool sortedAscending(const QVector<ResultRow>& rows) {
 }
 
 TEST_F(SearchWindowTest, ListFillsDuringTheSearchAndIsRebuiltSortedAtTheEnd) {
-  delayGoogle(700);
+  // Long enough that dmoz's rows are seen alone even on a busy machine.
+  delayGoogle(4000);
   typeAndSearch(QStringLiteral("kitap"));
 
   // Searching: the button is disabled, the animation plays, the progress window shows

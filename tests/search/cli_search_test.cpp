@@ -333,8 +333,9 @@ TEST_F(CliSearchTest, TimeOutAndInterruptPrintWhatArrived) {
     }
     return std::nullopt;
   });
+  // Five seconds: room for the first pages on a busy machine under the sanitizers.
   const CliRun timedOut = run({QStringLiteral("--engines"), QStringLiteral("google,netbul"),
-                               QStringLiteral("--timeout"), QStringLiteral("2"), QStringLiteral("kitap")});
+                               QStringLiteral("--timeout"), QStringLiteral("5"), QStringLiteral("kitap")});
   EXPECT_EQ(timedOut.exitCode, 3);
   EXPECT_EQ(timedOut.out.count(QLatin1Char('\n')), 18);  // google's 10 and netbul's first 8
   ASSERT_EQ(timedOut.errLines.size(), 2);

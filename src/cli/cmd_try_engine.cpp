@@ -33,6 +33,7 @@
 #include "cli/cli_engines.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/output_fields.h"
 #include "cli/search_runner.h"
 #include "dev_server.h"
 #include "search/search_engine.h"
@@ -189,14 +190,10 @@ class SavedPages {
   qsizetype next_ = 0;
 };
 
-QString rowLine(const ResultRow& row) {
-  auto field = [](QString s) {
-    for (QChar& c : s)
-      if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
-    return s;
-  };
-  return QStringLiteral("+ ") + field(row.text) + QLatin1Char('\t') + field(row.url) + QLatin1Char('\t') +
-         field(row.description) + QLatin1Char('\n');
+// A hit as the script added it: "+ ", then its title, address and description as a
+// tab-separated row.
+QString hitLine(const ResultRow& row) {
+  return QStringLiteral("+ ") + rowLine(QStringLiteral("tsv"), {row.text, row.url, row.description});
 }
 
 }  // namespace
@@ -255,7 +252,7 @@ int runTryEngine(const QStringList& args) {
   }
 
   SearchSession session(engines);
-  QObject::connect(engine, &CSearchEngine::resultAdded, [](const ResultRow& row) { PrintOut(rowLine(row)); });
+  QObject::connect(engine, &CSearchEngine::resultAdded, [](const ResultRow& row) { PrintOut(hitLine(row)); });
   SearchRequest request;
   request.text = o.query.join(QLatin1Char(' '));
   request.hitsPerEngine = o.max;

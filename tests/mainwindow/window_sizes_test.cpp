@@ -346,13 +346,20 @@ TEST(AnyScaleTermsDialog, minimum_CentredAndInsideTheAvailableArea) {
     ASSERT_TRUE(shown(owner));
     frmLisans terms(&owner);
     ASSERT_TRUE(shown(terms));
+    // Where it ends once the window manager has framed and placed both windows (a
+    // loaded machine may deliver the owner's last move after the dialog first shows).
+    auto offWanted = [&] {
+      const QRect f = terms.frameGeometry();
+      const QPoint middle = owner.frameGeometry().center();
+      const int wantLeft = std::clamp(middle.x() - f.width() / 2, area.left(), area.right() + 1 - f.width());
+      const int wantTop = std::clamp(middle.y() - f.height() / 2, area.top(), area.bottom() + 1 - f.height());
+      return QPoint(std::abs(f.left() - wantLeft), std::abs(f.top() - wantTop));
+    };
+    static_cast<void>(QTest::qWaitFor([&] { return offWanted().x() <= 20 && offWanted().y() <= 30; }, 3000));
     const QRect f = terms.frameGeometry();
     EXPECT_TRUE(area.contains(f)) << describe(f).toStdString();
-    const QPoint middle = owner.frameGeometry().center();
-    const int wantLeft = std::clamp(middle.x() - f.width() / 2, area.left(), area.right() + 1 - f.width());
-    const int wantTop = std::clamp(middle.y() - f.height() / 2, area.top(), area.bottom() + 1 - f.height());
-    EXPECT_LE(std::abs(f.left() - wantLeft), 20) << describe(f).toStdString();
-    EXPECT_LE(std::abs(f.top() - wantTop), 30) << describe(f).toStdString();
+    EXPECT_LE(offWanted().x(), 20) << describe(f).toStdString() << " owner " << describe(owner.frameGeometry()).toStdString();
+    EXPECT_LE(offWanted().y(), 30) << describe(f).toStdString() << " owner " << describe(owner.frameGeometry()).toStdString();
     terms.acceptButton()->click();
   }
 }

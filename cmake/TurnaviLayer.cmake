@@ -54,5 +54,13 @@ function(turnavi_gtest)
     target_link_libraries(${T_NAME} PRIVATE Qt6::Widgets)
   endif()
   target_compile_definitions(${T_NAME} PRIVATE TURNAVI_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+  if(T_GUI)
+    # Tests with windows share one display: one at a time, so that no other test's window
+    # takes the keyboard or the window manager's placement from the one under test
+    # (tests without windows still run beside them).
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+                         PROPERTIES TIMEOUT 300 RESOURCE_LOCK turnavi_display)
+  else()
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()

@@ -69,12 +69,6 @@ QString damagedText(const QString& path, const QString& why) {
       .arg(why, QDir::toNativeSeparators(path));
 }
 
-QString damagedCopyPath(const QString& path) {
-  QString candidate = path + QStringLiteral(".damaged");
-  for (int n = 2; QFileInfo::exists(candidate); ++n) candidate = path + QStringLiteral(".damaged-%1").arg(n);
-  return candidate;
-}
-
 void setMessage(QString* message, const QString& value) {
   if (message) *message = value;
 }

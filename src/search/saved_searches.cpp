@@ -112,18 +112,18 @@ QString damagedText(const QString& path, const QString& why) {
       .arg(why, QDir::toNativeSeparators(path));
 }
 
+void setMessage(QString* message, const QString& text) {
+  if (message) *message = text;
+}
+
+}  // namespace
+
 // A free name for the damaged file kept aside: <path>.damaged, else .damaged-2, ...
 QString damagedCopyPath(const QString& path) {
   QString candidate = path + QStringLiteral(".damaged");
   for (int n = 2; QFileInfo::exists(candidate); ++n) candidate = path + QStringLiteral(".damaged-%1").arg(n);
   return candidate;
 }
-
-void setMessage(QString* message, const QString& text) {
-  if (message) *message = text;
-}
-
-}  // namespace
 
 SearchRequest SavedSearch::request() const {
   SearchRequest r;

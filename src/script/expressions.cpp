@@ -203,6 +203,8 @@ Value Interpreter::eval(const Expr& e) {
             t.global->proc->params.size() == e.args.size())
           return callWithArgs(t.global->proc, nullptr, e.args);
         if (arrayVariable(t)) return evalElement(e);
+      } else if (t.kind == ExprKind::Member) {
+        return evalMemberCall(e, false);
       }
       return evalCall(e, false);
     }
@@ -388,23 +390,16 @@ Value Interpreter::evalCall(const Expr& e, bool discard) {
   if (t.kind == ExprKind::Name && t.nameKind == NameKind::Global && t.global->kind == GlobalSymbol::Kind::Proc &&
       t.global->proc->params.size() == e.args.size())
     return callWithArgs(t.global->proc, nullptr, e.args);
+  if (t.kind == ExprKind::Member) return evalMemberCall(e, discard);
   LentArrays lent{this, {}};
   std::vector<ArrayData*>& locks = lent.arrays;
   const Invoke kind = discard ? Invoke::Method : Invoke::Get;
-  // A member, or a procedure of Me: a place with its arguments (ByRef ones as references).
-  if (t.kind == ExprKind::Member || (t.kind == ExprKind::Name && t.nameKind == NameKind::ClassProc)) {
+  // A procedure of Me: a place with its arguments (ByRef ones as references).
+  if (t.kind == ExprKind::Name && t.nameKind == NameKind::ClassProc) {
     Place p;
-    if (t.kind == ExprKind::Member) {
-      memberPlace(t, p);
-      // A method of a script object: its arguments straight into its frame. `p` keeps
-      // the object alive while they are evaluated and the method runs.
-      if (Procedure* proc = directMethod(p.object.get(), p.id, e.args.size()))
-        return callWithArgs(proc, static_cast<ClassInstance*>(p.object.get()), e.args);
-    } else {
-      if (!frame_->me) raiseError(err::ObjectRequired);
-      p.kind = Place::Kind::ClassProc;
-      p.id = t.slot;
-    }
+    if (!frame_->me) raiseError(err::ObjectRequired);
+    p.kind = Place::Kind::ClassProc;
+    p.id = t.slot;
     evalArgs(e.args, p.args, locks);
     return read(p, kind);
   }
@@ -432,6 +427,31 @@ Value Interpreter::evalCall(const Expr& e, bool discard) {
   evalArgs(e.args, args, locks);
   derefAll(args);
   return indexValue(target, args);
+}
+
+// `o.name(args)`, for its value or as a statement (`discard`): the object and the
+// member's id first, then, for a method of a script object, the arguments straight into
+// the method's frame (`o` keeps the object alive while they are evaluated and the method
+// runs). Kept apart from evalCall, whose larger frame the other calls need.
+Value Interpreter::evalMemberCall(const Expr& e, bool discard) {
+  const Expr& t = *e.a;
+  ObjectRef o = memberObject(t);
+  const int id = memberIdCached(t, o.get());
+  if (Procedure* proc = directMethod(o.get(), id, e.args.size()))
+    return callWithArgs(proc, static_cast<ClassInstance*>(o.get()), e.args);
+  return memberCallGeneral(e, std::move(o), id, discard);
+}
+
+// Any other member call: a place with the object and id already resolved, its arguments
+// (ByRef ones as references, array elements locked until the call ends).
+Value Interpreter::memberCallGeneral(const Expr& e, ObjectRef&& o, int id, bool discard) {
+  LentArrays lent{this, {}};
+  Place p;
+  p.object = std::move(o);
+  p.id = id;
+  p.kind = Place::Kind::Member;
+  evalArgs(e.args, p.args, lent.arrays);
+  return read(p, discard ? Invoke::Method : Invoke::Get);
 }
 
 // An element of the array a script variable holds, `e` being `name(subscripts)`.

@@ -188,7 +188,18 @@ class Interpreter {
   void runMain(Procedure* main);
   Value callProcedure(Procedure* p, ClassInstance* me, std::span<Value> args);
   Value callWithArgs(Procedure* p, ClassInstance* me, const std::vector<ExprPtr>& args);
-  Value runProcedure(Procedure* p, ClassInstance* me, Value* locals, std::size_t savedChunk, std::size_t savedTop);
+  Value runProcedure(Procedure* p, ClassInstance* me, Value* locals, std::size_t savedChunk, std::size_t savedTop,
+                     std::size_t lockMark);
+  void prepareFrame(Procedure* p, Value* locals);
+  void runBody(const Block& body);
+  void leaveCall(const Frame& f, int n, std::size_t savedChunk, std::size_t savedTop, std::size_t lockMark,
+                 Value* parentLocals) noexcept;
+  void leaveCallFailed(const Frame& f, int n, std::size_t savedChunk, std::size_t savedTop, std::size_t lockMark,
+                       Value* parentLocals) noexcept;
+  [[noreturn]] void refuseCall(const Frame& f, int n, std::size_t savedChunk, std::size_t savedTop,
+                               std::size_t lockMark, Value* parentLocals, bool stackTooDeep);
+  // Unlocks the array elements lent to calls of script procedures above `mark` (lent_).
+  void unlockLent(std::size_t mark) noexcept;
   Value argument(const Expr* a, std::vector<ArrayData*>& locks);
   void argumentInto(Value& out, const Expr* a, std::vector<ArrayData*>& locks);
   Flow execBlock(const Block& b);
@@ -253,6 +264,10 @@ class Interpreter {
   Value evalName(const Expr& e);
   Value evalCall(const Expr& e, bool discard);
   Value evalElement(const Expr& e);
+  // `o.name(args)`: a script object's method straight into its frame, else the general
+  // member call with the object and id already resolved.
+  Value evalMemberCall(const Expr& e, bool discard);
+  [[gnu::noinline]] Value memberCallGeneral(const Expr& e, ObjectRef&& o, int id, bool discard);
   // A member without arguments, read (Get) or called as a statement (Method).
   Value evalMember(const Expr& e, Invoke kind);
   void evalCallNoArgs(const Expr& t);
@@ -391,6 +406,9 @@ class Interpreter {
   Frame* frame_ = nullptr;
   Value* locals_ = nullptr;  // frame_->locals, one load nearer for the hot paths
   int depth_ = 0;
+  // Arrays whose elements the running calls of script procedures were lent as ByRef
+  // arguments, locked; each call unlocks those above the size it found (unlockLent).
+  std::vector<ArrayData*> lent_;
 
   // Budget: raised by the watchdog (stopflag::kTimeUp) when the run's time is up.
   std::atomic<uint8_t> stop_{0};

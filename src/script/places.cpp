@@ -83,10 +83,7 @@ Object* Interpreter::withObject(const Expr& e) { return objectOf(frame_->locals[
 ObjectRef Interpreter::memberObject(const Expr& site) {
   if (!site.a) return ObjectRef(withObject(site));
   // A variable's object is referenced where it lives, without a copy of the Variant.
-  if (isVariableOrLiteral(*site.a)) {
-    Value tmp;
-    return ObjectRef(objectOf(*peek(*site.a, tmp)));
-  }
+  if (const Value* v = variableSlot(*site.a)) return ObjectRef(objectOf(*v));
   const Value v = eval(*site.a);
   return ObjectRef(objectOf(v));
 }

@@ -126,6 +126,17 @@ void Interpreter::execCall(const Stmt& s) {
   }
   const Expr& t = *s.target;
   if (t.kind == ExprKind::Call) {
+    // `Bump total, i` and `o.Add n` take the direct paths their expressions take.
+    const Expr& c = *t.a;
+    if (c.kind == ExprKind::Name && c.nameKind == NameKind::Global && c.global->kind == GlobalSymbol::Kind::Proc &&
+        c.global->proc->params.size() == t.args.size()) {
+      callWithArgs(c.global->proc, nullptr, t.args);
+      return;
+    }
+    if (c.kind == ExprKind::Member) {
+      evalMemberCall(t, true);
+      return;
+    }
     evalCall(t, true);
   } else if (t.kind == ExprKind::Member) {
     evalMember(t, Invoke::Method);

@@ -592,6 +592,59 @@ const FailCase kMemberCallFailures[] = {
     {"GlobalDoubleOverflow", "Dim x\nx = 1E308\nWScript.Echo \"ran\"\nWScript.Echo x + x\n", "ran\n", 6, false},
 };
 
+// Calls of script procedures: arguments computed straight into the new frame, ByRef
+// array elements locked for the call and unlocked however it ends (an error inside, a
+// call refused as too deep, a call made while the arguments of another are evaluated),
+// and Me held while its method runs.
+const Case kCallFrames[] = {
+    {"ComputedArgumentsPromoteAtTheBoundaries",
+     "Function T(v) : T = TypeName(v) & \" \" & v : End Function\n"
+     "Function W(n) : W = T(n * 2) & \"|\" & T(n - n) & \"|\" & T(n + 0.5) : End Function\n"
+     "i = 32767 : l = 2147483647 : d = 1.5 : s = \"4\"\n"
+     "WScript.Echo T(i + 1), T(l + 1), T(d - 1), T(s - 1), T(e - 1), T(i - 1), T(2), T(\"x\"), T(True + 1)\n"
+     "WScript.Echo W(20000), W(i)\n",
+     "Long 32768 Double 2147483648 Double 0.5 Double 3 Integer -1 Integer 32766 Integer 2 String x Integer 0\n"
+     "Long 40000|Integer 0|Double 20000.5 Long 65534|Integer 0|Double 32767.5\n"},
+    {"ComputedArgumentIsAValueAndAnOverflowInOneLeavesNoFrame",
+     "Sub Inc(a) : a = a + 1 : End Sub\nx = 1 : Inc x + 0 : Inc x : Inc (x) : WScript.Echo x\n"
+     "Function F(v) : F = v + 1 : End Function\nOn Error Resume Next\ny = 1E200\nr = F(y * y)\n"
+     "WScript.Echo Err.Number, IsEmpty(r)\nErr.Clear\nWScript.Echo F(3)\n",
+     "2\n6 True\n4\n"},
+    {"ElementUnlockedAfterAnErrorInTheCallee",
+     "Sub Fail(v) : v = 7 : Err.Raise 5 : End Sub\nReDim a(2)\nOn Error Resume Next\nFail a(1)\n"
+     "WScript.Echo Err.Number, a(1)\nErr.Clear\nReDim a(5)\nWScript.Echo Err.Number, UBound(a)\n",
+     "5 7\n0 5\n"},
+    {"ElementUnlockedAfterACallRefusedAsTooDeep",
+     "Function Deep(n, v) : Deep = Deep(n + 1, v) : End Function\nReDim b(1)\nOn Error Resume Next\n"
+     "x = Deep(0, b(0))\nWScript.Echo Err.Number\nErr.Clear\nReDim b(3)\nWScript.Echo Err.Number, UBound(b)\n",
+     "28\n0 3\n"},
+    {"ElementsLentByACallInsideAnotherCallsArguments",
+     "ReDim a(2)\nSub Bump(v) : v = v + 10 : End Sub\nFunction Idx() : Bump a(1) : Idx = 2 : End Function\n"
+     "Sub Two(x, y) : x = x + 1 : y = y + 2 : End Sub\nTwo a(0), a(Idx())\nWScript.Echo a(0), a(1), a(2)\n"
+     "ReDim Preserve a(4)\nWScript.Echo UBound(a), a(2)\n",
+     "1 10 2\n4 2\n"},
+    {"MeReleasedWhenItsMethodIsRefusedAsTooDeep",
+     "Class C\n Function R(n) : R = Me.R(n + 1) : End Function\n Sub Class_Terminate : WScript.Echo \"end\" : End Sub\n"
+     "End Class\nSet o = New C\nOn Error Resume Next\nx = o.R(0)\nWScript.Echo Err.Number\nSet o = Nothing\n"
+     "WScript.Echo \"after\"\n",
+     "28\nend\nafter\n"},
+    {"MemberStatementsOfFieldsAndHostObjects",
+     "Class C\n Public f\n Sub Class_Initialize : f = Array(4, 5, 6) : End Sub\n Sub Add(n) : f(0) = f(0) + n : End Sub\n"
+     "End Class\nSet o = New C\nSet d = CreateObject(\"Scripting.Dictionary\")\nd.Add \"k\", 1\no.Add 2\n"
+     "WScript.Echo o.f(1), d.Item(\"k\"), o.f(0), d.Count\n",
+     "5 1 6 1\n"},
+};
+
+const FailCase kCallFailures[] = {
+    {"SubStatementWithTooFewArguments", "Sub S(a, b) : End Sub\nWScript.Echo \"ran\"\nS 1\n", "ran\n", 450, false},
+    {"FunctionWithTooManyArguments", "Function F(a) : F = a : End Function\nWScript.Echo \"ran\"\nx = F(1, 2)\n", "ran\n",
+     450, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(CallFrames, Semantics, ::testing::ValuesIn(kCallFrames),
+                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(CallFrames, SemanticFailures, ::testing::ValuesIn(kCallFailures),
+                         [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(OperandShapes, Semantics, ::testing::ValuesIn(kOperandShapes),
                          [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(MemberCalls, Semantics, ::testing::ValuesIn(kMemberCalls),

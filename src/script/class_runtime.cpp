@@ -148,24 +148,6 @@ Value Interpreter::invokeClassMember(ClassInstance* self, int id, Invoke kind, s
   return callProcedure(p, self, args);
 }
 
-// The procedure a member call runs straight, its arguments evaluated into its frame (as
-// callWithArgs does for the script's global procedures), when the object is an instance
-// of this interpreter's classes and the member a Sub, Function or Property Get that
-// takes `argCount` arguments and that the caller may see. Null for anything else
-// (fields, other objects, a wrong number of arguments): the general path takes those.
-Procedure* Interpreter::directMethod(Object* o, int id, std::size_t argCount) {
-  // Dictionaries take references too, so ask for a class instance itself.
-  if (!o->isClassInstance()) return nullptr;
-  auto* self = static_cast<ClassInstance*>(o);
-  if (self->interp != this) return nullptr;
-  const ClassDef* c = self->cls;
-  if (id < 1 || id > int(c->members.size())) return nullptr;
-  const ClassDef::Member& m = c->members[std::size_t(id - 1)];
-  if (m.field >= 0 || !m.get || m.get->params.size() != argCount) return nullptr;
-  if (!m.isPublic && frame_->me != self) return nullptr;
-  return m.get;
-}
-
 void Interpreter::terminateInstance(ClassInstance* self) noexcept {
   try {
     // Class_Terminate runs with its own error state; nothing it raises escapes.

@@ -188,6 +188,24 @@ static Value treeValue(const Interpreter::TreeNumber& n) {
   return evalBinary(e);
 }
 
+// The procedure a member call runs straight, its arguments evaluated into its frame (as
+// callWithArgs does for the script's global procedures), when the object is an instance
+// of this interpreter's classes and the member a Sub, Function or Property Get that
+// takes `argCount` arguments and that the caller may see. Null for anything else
+// (fields, other objects, a wrong number of arguments): the general path takes those.
+[[gnu::always_inline]] inline Procedure* Interpreter::directMethod(Object* o, int id, std::size_t argCount) {
+  // Dictionaries take references too, so ask for a class instance itself.
+  if (!o->isClassInstance()) return nullptr;
+  auto* self = static_cast<ClassInstance*>(o);
+  if (self->interp != this) return nullptr;
+  const ClassDef* c = self->cls;
+  if (id < 1 || id > int(c->members.size())) return nullptr;
+  const ClassDef::Member& m = c->members[std::size_t(id - 1)];
+  if (m.field >= 0 || !m.get || m.get->params.size() != argCount) return nullptr;
+  if (!m.isPublic && frame_->me != self) return nullptr;
+  return m.get;
+}
+
 Value Interpreter::eval(const Expr& e) {
   switch (e.kind) {
     case ExprKind::Literal:
@@ -429,14 +447,23 @@ Value Interpreter::evalCall(const Expr& e, bool discard) {
   return indexValue(target, args);
 }
 
+// The object of a member access when a variable holds it (referenced where it lives),
+// else memberObject, which finds the same variable again (no code ran in between) or
+// evaluates the expression, and raises what there is to raise.
+[[gnu::always_inline]] inline ObjectRef Interpreter::memberObjectInPlace(const Expr& site) {
+  if (site.a)
+    if (const Value* v = variableSlot(*site.a); v && v->isObject() && v->asObject()) return ObjectRef(v->asObject());
+  return memberObject(site);
+}
+
 // `o.name(args)`, for its value or as a statement (`discard`): the object and the
 // member's id first, then, for a method of a script object, the arguments straight into
 // the method's frame (`o` keeps the object alive while they are evaluated and the method
 // runs). Kept apart from evalCall, whose larger frame the other calls need.
 Value Interpreter::evalMemberCall(const Expr& e, bool discard) {
   const Expr& t = *e.a;
-  ObjectRef o = memberObject(t);
-  const int id = memberIdCached(t, o.get());
+  ObjectRef o = memberObjectInPlace(t);
+  const int id = t.cacheSerial == o->serial() ? t.cacheId : memberIdCached(t, o.get());
   if (Procedure* proc = directMethod(o.get(), id, e.args.size()))
     return callWithArgs(proc, static_cast<ClassInstance*>(o.get()), e.args);
   return memberCallGeneral(e, std::move(o), id, discard);
@@ -463,8 +490,8 @@ Value Interpreter::evalElement(const Expr& e) {
 }
 
 Value Interpreter::evalMember(const Expr& e, Invoke kind) {
-  const ObjectRef o = memberObject(e);
-  const int id = memberIdCached(e, o.get());
+  const ObjectRef o = memberObjectInPlace(e);
+  const int id = e.cacheSerial == o->serial() ? e.cacheId : memberIdCached(e, o.get());
   if (kind == Invoke::Get || kind == Invoke::Method)
     if (Procedure* p = directMethod(o.get(), id, 0)) return callProcedure(p, static_cast<ClassInstance*>(o.get()), {});
   return invokeObject(o, id, kind, {});

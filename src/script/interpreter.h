@@ -267,6 +267,7 @@ class Interpreter {
   // `o.name(args)`: a script object's method straight into its frame, else the general
   // member call with the object and id already resolved.
   Value evalMemberCall(const Expr& e, bool discard);
+  ObjectRef memberObjectInPlace(const Expr& site);
   [[gnu::noinline]] Value memberCallGeneral(const Expr& e, ObjectRef&& o, int id, bool discard);
   // A member without arguments, read (Get) or called as a statement (Method).
   Value evalMember(const Expr& e, Invoke kind);

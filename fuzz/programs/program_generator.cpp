@@ -242,6 +242,17 @@ class Generator {
     }
   }
 
+  // A dictionary key as scripts write them: a literal, a variable, or a computed key
+  // whose operand can run code (a call that replaces d0 or the variable read).
+  std::string keyOf(Scope& s, int d) {
+    switch (r_.below(6)) {
+      case 0: return var(s);
+      case 1: return "\"k\" & " + expr(s, d + 1);
+      case 2: return "(" + expr(s, d + 1) + ") Mod 3";
+      default: return key();
+    }
+  }
+
   std::string index() { return std::to_string(r_.range(0, 4)); }
 
   std::string args2(Scope& s, int d) { return arg(s, d) + ", " + arg(s, d); }
@@ -341,7 +352,7 @@ class Generator {
           case 1: return "Join(a1, \",\")";
           case 2: return "Array(" + expr(s, d + 1) + ", " + expr(s, d + 1) + ")";
           case 3: return "d0.Count";
-          case 4: return "d0.Exists(" + key() + ")";
+          case 4: return "d0.Exists(" + keyOf(s, d) + ")";
           case 5: return "Mid(" + expr(s, d + 1) + ", " + std::to_string(r_.range(1, 3)) + ")";
           case 6: return "rx0.Test(" + expr(s, d + 1) + ")";
           case 7: return "rx0.Replace(" + expr(s, d + 1) + ", \"[$1|$&|$`]\")";
@@ -351,7 +362,7 @@ class Generator {
       }
       case 12: case 13: return chainBase(s, d) + "." + member();
       case 14: return "a0(" + index() + ")";
-      case 15: return "d0(" + key() + ")";
+      case 15: return (r_.chance(25) ? "d0.Item(" : "d0(") + keyOf(s, d) + ")";
       case 16: return "Eval(\"" + quoted(expr(s, d + 1)) + "\")";
       case 17: return objExpr(s, d + 1);
       case 18: return "fa(" + index() + ")";
@@ -459,7 +470,7 @@ class Generator {
       case 8: {
         switch (r_.below(5)) {
           case 0: return in + "d0.Add " + key() + ", " + expr(s, d) + "\n";
-          case 1: return in + "d0(" + key() + ") = " + expr(s, d) + "\n";
+          case 1: return in + "d0(" + keyOf(s, d) + ") = " + expr(s, d) + "\n";
           case 2: return in + "Set d0(" + key() + ") = " + objExpr(s, d) + "\n";
           case 3: return in + "d0.Remove " + key() + "\n";
           default: return in + (r_.chance(20) ? "d0.RemoveAll\n" : "d0.Add " + key() + ", " + objExpr(s, d) + "\n");
@@ -528,6 +539,8 @@ class Generator {
           case 5: coll = "rx0.Execute(" + expr(s, d + 1) + ")"; break;
           default: coll = "Array(" + objExpr(s, d + 1) + ", " + expr(s, d + 1) + ")"; break;
         }
+        // A body of one statement, too: it runs without the block's loop.
+        if (r_.chance(30)) return in + "For Each " + v + " In " + coll + "\n" + stmt(s, d + 1, in + " ") + in + "Next\n";
         return in + "For Each " + v + " In " + coll + "\n" + in + " WScript.Echo TypeName(" + v + ")\n" +
                block(s, d, in) + in + "Next\n";
       }

@@ -19,6 +19,7 @@ enum KeyKind : uint8_t { KText = 1, KNumber, KBool, KDate, KEmpty, KNull, KObjec
 enum Member : int {
   MAdd = 1, MExists, MItems, MKeys, MRemove, MRemoveAll, MCount, MItem, MKey, MCompareMode
 };
+static_assert(MExists == Dictionary::kExistsId && MItem == Dictionary::kItemId);
 
 struct MemberName {
   const char16_t* name;
@@ -124,6 +125,7 @@ bool sameText(QStringView a, QStringView b) noexcept {
   if (a.size() != b.size()) return false;
   const auto* p = reinterpret_cast<const unsigned char*>(a.utf16());
   const auto* q = reinterpret_cast<const unsigned char*>(b.utf16());
+  if (p == q) return true;  // one text shared (a key read back from Keys or For Each)
   std::size_t n = std::size_t(a.size()) * 2;
   for (; n >= 8; p += 8, q += 8, n -= 8) {
     uint64_t x, y;
@@ -229,24 +231,28 @@ qsizetype Dictionary::slotOf(const Probe& p) const {
   }
 }
 
+// The slot of a text key in Binary mode, or -1: the commonest key, compared exactly, with
+// no general key view and no dispatch on the kind per candidate.
+[[gnu::always_inline]] inline qsizetype Dictionary::textSlot(QStringView text, uint32_t hash) const {
+  if (slots_.empty()) return -1;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (s.pos == kFree) return -1;
+    if (s.hash == hash) {
+      const Value& k = entries_[s.pos].key;
+      if (k.isString() && sameText(k.asString(), text)) return qsizetype(i);
+    }
+  }
+}
+
 qsizetype Dictionary::locate(const Value& key, Probe& p) const {
   if (key.isString() && mode_ == CompareMode::Binary) {
-    // The commonest key, a text compared exactly: no general key view, no dispatch on
-    // the kind per candidate.
     const QStringView text = key.asString();
     p.view.kind = KText;
     p.view.text = text;
     p.hash = fold(textHash(text));
-    if (slots_.empty()) return -1;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = p.hash & mask;; i = (i + 1) & mask) {
-      const Slot& s = slots_[i];
-      if (s.pos == kFree) return -1;
-      if (s.hash == p.hash) {
-        const Value& k = entries_[s.pos].key;
-        if (k.isString() && sameText(k.asString(), text)) return qsizetype(i);
-      }
-    }
+    return textSlot(text, p.hash);
   }
   probe(key, p);
   return slotOf(p);
@@ -423,6 +429,37 @@ std::vector<Value> Dictionary::items() const {
 void Dictionary::setCompareMode(CompareMode mode) {
   if (live_ != 0) raiseError(err::InvalidCall);
   mode_ = mode;
+}
+
+bool Dictionary::lookUp(int id, const Value& key, Value& out) {
+  if (!looksUp(id)) return false;
+  if (key.isString() && mode_ == CompareMode::Binary) {
+    // A text key that is there needs no Probe (which only a key to add uses).
+    const QStringView text = key.asString();
+    const qsizetype slot = textSlot(text, fold(textHash(text)));
+    if (id == MExists) {
+      out = Value::fromBool(slot >= 0);
+      return true;
+    }
+    if (slot >= 0) {
+      out = entries_[slots_[std::size_t(slot)].pos].item;
+      return true;
+    }
+  }
+  if (id == MExists) {
+    out = Value::fromBool(find(key) >= 0);
+    return true;
+  }
+  if (id != kDefaultMember && id != MItem) return false;
+  Probe p;
+  if (const qsizetype slot = locate(key, p); slot >= 0) {
+    out = entries_[slots_[std::size_t(slot)].pos].item;
+    return true;
+  }
+  // A missing key read through Item is added with an Empty item.
+  append(key, nullptr, Value(), p);
+  out = Value();
+  return true;
 }
 
 int Dictionary::memberId(const QString& lowerName) const {

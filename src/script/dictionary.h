@@ -23,6 +23,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "script/host.h"
@@ -39,6 +40,10 @@ constexpr int ElementNotFound = 32811;  // Element not found (Remove/Key of a mi
 
 class Dictionary : public Object {
  public:
+  // Member ids of Exists and Item (the default member, kDefaultMember, is Item too).
+  static constexpr int kExistsId = 2;
+  static constexpr int kItemId = 8;
+
   Dictionary();
   ~Dictionary() override;
 
@@ -66,6 +71,21 @@ class Dictionary : public Object {
   CompareMode compareMode() const { return mode_; }
   // Error 5 once the dictionary holds items.
   void setCompareMode(CompareMode mode);
+
+  // ---- The interpreter's direct calls ----
+  // The dictionary `o` is, or null for any other object (script class instances first
+  // answered by their flag, without a look at the type).
+  static Dictionary* of(Object* o) noexcept {
+    if (!o || o->isClassInstance() || typeid(*o) != typeid(Dictionary)) return nullptr;
+    return static_cast<Dictionary*>(o);
+  }
+  // `d(k)`, `d.Item(k)` read and `d.Exists(k)` with the key read where the caller holds
+  // it: true with the result in `out`, the member's errors as invoke() raises them;
+  // false, having done nothing, for any other member.
+  bool lookUp(int id, const Value& key, Value& out);
+  static bool looksUp(int id) noexcept { return id == kDefaultMember || id == kItemId || id == kExistsId; }
+  // `d(k) = v`: sets or adds; `ownedKey` (may be null) is moved into a new entry.
+  void store(const Value& key, Value* ownedKey, Value item) { setKey(key, ownedKey, std::move(item)); }
 
   // ---- Object ----
   QString typeName() const override { return QStringLiteral("Dictionary"); }
@@ -121,6 +141,7 @@ class Dictionary : public Object {
   qsizetype slotOf(const Probe& p) const;
   // probe() and slotOf() in one, with a path of its own for texts in Binary mode.
   qsizetype locate(const Value& key, Probe& p) const;
+  qsizetype textSlot(QStringView text, uint32_t hash) const;
   qsizetype find(const Value& key) const;  // position in entries_, -1 when missing
   void setKey(const Value& key, Value* ownedKey, Value item);
   // Appends an entry for a key known to be missing (`key` moved from when ownedKey).

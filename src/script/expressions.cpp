@@ -2,6 +2,7 @@
 // members, and array elements.
 #include "script/interpreter.h"
 
+#include "script/dictionary.h"
 #include "script/interpreter_inline.h"
 #include "script/place.h"
 #include "script/ops.h"
@@ -70,12 +71,13 @@ Value Interpreter::binaryOwned(Op op, const Value& a, const Value& b) {
 
 // An operand of the Binary node `e` (the left one when `left`), read in place where the
 // compiler marked it so, else evaluated into `tmp`. The left one is read in place only
-// when the right one cannot run code that changes it: it is read first and used after.
+// when the right one cannot run code that changes it (it is read first and used after),
+// or when it is a literal, which nothing changes.
 // A nested operator is evaluated without passing through eval().
 [[gnu::always_inline]] inline const Value* Interpreter::binaryOperand(const Expr& e, bool left, Value& tmp) {
   const Expr& x = left ? *e.a : *e.b;
   const Operand how = left ? e.left : e.right;
-  if (how != Operand::Eval && (!left || isVariableOrLiteral(*e.b)))
+  if (how != Operand::Eval && (!left || how == Operand::Literal || isVariableOrLiteral(*e.b)))
     if (const Value* v = operand(x, how)) return v;
   if (x.kind == ExprKind::Binary) {
     tmp = evalOperator(x);
@@ -260,9 +262,14 @@ Value Interpreter::evalBinary(const Expr& e) {
   const Value* pb = binaryOperand(e, false, tb);
   if (numBinary(e.op, *pa, *pb, ta)) return ta;
   if (pa->isObject() || pb->isObject()) [[unlikely]] return binaryOwned(e.op, *pa, *pb);
-  if (e.op == Op::Concat && pa->isString() && pb->isString()) {
-    ctx.checkString(pa->asString().size() + pb->asString().size());
-    return joinTexts(pa->asString(), pb->asString());
+  if (e.op == Op::Concat) {
+    if (pa->isString() && pb->isString()) {
+      ctx.checkString(pa->asString().size() + pb->asString().size());
+      return joinTexts(pa->asString(), pb->asString());
+    }
+    Value r = concatValues(*pa, *pb);
+    if (r.isString()) ctx.checkString(r.asString().size());
+    return r;
   }
   Value r = binaryOp(e.op, *pa, *pb);
   if (r.isString()) ctx.checkString(r.asString().size());
@@ -408,6 +415,10 @@ Value Interpreter::evalCall(const Expr& e, bool discard) {
   if (t.kind == ExprKind::Name && t.nameKind == NameKind::Global && t.global->kind == GlobalSymbol::Kind::Proc &&
       t.global->proc->params.size() == e.args.size())
     return callWithArgs(t.global->proc, nullptr, e.args);
+  if ((t.kind == ExprKind::Name || t.kind == ExprKind::Member) && e.args.size() == 1) {
+    Value r;
+    if (dictionaryRead(e, discard, r)) return r;
+  }
   if (t.kind == ExprKind::Member) return evalMemberCall(e, discard);
   LentArrays lent{this, {}};
   std::vector<ArrayData*>& locks = lent.arrays;
@@ -466,6 +477,18 @@ Value Interpreter::evalMemberCall(const Expr& e, bool discard) {
   const int id = t.cacheSerial == o->serial() ? t.cacheId : memberIdCached(t, o.get());
   if (Procedure* proc = directMethod(o.get(), id, e.args.size()))
     return callWithArgs(proc, static_cast<ClassInstance*>(o.get()), e.args);
+  // `d.Exists(k)`, `d.Item(k)` on a dictionary no variable holds directly: the key read
+  // where it is; `o` holds the dictionary.
+  if (e.args.size() == 1)
+    if (Dictionary* d = Dictionary::of(o.get()); d && Dictionary::looksUp(id)) {
+      Value tmp;
+      if (const Value* key = dictionaryKey(e.args[0].get(), tmp)) {
+        tick();
+        Value r;
+        d->lookUp(id, *key, r);
+        return r;
+      }
+    }
   return memberCallGeneral(e, std::move(o), id, discard);
 }
 
@@ -479,6 +502,80 @@ Value Interpreter::memberCallGeneral(const Expr& e, ObjectRef&& o, int id, bool 
   p.kind = Place::Kind::Member;
   evalArgs(e.args, p.args, lent.arrays);
   return read(p, discard ? Invoke::Method : Invoke::Get);
+}
+
+// `d(k)` on a dictionary a script variable holds, `e` being `name(key)`: the key read
+// where it is, no argument buffer, no place. The key is evaluated first and the
+// variable read again after it, as the general path does; if it no longer holds a
+// dictionary, the general path goes on with the key as evaluated.
+// `d.Exists(k)` and `d.Item(k)`, `d` a variable, likewise, the dictionary taken before
+// the key as the general path takes the member's object.
+bool Interpreter::dictionaryRead(const Expr& e, bool discard, Value& out) {
+  const Expr& t = *e.a;
+  if (t.kind == ExprKind::Member) {
+    // Reading the variable runs nothing, so when this gives up the general path reads
+    // it again to the same effect.
+    const Value* ov = t.a ? variableSlot(*t.a) : nullptr;
+    if (!ov || !ov->isObject()) return false;
+    Dictionary* d = Dictionary::of(ov->asObject());
+    if (!d) return false;
+    const int id = memberIdCached(t, d);  // 438 here, as the general path raises it
+    if (!Dictionary::looksUp(id)) return false;
+    const Expr* a = e.args[0].get();
+    // The key's code may drop the variable's reference to the dictionary.
+    const Ref<Object> keep(a && a->kind == ExprKind::Binary ? d : nullptr);
+    Value tmp;
+    const Value* key = dictionaryKey(a, tmp);
+    if (!key) return false;
+    tick();
+    d->lookUp(id, *key, out);
+    return true;
+  }
+  const Value* var = variableSlot(t);
+  if (!var || !var->isObject() || !Dictionary::of(var->asObject())) return false;
+  const Expr* a = e.args[0].get();
+  Value tmp;
+  const Value* key = dictionaryKey(a, tmp);
+  if (!key) return false;
+  if (a->kind == ExprKind::Binary) var = variableSlot(t);
+  Dictionary* d = var && var->isObject() ? Dictionary::of(var->asObject()) : nullptr;
+  if (!d) [[unlikely]] {
+    // Out of line, so that the lookup keeps a small frame.
+    [&]() __attribute__((noinline)) {
+      ArgBuffer args;
+      args.push_back(std::move(tmp));
+      if (t.nameKind == NameKind::Global) {
+        out = callGlobal(t.global, t, args, discard);
+        return;
+      }
+      Value* slot = nameSlot(t, false);
+      if (!slot) raiseError(err::TypeMismatch);
+      out = indexValue(*slot, args);
+    }();
+    return true;
+  }
+  tick();
+  d->lookUp(kDefaultMember, *key, out);
+  return true;
+}
+
+// The one argument of a dictionary's call when it needs no place: a variable or a
+// literal read where it is, or an operator's value computed into `tmp`; null for any
+// other shape (an element, a call: the general path passes those), nothing evaluated.
+const Value* Interpreter::dictionaryKey(const Expr* a, Value& tmp) {
+  if (!a) return nullptr;
+  switch (a->kind) {
+    case ExprKind::Literal:
+      return &a->value;
+    case ExprKind::Name:
+      return variableSlot(*a);
+    case ExprKind::Binary:
+      tmp = evalOperator(*a);
+      if (tmp.isRef()) tmp = Value(tmp.deref());
+      return &tmp;
+    default:
+      return nullptr;
+  }
 }
 
 // An element of the array a script variable holds, `e` being `name(subscripts)`.

@@ -223,6 +223,15 @@ class Interpreter {
   [[gnu::always_inline]] inline Value* reference(Place& p, std::vector<ArrayData*>& locks);
   [[gnu::always_inline]] inline Value* arrayVariableElement(const Expr& e);
   [[gnu::always_inline]] inline void indexedPlace(const Expr& e, Place& p);
+  // indexedPlace's second half: what `e`'s name stands for, its arguments in `p` already.
+  void indexedTarget(const Expr& e, Place& p);
+  // Dictionaries held in script variables, reached without a place or an argument
+  // buffer: `d(k)` read (false: not such a call, nothing evaluated), `d(k) = v` (false:
+  // not such a target, nothing evaluated), and the key of either or of `d.Exists(k)`,
+  // `d.Item(k)` (null: a shape the general path passes, nothing evaluated).
+  bool dictionaryRead(const Expr& e, bool discard, Value& out);
+  bool dictionaryStore(const Expr& target, Value& v, bool isSet);
+  const Value* dictionaryKey(const Expr* a, Value& tmp);
   // A reference to what a ByRef argument written as `name(...)` stands for, or null.
   Value* elementReference(const Expr& e, std::vector<ArrayData*>& locks);
   // The variable a bare name stands for, an undeclared one made on the way; else null.

@@ -256,28 +256,30 @@ int64_t integerOf(const Value& v) {
 }
 
 // A text and an integer's decimal digits (`"k" & i`) in one allocation of the exact
-// size, without an intermediate text for the number.
+// size: the digits are counted first and written straight into the result, and a short
+// text is copied unit by unit (keys and labels are a few characters: no call for them).
 Value joinTextAndInteger(const QString& text, int64_t x, bool integerFirst) {
-  char16_t digits[20];
-  char16_t* const end = digits + 20;
-  char16_t* d = end;
   uint64_t u = x < 0 ? 0 - uint64_t(x) : uint64_t(x);
+  qsizetype n = 1;
+  for (uint64_t rest = u; rest >= 10; rest /= 10) ++n;
+  const qsizetype sign = x < 0 ? 1 : 0;
+  const qsizetype tn = text.size();
+  QString r(tn + n + sign, Qt::Uninitialized);
+  auto* out = reinterpret_cast<char16_t*>(r.data());
+  const auto* t = reinterpret_cast<const char16_t*>(text.constData());
+  char16_t* num = integerFirst ? out : out + tn;
+  char16_t* txt = integerFirst ? out + n + sign : out;
+  if (tn <= 16) {
+    for (qsizetype i = 0; i < tn; ++i) txt[i] = t[i];
+  } else {
+    std::copy_n(t, tn, txt);
+  }
+  if (sign) *num++ = u'-';
+  char16_t* d = num + n;
   do {
     *--d = char16_t(u'0' + u % 10);
     u /= 10;
   } while (u);
-  if (x < 0) *--d = u'-';
-  const qsizetype n = end - d;
-  QString r(text.size() + n, Qt::Uninitialized);
-  auto* out = reinterpret_cast<char16_t*>(r.data());
-  const auto* t = reinterpret_cast<const char16_t*>(text.constData());
-  if (integerFirst) {
-    std::copy(d, end, out);
-    std::copy_n(t, text.size(), out + n);
-  } else {
-    std::copy_n(t, text.size(), out);
-    std::copy(d, end, out + text.size());
-  }
   return Value::fromString(std::move(r));
 }
 
@@ -304,6 +306,8 @@ inline bool isInt32(T t) { return t == T::Integer || t == T::Long; }
 inline int32_t int32Of(const Value& v) { return v.type() == T::Integer ? v.asInteger() : v.asLong(); }
 
 }  // namespace
+
+Value concatValues(const Value& a, const Value& b) { return concat(a, b); }
 
 Value binaryOp(Op op, const Value& ain, const Value& bin) {
   const Value& a = ain.deref();

@@ -120,6 +120,9 @@ Value unaryOp(Op op, const Value& a);
 
 // Two texts joined with `&`, in one allocation of the exact size.
 Value joinTexts(const QString& a, const QString& b);
+// `a & b` on two values that are not objects (Null rules, numbers as text); what
+// binaryOp gives for Concat, without its dispatch.
+Value concatValues(const Value& a, const Value& b);
 
 // Truth of a condition (If, While): Null is False there; texts as CBool reads them.
 bool truth(const Value& v);

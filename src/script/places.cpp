@@ -2,6 +2,7 @@
 // `=`, or passed ByRef, stands for, resolved once; references to them and assignment.
 #include "script/interpreter.h"
 
+#include "script/dictionary.h"
 #include "script/interpreter_inline.h"
 #include "script/place.h"
 
@@ -184,7 +185,6 @@ void Interpreter::place(const Expr& e, PlaceUse use, Place& p) {
 // The place of `target(arguments)` written on the left of `=` when it is not an element
 // of an array variable: the arguments are evaluated first, as values.
 void Interpreter::indexedPlace(const Expr& e, Place& p) {
-  const Expr& t = *e.a;
   ArgBuffer& args = p.args;
   for (const ExprPtr& a : e.args) {
     if (!a) {
@@ -195,6 +195,12 @@ void Interpreter::indexedPlace(const Expr& e, Place& p) {
     if (x.isRef()) x = Value(x.deref());
     args.push_back(std::move(x));
   }
+  indexedTarget(e, p);
+}
+
+void Interpreter::indexedTarget(const Expr& e, Place& p) {
+  const Expr& t = *e.a;
+  ArgBuffer& args = p.args;
   if (t.kind == ExprKind::Name) {
     if (t.nameKind == NameKind::ClassProc) {
       if (!frame_->me) raiseError(err::ObjectRequired);
@@ -274,6 +280,7 @@ void Interpreter::assign(const Expr& target, Value v, bool isSet) {
         *elem = std::move(v);
         return;
       }
+      if (target.args.size() == 1 && dictionaryStore(target, v, isSet)) return;
       indexedPlace(target, p);
       break;
     case TargetShape::Member:
@@ -290,6 +297,36 @@ void Interpreter::assign(const Expr& target, Value v, bool isSet) {
       break;
   }
   write(p, std::move(v), isSet ? Invoke::Set : Invoke::Let);
+}
+
+// `d(k) = v` on a dictionary a script variable holds: the key read where it is (or an
+// operator's value moved into a new entry), no place, no argument buffer. In the general
+// path's order: the key first, then the variable read again, since computing the key can
+// run code that assigns it; if it no longer holds a dictionary, the general path goes on
+// with the key as evaluated.
+bool Interpreter::dictionaryStore(const Expr& target, Value& v, bool isSet) {
+  const Expr& t = *target.a;
+  const Value* var = variableSlot(t);
+  if (!var || !var->isObject() || !Dictionary::of(var->asObject())) return false;
+  const Expr* a = target.args[0].get();
+  Value tmp;
+  const Value* key = dictionaryKey(a, tmp);
+  if (!key) return false;
+  const bool computed = a->kind == ExprKind::Binary;
+  if (computed) var = variableSlot(t);
+  Dictionary* d = var && var->isObject() ? Dictionary::of(var->asObject()) : nullptr;
+  if (!d) {
+    Place p;
+    p.args.push_back(std::move(tmp));
+    indexedTarget(target, p);
+    write(p, std::move(v), isSet ? Invoke::Set : Invoke::Let);
+    return true;
+  }
+  // The item replaced is released in the call and can run a Class_Terminate that drops
+  // the variable's reference to the dictionary.
+  const Ref<Object> keep(d);
+  d->store(*key, computed ? &tmp : nullptr, std::move(v));
+  return true;
 }
 
 }  // namespace turnavi::script

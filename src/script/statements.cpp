@@ -333,6 +333,17 @@ Flow Interpreter::execFor(const Stmt& s) {
 }
 
 Flow Interpreter::execForEach(const Stmt& s) {
+  // A body of one statement (the commonest) runs without execBlock's loop, as execBlock
+  // would run it when On Error Resume Next is off.
+  const Stmt* only = s.body.size() == 1 ? s.body[0].get() : nullptr;
+  auto body = [&]() -> Flow {
+    if (only && !frame_->resumeNext) {
+      frame_->line = only->line;
+      frame_->column = only->column;
+      return exec(*only);
+    }
+    return execBlock(s.body);
+  };
   Value* var = nameSlot(*s.target, true);
   if (!var) raiseError(err::InvalidForVariable);
   Value coll = eval(*s.expr);
@@ -341,12 +352,14 @@ Flow Interpreter::execForEach(const Stmt& s) {
     // `coll` holds its own reference: changes the body makes to the array go to a copy.
     // An array nobody else holds (`For Each v In d.Items`, `In Split(s)`) gives its
     // items to the loop variable instead of copying them: nothing else can see it.
+    // The body cannot resize these items: `coll` holds the array, so a ReDim or a write
+    // through the variable goes to another array (or to a copy of this one).
     ArrayData* a = const_cast<ArrayData*>(coll.asArray());
     const bool own = a->refs == 1;
-    for (std::size_t i = 0; i < a->items.size(); ++i) {
-      if (own) *var = std::move(a->items[i]);
-      else *var = a->items[i];
-      const Flow fl = execBlock(s.body);
+    for (Value *it = a->items.data(), *const end = it + a->items.size(); it != end; ++it) {
+      if (own) *var = std::move(*it);
+      else *var = *it;
+      const Flow fl = body();
       if (const LoopStep next = afterBody(fl, Flow::ExitFor); next != LoopStep::Next)
         return next == LoopStep::Done ? Flow::Normal : fl;
       tick();
@@ -359,7 +372,7 @@ Flow Interpreter::execForEach(const Stmt& s) {
   std::vector<Value> items = coll.asObject()->enumerate();
   for (Value& item : items) {
     *var = std::move(item);
-    const Flow fl = execBlock(s.body);
+    const Flow fl = body();
     if (const LoopStep next = afterBody(fl, Flow::ExitFor); next != LoopStep::Next)
       return next == LoopStep::Done ? Flow::Normal : fl;
     tick();

@@ -645,6 +645,192 @@ INSTANTIATE_TEST_SUITE_P(CallFrames, Semantics, ::testing::ValuesIn(kCallFrames)
                          [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(CallFrames, SemanticFailures, ::testing::ValuesIn(kCallFailures),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// Dictionaries reached straight from a variable (`d(k)`, `d(k) = v`, `d.Exists(k)`,
+// `d.Item(k)`): the key is evaluated before the variable is read again, a key's code may
+// replace what the variable holds, errors and Class_Terminate come as on any other call;
+// and For Each bodies of one statement with Exit, errors resumed and a changed collection.
+const Case kDictionaryCalls[] = {
+    {"KeyComputedByCodeThatReassignsTheVariable",
+     "Set a = CreateObject(\"Scripting.Dictionary\") : a(\"k1\") = \"from a\"\n"
+     "Set b = CreateObject(\"Scripting.Dictionary\") : b(\"k1\") = \"from b\"\n"
+     "Set d = a\n"
+     "Function F() : Set d = b : F = 1 : End Function\n"
+     "WScript.Echo d(\"k\" & F())\n"
+     "Set d = a\n"
+     "d(\"k\" & F()) = \"new\"\n"
+     "WScript.Echo a(\"k1\"), b(\"k1\"), a.Count, b.Count\n",
+     "from b\n"
+     "from a new 1 1\n"},
+    {"KeyComputedByCodeThatPutsAnArrayThere",
+     "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+     "Function G() : d = Array(10, 20) : G = 1 : End Function\n"
+     "WScript.Echo d(0 + G())\n"
+     "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+     "d(0 + G()) = 5\n"
+     "WScript.Echo d(0), d(1)\n",
+     "20\n"
+     "10 5\n"},
+    {"KeyComputedByCodeThatDropsTheDictionary",
+     "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+     "Function H() : Set d = Nothing : H = 1 : End Function\n"
+     "On Error Resume Next\n"
+     "x = d(0 + H())\n"
+     "WScript.Echo Err.Number, TypeName(d)\n"
+     "Err.Clear\n"
+     "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+     "d(0 + H()) = 1\n"
+     "WScript.Echo Err.Number, TypeName(d)\n",
+     "424 Nothing\n"
+     "424 Nothing\n"},
+    {"CountingThroughByRefAndByValParameters",
+     "Sub Bump(dd, k) : dd(k) = dd(k) + 1 : End Sub\n"
+     "Function Count(ByVal dd, ByRef k) : Count = dd(k & \"\") : End Function\n"
+     "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+     "For Each w In Split(\"a b a c a b\", \" \")\n"
+     "  If d.Exists(w) Then Bump d, w Else d.Add w, 1\n"
+     "Next\n"
+     "WScript.Echo d(\"a\"), d(\"b\"), d(\"c\"), Count(d, \"a\"), d.Item(\"b\"), d.Count\n"
+     "x = d(\"zz\") : y = d.Item(\"yy\")\n"
+     "WScript.Echo d.Count, d.Exists(\"zz\"), d.Exists(\"yy\"), IsEmpty(x), IsEmpty(y), TypeName(d(1))\n"
+     "d(1) = \"one\" : d(2.5) = \"two\"\n"
+     "WScript.Echo d(1.0), d(CLng(1)), d(CByte(1)), d(5 / 2), d.Exists(1 + 0), d.Count\n",
+     "3 2 1 3 2 3\n"
+     "5 True True True True Empty\n"
+     "one one one two True 7\n"},
+    {"ArrayAsKeyIsError5",
+     "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+     "arr = Array(1)\n"
+     "On Error Resume Next\n"
+     "d(arr) = 1\n"
+     "WScript.Echo Err.Number : Err.Clear\n"
+     "x = d(arr)\n"
+     "WScript.Echo Err.Number : Err.Clear\n"
+     "x = d.Exists(arr)\n"
+     "WScript.Echo Err.Number : Err.Clear\n"
+     "x = d.Item(arr)\n"
+     "WScript.Echo Err.Number, d.Count : Err.Clear\n"
+     "d.Add \"a\", 1\n"
+     "WScript.Echo d.Exists(arr), Err.Number\n",
+     "5\n"
+     "5\n"
+     "0\n"
+     "5 0\n"},
+    {"ReplacedItemTerminatesAndDropsTheDictionary",
+     "Class T\n"
+     "  Public Name\n"
+     "  Private Sub Class_Terminate : Set d = Nothing : WScript.Echo \"bye \" & Name : End Sub\n"
+     "End Class\n"
+     "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+     "Set o = New T : o.Name = \"one\"\n"
+     "Set d(\"k\" & 1) = o\n"
+     "Set o = Nothing\n"
+     "d(\"k1\") = 2\n"
+     "WScript.Echo TypeName(d)\n"
+     "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+     "Set o = New T : o.Name = \"two\"\n"
+     "d.Add \"x\", o\n"
+     "Set o = Nothing\n"
+     "k = \"x\"\n"
+     "d(k) = 3\n"
+     "WScript.Echo TypeName(d)\n",
+     "bye one\n"
+     "Nothing\n"
+     "bye two\n"
+     "Nothing\n"},
+    {"TextModeWithElementsAndWith",
+     "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+     "d.CompareMode = 1\n"
+     "d(\"Ab\") = 1 : d(\"AB\") = d(\"aB\") + 1\n"
+     "k = \"ab\"\n"
+     "WScript.Echo d.Exists(k), d(k), d.Count, d.Exists(u), d.Item(k & \"\")\n"
+     "Dim e(2)\n"
+     "Set e(1) = d\n"
+     "e(1)(\"ab\") = 7\n"
+     "WScript.Echo d(\"AB\"), e(1)(\"Ab\")\n"
+     "With d\n"
+     "  .Item(\"w\") = 4\n"
+     "  WScript.Echo .Exists(\"w\"), .Item(\"w\"), .Count\n"
+     "End With\n",
+     "True 2 1 False 2\n"
+     "7 7\n"
+     "True 4 2\n"},
+    {"MemberKeyComputedByCodeThatDropsTheVariable",
+     "Class T\n"
+     "  Public Name\n"
+     "  Private Sub Class_Terminate : WScript.Echo \"bye \" & Name : End Sub\n"
+     "End Class\n"
+     "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+     "Set o = New T : o.Name = \"held\"\n"
+     "d.Add \"k1\", o : d.Add 1, \"one\"\n"
+     "Set o = Nothing\n"
+     "Function H() : Set d = Nothing : H = 1 : End Function\n"
+     "WScript.Echo d.Item(\"k\" & H()).Name\n"
+     "WScript.Echo TypeName(d)\n"
+     "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+     "d.Add 1, \"one\"\n"
+     "WScript.Echo d.Exists(0 + H()), TypeName(d)\n"
+     "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+     "On Error Resume Next\n"
+     "x = d.Nope(1)\n"
+     "WScript.Echo Err.Number\n"
+     "Err.Clear\n"
+     "x = d.Item()\n"
+     "WScript.Echo Err.Number\n"
+     "Err.Clear\n"
+     "x = d.Exists(1, 2)\n"
+     "WScript.Echo Err.Number\n"
+     "Err.Clear\n"
+     "Set n = Nothing\n"
+     "x = n.Exists(1)\n"
+     "WScript.Echo Err.Number\n",
+     "bye held\n"
+     "held\n"
+     "Nothing\n"
+     "True Nothing\n"
+     "438\n"
+     "450\n"
+     "450\n"
+     "424\n"},
+    {"ForEachBodiesOfOneStatement",
+     "a = Array(1, 2, 3)\n"
+     "For Each v In a\n"
+     "  a(1) = a(1) & \"x\"\n"
+     "Next\n"
+     "For Each v In a : s = s & v : Next\n"
+     "WScript.Echo s, a(1), v\n"
+     "For Each v In a\n"
+     "  Exit For\n"
+     "Next\n"
+     "WScript.Echo v\n"
+     "On Error Resume Next\n"
+     "For Each v In Array(1, 0, 2)\n"
+     "  x = x + 10 \\ v\n"
+     "Next\n"
+     "WScript.Echo x, Err.Number\n"
+     "On Error GoTo 0\n"
+     "Set d = CreateObject(\"Scripting.Dictionary\")\n"
+     "d.Add \"p\", 1 : d.Add \"q\", 2 : d.Add \"r\", 3\n"
+     "For Each k In d\n"
+     "  d.Remove k\n"
+     "Next\n"
+     "WScript.Echo d.Count, k\n"
+     "Function Find(list, what)\n"
+     "  Find = -1\n"
+     "  For Each v In list\n"
+     "    If v = what Then Find = v : Exit Function\n"
+     "  Next\n"
+     "End Function\n"
+     "WScript.Echo Find(Array(4, 5, 6), 5), Find(Array(4), 9)\n",
+     "12xxx3 2xxx 3\n"
+     "1\n"
+     "15 11\n"
+     "0 r\n"
+     "5 -1\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(DictionaryCalls, Semantics, ::testing::ValuesIn(kDictionaryCalls),
+                         [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(OperandShapes, Semantics, ::testing::ValuesIn(kOperandShapes),
                          [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(MemberCalls, Semantics, ::testing::ValuesIn(kMemberCalls),

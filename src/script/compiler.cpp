@@ -284,6 +284,11 @@ class Compiler {
       for (auto& v : c.values) resolveExpr(*v);
       resolveBlock(c.body);
     }
+    if (s.kind == StmtKind::Select) {
+      s.literalCases = true;
+      for (const CaseClause& c : s.cases)
+        for (const auto& v : c.values) s.literalCases = s.literalCases && v && v->kind == ExprKind::Literal;
+    }
   }
 
   void declareMainReDims(const Block& b) {
@@ -418,6 +423,7 @@ class Compiler {
                      (e.op >= Op::Eq && e.op <= Op::Ge)) &&
                     (e.left != Operand::Eval || (e.a->kind == ExprKind::Binary && e.a->inPlace)) &&
                     (e.right != Operand::Eval || (e.b->kind == ExprKind::Binary && e.b->inPlace));
+        if (e.inPlace) flattenNumbers(e);
         return;
       case ExprKind::Me:
         if (!scope_->cls) fail(err::InvalidMe, e.line);
@@ -427,6 +433,33 @@ class Compiler {
         return;
       case ExprKind::Literal:
         return;
+    }
+  }
+
+  // Gives the inPlace tree `e` its flat list of steps; the operators below it, which
+  // had lists of their own as the tops of their trees, run only as part of this one now.
+  // A tree that needs more than NumberCode::kMaxStack numbers at once keeps the walk.
+  static void flattenNumbers(Expr& e) {
+    auto code = std::make_unique<NumberCode>();
+    int depth = 0;
+    emitNumbers(e, *code, depth);
+    if (code->stack <= NumberCode::kMaxStack) e.numberCode = std::move(code);
+  }
+
+  static void emitNumbers(Expr& e, NumberCode& code, int& depth) {
+    e.numberCode.reset();
+    if (e.left != Operand::Eval) {
+      code.steps.push_back({NumberStep::Push, e.op, e.left, e.a.get()});
+      code.stack = std::max(code.stack, ++depth);
+    } else {
+      emitNumbers(*e.a, code, depth);
+    }
+    if (e.right != Operand::Eval) {
+      code.steps.push_back({NumberStep::ApplyOperand, e.op, e.right, e.b.get()});
+    } else {
+      emitNumbers(*e.b, code, depth);
+      code.steps.push_back({NumberStep::Apply, e.op, Operand::Eval, nullptr});
+      --depth;
     }
   }
 

@@ -113,12 +113,16 @@ using ExprPtr = std::unique_ptr<Expr>;
 
 // A tree of number operators (an inPlace Binary tree) flattened in postfix order for a
 // loop over a small stack of numbers: Push reads an operand onto the stack, Apply
-// combines the top two, ApplyOperand combines the top with an operand read in place.
+// combines the top two, ApplyOperand combines the top with an operand read in place;
+// PushNumber and ApplyNumber do the same with a literal number kept in the step.
 struct NumberStep {
-  enum Code : uint8_t { Push, Apply, ApplyOperand };
+  enum Code : uint8_t { Push, Apply, ApplyOperand, PushNumber, ApplyNumber };
   Code code = Push;
   Op op = Op::Add;
   Operand how = Operand::Eval;  // Push and ApplyOperand: how `x` is read
+  Value::Type type = Value::Type::Empty;  // PushNumber, ApplyNumber: Integer, Long or Double
+  int32_t i = 0;                          // its value: Integer or Long
+  double d = 0;                           // Double
   const Expr* x = nullptr;
 };
 struct NumberCode {

@@ -108,12 +108,12 @@ namespace {
 // binaryOp gives (Integer, then Long, then Double on overflow). False for anything else:
 // a comparison's result as an operand, \ or Mod of a Double, a zero divisor, a Double
 // out of range.
-[[gnu::always_inline]] inline bool combine(Op op, const Interpreter::TreeNumber& x, const Interpreter::TreeNumber& y,
-                                           Interpreter::TreeNumber& out) {
+[[gnu::always_inline]] inline bool combine(Op op, const Interpreter::TreeNumber& x, Value::Type yType, int32_t yi,
+                                           double yd, Interpreter::TreeNumber& out) {
   using T = Value::Type;
   auto integral = [](T t) { return t == T::Integer || t == T::Long; };
-  if (integral(x.type) && integral(y.type)) {
-    const int64_t a = x.i, b = y.i;
+  if (integral(x.type) && integral(yType)) {
+    const int64_t a = x.i, b = yi;
     int64_t r;
     switch (op) {
       case Op::Add: r = a + b; break;
@@ -135,7 +135,7 @@ namespace {
       case Op::Ge: out.type = T::Boolean; out.i = a >= b; return true;
       default: return false;
     }
-    if (x.type == T::Integer && y.type == T::Integer && r >= -32768 && r <= 32767) {
+    if (x.type == T::Integer && yType == T::Integer && r >= -32768 && r <= 32767) {
       out.type = T::Integer;
       out.i = int32_t(r);
     } else if (r >= INT32_MIN && r <= INT32_MAX) {
@@ -149,9 +149,9 @@ namespace {
   }
   // Otherwise a Double with a Double, Integer or Long; a comparison's result (Boolean)
   // is no operand here.
-  if (!((x.type == T::Double || integral(x.type)) && (y.type == T::Double || integral(y.type)))) return false;
+  if (!((x.type == T::Double || integral(x.type)) && (yType == T::Double || integral(yType)))) return false;
   const double a = x.type == T::Double ? x.d : double(x.i);
-  const double b = y.type == T::Double ? y.d : double(y.i);
+  const double b = yType == T::Double ? yd : double(yi);
   double r;
   switch (op) {
     case Op::Add: r = a + b; break;
@@ -183,7 +183,7 @@ bool Interpreter::numericTree(const Expr& e, TreeNumber& out) {
   TreeNumber x, y;
   if (e.left != Operand::Eval ? !treeNumber(operand(*e.a, e.left), x) : !numericTree(*e.a, x)) return false;
   if (e.right != Operand::Eval ? !treeNumber(operand(*e.b, e.right), y) : !numericTree(*e.b, y)) return false;
-  return combine(e.op, x, y, out);
+  return combine(e.op, x, y.type, y.i, y.d, out);
 }
 
 // The same for the tree's flat steps: the operands pushed on a small stack of numbers
@@ -194,21 +194,31 @@ bool Interpreter::runNumbers(const NumberCode& code, TreeNumber& out) {
   // Numbers are read and written field by field, never copied whole: a copy loads the
   // fields just stored one by one as one wide word, which stalls the processor.
   for (const NumberStep& s : code.steps) {
-    TreeNumber operandNumber;
-    const TreeNumber* y = &operandNumber;
+    TreeNumber y;
     switch (s.code) {
       case NumberStep::Push:
         ++top;
         if (!treeNumber(operand(*s.x, s.how), *top)) return false;
         continue;
+      case NumberStep::PushNumber:
+        ++top;
+        top->type = s.type;
+        top->i = s.i;
+        top->d = s.d;
+        continue;
+      case NumberStep::ApplyNumber:
+        if (!combine(s.op, *top, s.type, s.i, s.d, *top)) return false;
+        continue;
       case NumberStep::ApplyOperand:
-        if (!treeNumber(operand(*s.x, s.how), operandNumber)) return false;
+        if (!treeNumber(operand(*s.x, s.how), y)) return false;
         break;
-      default:  // Apply
-        y = top--;
-        break;
+      default: {  // Apply
+        const TreeNumber& z = *top--;
+        if (!combine(s.op, *top, z.type, z.i, z.d, *top)) return false;
+        continue;
+      }
     }
-    if (!combine(s.op, *top, *y, *top)) return false;
+    if (!combine(s.op, *top, y.type, y.i, y.d, *top)) return false;
   }
   out.type = stack[0].type;
   if (out.type == Value::Type::Double) out.d = stack[0].d;

@@ -121,11 +121,11 @@ namespace {
       case Op::Mul: r = a * b; break;
       case Op::IntDiv:
         if (b == 0) return false;
-        r = a / b;
+        r = intQuotient(int32_t(a), int32_t(b));
         break;
       case Op::Mod:
         if (b == 0) return false;
-        r = a % b;
+        r = intRemainder(int32_t(a), int32_t(b));
         break;
       case Op::Eq: out.type = T::Boolean; out.i = a == b; return true;
       case Op::Ne: out.type = T::Boolean; out.i = a != b; return true;

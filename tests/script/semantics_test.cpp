@@ -749,6 +749,18 @@ const Case kNumberTreesAndElements[] = {
      "End Function\n"
      "WScript.Echo Join(F(1), \" \"), Join(F(5), \" \"), Join(F(40), \" \")\n",
      "11 Integer 109863275 Long 8.49615425641026E+17 Double\n"},
+    {"DivisionByMinusOneLeavesTheRange",
+     "Dim l, m, n, r\n"
+     "l = CLng(\"-2147483648\") : m = -1 : n = CInt(-32768)\n"
+     "r = l \\ m\n"
+     "WScript.Echo r, TypeName(r), l Mod m, TypeName(l Mod m)\n"
+     "r = (l \\ m) + (n \\ m)\n"
+     "WScript.Echo r, TypeName(r), n \\ m, TypeName(n \\ m), (n Mod m) + 0, TypeName(n Mod m)\n"
+     "r = (l + 1) \\ (m * 1) - 7 Mod (m - 2)\n"
+     "WScript.Echo r, TypeName(r), -7 \\ 2, -7 Mod 2, 7 Mod -2\n",
+     "2147483648 Double 0 Long\n"
+     "2147516416 Double 32768 Long 0 Integer\n"
+     "2147483646 Long -3 -1 1\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(NumberTreesAndElements, Semantics, ::testing::ValuesIn(kNumberTreesAndElements),

@@ -255,6 +255,17 @@ class Generator {
 
   std::string index() { return std::to_string(r_.range(0, 4)); }
 
+  // A subscript of a0 read or written in place: a literal, a variable or a tree of
+  // number operators on one.
+  std::string subscriptExpr(Scope& s) {
+    switch (r_.below(4)) {
+      case 0: return var(s);
+      case 1: return "(" + var(s) + " Mod 5)";
+      case 2: return "(" + var(s) + " * 2 - 1)";
+      default: return index();
+    }
+  }
+
   std::string args2(Scope& s, int d) { return arg(s, d) + ", " + arg(s, d); }
 
   // An argument: a variable (passed ByRef), an element, a parenthesised variable
@@ -361,7 +372,7 @@ class Generator {
         }
       }
       case 12: case 13: return chainBase(s, d) + "." + member();
-      case 14: return "a0(" + index() + ")";
+      case 14: return "a0(" + (r_.chance(50) ? index() : subscriptExpr(s)) + ")";
       case 15: return (r_.chance(25) ? "d0.Item(" : "d0(") + keyOf(s, d) + ")";
       case 16: return "Eval(\"" + quoted(expr(s, d + 1)) + "\")";
       case 17: return objExpr(s, d + 1);
@@ -465,7 +476,7 @@ class Generator {
         }
       }
       case 7:
-        if (r_.chance(50)) return in + "a0(" + index() + ") = " + expr(s, d) + "\n";
+        if (r_.chance(50)) return in + "a0(" + (r_.chance(50) ? index() : subscriptExpr(s)) + ") = " + expr(s, d) + "\n";
         return in + "Set " + std::string(r_.chance(50) ? "a0(" : "fa(") + index() + ") = " + objExpr(s, d) + "\n";
       case 8: {
         switch (r_.below(5)) {

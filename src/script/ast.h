@@ -71,6 +71,8 @@ enum class TargetShape : uint8_t {
 // level per operator or link, as its tree has.
 inline constexpr int kMaxExprDepth = 1000;
 
+struct NumberCode;
+
 struct Expr {
   ExprKind kind = ExprKind::Literal;
   Op op = Op::Add;
@@ -103,8 +105,31 @@ struct Expr {
   // Per-site cache of a member id, valid for the object with that serial.
   mutable uint64_t cacheSerial = 0;
   mutable int cacheId = -1;
+  // Binary, inPlace, the top of such a tree: the tree as a flat list of steps, run by
+  // one loop (see NumberCode).
+  std::unique_ptr<NumberCode> numberCode;
 };
 using ExprPtr = std::unique_ptr<Expr>;
+
+// A tree of number operators (an inPlace Binary tree) flattened in postfix order for a
+// loop over a small stack of numbers: Push reads an operand onto the stack, Apply
+// combines the top two, ApplyOperand combines the top with an operand read in place;
+// PushNumber and ApplyNumber do the same with a literal number kept in the step.
+struct NumberStep {
+  enum Code : uint8_t { Push, Apply, ApplyOperand, PushNumber, ApplyNumber };
+  Code code = Push;
+  Op op = Op::Add;
+  Operand how = Operand::Eval;  // Push and ApplyOperand: how `x` is read
+  Value::Type type = Value::Type::Empty;  // PushNumber, ApplyNumber: Integer, Long or Double
+  int32_t i = 0;                          // its value: Integer or Long
+  double d = 0;                           // Double
+  const Expr* x = nullptr;
+};
+struct NumberCode {
+  static constexpr int kMaxStack = 16;  // deeper trees keep the recursive walk
+  std::vector<NumberStep> steps;
+  int stack = 0;                        // the most numbers on the stack at once
+};
 
 enum class StmtKind : uint8_t {
   Call,      // expression statement: a call (expr); Call keyword or not
@@ -157,6 +182,9 @@ struct Stmt {
   ExitKind exitKind = ExitKind::Sub;
   LoopKind loopKind = LoopKind::Forever;
   int withSlot = -1;               // With: frame slot holding the object
+  // Select: every Case value is a literal, so testing the Cases runs no code and the
+  // selector may be read where it is.
+  bool literalCases = false;
 };
 using StmtPtr = std::unique_ptr<Stmt>;
 using Block = std::vector<StmtPtr>;

@@ -284,6 +284,11 @@ class Compiler {
       for (auto& v : c.values) resolveExpr(*v);
       resolveBlock(c.body);
     }
+    if (s.kind == StmtKind::Select) {
+      s.literalCases = true;
+      for (const CaseClause& c : s.cases)
+        for (const auto& v : c.values) s.literalCases = s.literalCases && v && v->kind == ExprKind::Literal;
+    }
   }
 
   void declareMainReDims(const Block& b) {
@@ -418,6 +423,7 @@ class Compiler {
                      (e.op >= Op::Eq && e.op <= Op::Ge)) &&
                     (e.left != Operand::Eval || (e.a->kind == ExprKind::Binary && e.a->inPlace)) &&
                     (e.right != Operand::Eval || (e.b->kind == ExprKind::Binary && e.b->inPlace));
+        if (e.inPlace) flattenNumbers(e);
         return;
       case ExprKind::Me:
         if (!scope_->cls) fail(err::InvalidMe, e.line);
@@ -427,6 +433,57 @@ class Compiler {
         return;
       case ExprKind::Literal:
         return;
+    }
+  }
+
+  // Gives the inPlace tree `e` its flat list of steps; the operators below it, which
+  // had lists of their own as the tops of their trees, run only as part of this one now.
+  // A tree that needs more than NumberCode::kMaxStack numbers at once keeps the walk.
+  // One operator alone (both operands read in place) keeps the walk, which reads them
+  // directly.
+  static void flattenNumbers(Expr& e) {
+    if (e.left != Operand::Eval && e.right != Operand::Eval) return;
+    auto code = std::make_unique<NumberCode>();
+    int depth = 0;
+    emitNumbers(e, *code, depth);
+    if (code->stack <= NumberCode::kMaxStack) e.numberCode = std::move(code);
+  }
+
+  // A step reading the operand `x`: a literal Integer, Long or Double is kept in the
+  // step itself.
+  static NumberStep operandStep(NumberStep::Code code, Op op, Operand how, const Expr& x) {
+    NumberStep s;
+    s.code = code;
+    s.op = op;
+    s.how = how;
+    s.x = &x;
+    const Value::Type t = x.value.type();
+    if (how == Operand::Literal && (t == Value::Type::Integer || t == Value::Type::Long || t == Value::Type::Double)) {
+      s.code = code == NumberStep::Push ? NumberStep::PushNumber : NumberStep::ApplyNumber;
+      s.type = t;
+      if (t == Value::Type::Double) s.d = x.value.asDouble();
+      else s.i = t == Value::Type::Integer ? x.value.asInteger() : x.value.asLong();
+    }
+    return s;
+  }
+
+  static void emitNumbers(Expr& e, NumberCode& code, int& depth) {
+    e.numberCode.reset();
+    if (e.left != Operand::Eval) {
+      code.steps.push_back(operandStep(NumberStep::Push, e.op, e.left, *e.a));
+      code.stack = std::max(code.stack, ++depth);
+    } else {
+      emitNumbers(*e.a, code, depth);
+    }
+    if (e.right != Operand::Eval) {
+      code.steps.push_back(operandStep(NumberStep::ApplyOperand, e.op, e.right, *e.b));
+    } else {
+      emitNumbers(*e.b, code, depth);
+      NumberStep apply;
+      apply.code = NumberStep::Apply;
+      apply.op = e.op;
+      code.steps.push_back(apply);
+      --depth;
     }
   }
 

@@ -83,6 +83,9 @@ Value Interpreter::binaryOwned(Op op, const Value& a, const Value& b) {
     tmp = evalOperator(x);
     return &tmp;
   }
+  // An element of an array variable, on the same terms as a variable.
+  if (x.kind == ExprKind::Call && (!left || isVariableOrLiteral(*e.b)))
+    if (const Value* v = elementInPlace(x)) return v;
   tmp = eval(x);
   return &tmp.deref();
 }
@@ -101,31 +104,30 @@ namespace {
 
 }  // namespace
 
-// The value of an operator whose tree reads only variables and literals (`inPlace`),
-// when every step in it is on Integer, Long or Double operands, with the results
-// binaryOp gives (Integer, then Long, then Double on overflow; a Double out of range,
-// a division by zero, anything else: false). Nothing has run when it gives up, so the
-// general path evaluates the tree again and raises what there is to raise.
-bool Interpreter::numericTree(const Expr& e, TreeNumber& out) {
+namespace {
+
+// One operator of a tree computed in place on the numbers `x` and `y`, with the results
+// binaryOp gives (Integer, then Long, then Double on overflow). False for anything else:
+// a comparison's result as an operand, \ or Mod of a Double, a zero divisor, a Double
+// out of range.
+[[gnu::always_inline]] inline bool combine(Op op, const Interpreter::TreeNumber& x, Value::Type yType, int32_t yi,
+                                           double yd, Interpreter::TreeNumber& out) {
   using T = Value::Type;
-  TreeNumber x, y;
-  if (e.left != Operand::Eval ? !treeNumber(operand(*e.a, e.left), x) : !numericTree(*e.a, x)) return false;
-  if (e.right != Operand::Eval ? !treeNumber(operand(*e.b, e.right), y) : !numericTree(*e.b, y)) return false;
-  if (x.type == T::Boolean || y.type == T::Boolean) return false;  // a comparison's result
-  if (x.type != T::Double && y.type != T::Double) {
-    const int64_t a = x.i, b = y.i;
+  auto integral = [](T t) { return t == T::Integer || t == T::Long; };
+  if (integral(x.type) && integral(yType)) {
+    const int64_t a = x.i, b = yi;
     int64_t r;
-    switch (e.op) {
+    switch (op) {
       case Op::Add: r = a + b; break;
       case Op::Sub: r = a - b; break;
       case Op::Mul: r = a * b; break;
       case Op::IntDiv:
         if (b == 0) return false;
-        r = a / b;
+        r = intQuotient(int32_t(a), int32_t(b));
         break;
       case Op::Mod:
         if (b == 0) return false;
-        r = a % b;
+        r = intRemainder(int32_t(a), int32_t(b));
         break;
       case Op::Eq: out.type = T::Boolean; out.i = a == b; return true;
       case Op::Ne: out.type = T::Boolean; out.i = a != b; return true;
@@ -135,7 +137,7 @@ bool Interpreter::numericTree(const Expr& e, TreeNumber& out) {
       case Op::Ge: out.type = T::Boolean; out.i = a >= b; return true;
       default: return false;
     }
-    if (x.type == T::Integer && y.type == T::Integer && r >= -32768 && r <= 32767) {
+    if (x.type == T::Integer && yType == T::Integer && r >= -32768 && r <= 32767) {
       out.type = T::Integer;
       out.i = int32_t(r);
     } else if (r >= INT32_MIN && r <= INT32_MAX) {
@@ -147,10 +149,13 @@ bool Interpreter::numericTree(const Expr& e, TreeNumber& out) {
     }
     return true;
   }
+  // Otherwise a Double with a Double, Integer or Long; a comparison's result (Boolean)
+  // is no operand here.
+  if (!((x.type == T::Double || integral(x.type)) && (yType == T::Double || integral(yType)))) return false;
   const double a = x.type == T::Double ? x.d : double(x.i);
-  const double b = y.type == T::Double ? y.d : double(y.i);
+  const double b = yType == T::Double ? yd : double(yi);
   double r;
-  switch (e.op) {
+  switch (op) {
     case Op::Add: r = a + b; break;
     case Op::Sub: r = a - b; break;
     case Op::Mul: r = a * b; break;
@@ -165,6 +170,61 @@ bool Interpreter::numericTree(const Expr& e, TreeNumber& out) {
   if (!(r - r == 0)) return false;  // out of range: the general path raises the overflow
   out.type = T::Double;
   out.d = r;
+  return true;
+}
+
+}  // namespace
+
+// The value of an operator whose tree reads only variables and literals (`inPlace`),
+// when every step in it is on Integer, Long or Double operands, with the results
+// binaryOp gives (Integer, then Long, then Double on overflow; a Double out of range,
+// a division by zero, anything else: false). Nothing has run when it gives up, so the
+// general path evaluates the tree again and raises what there is to raise.
+bool Interpreter::numericTree(const Expr& e, TreeNumber& out) {
+  if (e.numberCode) return runNumbers(*e.numberCode, out);
+  TreeNumber x, y;
+  if (e.left != Operand::Eval ? !treeNumber(operand(*e.a, e.left), x) : !numericTree(*e.a, x)) return false;
+  if (e.right != Operand::Eval ? !treeNumber(operand(*e.b, e.right), y) : !numericTree(*e.b, y)) return false;
+  return combine(e.op, x, y.type, y.i, y.d, out);
+}
+
+// The same for the tree's flat steps: the operands pushed on a small stack of numbers
+// and combined there, in the order the walk above takes them.
+bool Interpreter::runNumbers(const NumberCode& code, TreeNumber& out) {
+  TreeNumber stack[NumberCode::kMaxStack];
+  TreeNumber* top = stack - 1;
+  // Numbers are read and written field by field, never copied whole: a copy loads the
+  // fields just stored one by one as one wide word, which stalls the processor.
+  for (const NumberStep& s : code.steps) {
+    TreeNumber y;
+    switch (s.code) {
+      case NumberStep::Push:
+        ++top;
+        if (!treeNumber(operand(*s.x, s.how), *top)) return false;
+        continue;
+      case NumberStep::PushNumber:
+        ++top;
+        top->type = s.type;
+        top->i = s.i;
+        top->d = s.d;
+        continue;
+      case NumberStep::ApplyNumber:
+        if (!combine(s.op, *top, s.type, s.i, s.d, *top)) return false;
+        continue;
+      case NumberStep::ApplyOperand:
+        if (!treeNumber(operand(*s.x, s.how), y)) return false;
+        break;
+      default: {  // Apply
+        const TreeNumber& z = *top--;
+        if (!combine(s.op, *top, z.type, z.i, z.d, *top)) return false;
+        continue;
+      }
+    }
+    if (!combine(s.op, *top, y.type, y.i, y.d, *top)) return false;
+  }
+  out.type = stack[0].type;
+  if (out.type == Value::Type::Double) out.d = stack[0].d;
+  else out.i = stack[0].i;
   return true;
 }
 
@@ -580,6 +640,14 @@ const Value* Interpreter::dictionaryKey(const Expr* a, Value& tmp) {
 
 // An element of the array a script variable holds, `e` being `name(subscripts)`.
 Value Interpreter::evalElement(const Expr& e) {
+  if (e.args.size() == 1 && e.args[0]) {
+    // One subscript, the commonest: no list of subscripts gathered.
+    Value tmp;
+    const int32_t k = subscript(*peek(*e.args[0], tmp));
+    const Value* arr = arrayVariable(*e.a);  // the subscript may have run code
+    if (!arr) raiseError(err::TypeMismatch);
+    return arr->asArray()->at({&k, 1});
+  }
   const Subscripts ix = subscripts(e.args);
   const Value* arr = arrayVariable(*e.a);  // the subscripts may have run code
   if (!arr) raiseError(err::TypeMismatch);
@@ -592,6 +660,73 @@ Value Interpreter::evalMember(const Expr& e, Invoke kind) {
   if (kind == Invoke::Get || kind == Invoke::Method)
     if (Procedure* p = directMethod(o.get(), id, 0)) return callProcedure(p, static_cast<ClassInstance*>(o.get()), {});
   return invokeObject(o, id, kind, {});
+}
+
+const Value* Interpreter::elementInPlace(const Expr& e) {
+  const Expr& t = *e.a;
+  if (t.kind != ExprKind::Name || e.args.size() != 1 || !e.args[0]) return nullptr;
+  const Value* arr = arrayVariable(t);
+  if (!arr) return nullptr;
+  const Expr& a = *e.args[0];
+  int32_t k;
+  if (a.kind == ExprKind::Binary) {
+    // A subscript computed on numbers in place (`a(i - 1)`): a tree that gives up has
+    // done nothing, and the general path evaluates it.
+    TreeNumber n;
+    if (!a.inPlace || !numericTree(a, n) || n.type == Value::Type::Boolean) return nullptr;
+    k = n.type == Value::Type::Double ? subscript(Value::fromDouble(n.d)) : n.i;
+  } else {
+    const Value* sub = a.kind == ExprKind::Literal ? &a.value : variableSlot(a);
+    if (!sub) return nullptr;
+    if (sub->type() == Value::Type::Long) {
+      k = sub->asLong();
+    } else if (sub->type() == Value::Type::Integer) {
+      k = sub->asInteger();
+    } else {
+      // From here on as evalElement: converting the subscript may run code (an
+      // object's default value) that changes the variable, so the array is looked up
+      // after it.
+      k = subscript(*sub);
+      arr = arrayVariable(t);
+      if (!arr) raiseError(err::TypeMismatch);
+    }
+  }
+  return &arr->asArray()->at({&k, 1});
+}
+
+Value* Interpreter::elementForWrite(const Expr& e) {
+  const Expr& t = *e.a;
+  if (t.kind != ExprKind::Name || e.args.size() != 1 || !e.args[0]) return nullptr;
+  Value* arr = arrayVariable(t);
+  if (!arr) return nullptr;
+  const Expr& a = *e.args[0];
+  const Value* sub = a.kind == ExprKind::Literal ? &a.value : variableSlot(a);
+  if (!sub) return nullptr;
+  int32_t k;
+  if (sub->type() == Value::Type::Long) k = sub->asLong();
+  else if (sub->type() == Value::Type::Integer) k = sub->asInteger();
+  else return nullptr;
+  // Nothing has run: the general path's steps from here (an array another variable
+  // shares is copied first; a subscript out of range is error 9).
+  return &arr->arrayForWrite()->at({&k, 1});
+}
+
+bool Interpreter::assignNumbers(const Expr& target, const Expr& e) {
+  Value* slot = variableSlot(target);
+  if (!slot) return false;
+  if (e.left != Operand::Eval && e.right != Operand::Eval) {
+    // One operator (`i = i + 1`): its operands read in place, no list of steps.
+    const Value* x = operand(*e.a, e.left);
+    const Value* y = operand(*e.b, e.right);
+    Value r;
+    if (!x || !y || !numBinary(e.op, *x, *y, r)) return false;
+    *slot = std::move(r);
+    return true;
+  }
+  TreeNumber n;
+  if (!numericTree(e, n)) return false;
+  *slot = treeValue(n);
+  return true;
 }
 
 }  // namespace turnavi::script

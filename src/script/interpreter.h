@@ -323,6 +323,17 @@ class Interpreter {
 
  private:
   bool numericTree(const Expr& e, TreeNumber& out);
+  // numericTree for a tree flattened by the compiler: one loop over its steps.
+  bool runNumbers(const NumberCode& code, TreeNumber& out);
+  // `target = e` for an inPlace tree `e` and a target that is a variable: the number
+  // stored straight into the variable. False, with nothing done, when it does not apply.
+  bool assignNumbers(const Expr& target, const Expr& e);
+  // `name(i)`, name a variable holding an array and its one subscript a literal or a
+  // variable: the element where it is (null, with nothing done, for any other form).
+  const Value* elementInPlace(const Expr& e);
+  // The same for writing an element with a subscript that is an Integer or Long now.
+  Value* elementForWrite(const Expr& e);
+  Flow execSelectLiteral(const Stmt& s);
   Procedure* directMethod(Object* o, int id, std::size_t argCount);
   [[gnu::always_inline]] static inline int32_t subscript(const Value& v);
   void unlock(std::vector<ArrayData*>& locks);

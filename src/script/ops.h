@@ -8,6 +8,12 @@
 
 namespace turnavi::script {
 
+// `x \ y` and `x Mod y` of Integer or Long values (y not 0), divided in 32 bits: a
+// 64-bit division takes several times as long. Only -2147483648 \ -1 leaves the range,
+// so y = -1 is taken apart.
+[[gnu::always_inline]] inline int64_t intQuotient(int32_t x, int32_t y) { return y == -1 ? -int64_t(x) : x / y; }
+[[gnu::always_inline]] inline int64_t intRemainder(int32_t x, int32_t y) { return y == -1 ? 0 : x % y; }
+
 // Applies a binary operator (not Is) to dereferenced operands. `mode` is the text
 // comparison mode of =, <, > ... (Binary unless Option Compare-like callers ask).
 Value binaryOp(Op op, const Value& a, const Value& b);
@@ -28,11 +34,11 @@ Value unaryOp(Op op, const Value& a);
     case Op::Mul: r = x * y; break;
     case Op::IntDiv:
       if (y == 0) return false;
-      r = x / y;
+      r = intQuotient(int32_t(x), int32_t(y));
       break;
     case Op::Mod:
       if (y == 0) return false;
-      r = x % y;
+      r = intRemainder(int32_t(x), int32_t(y));
       break;
     case Op::Eq: out = Value::fromBool(x == y); return true;
     case Op::Ne: out = Value::fromBool(x != y); return true;

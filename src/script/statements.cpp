@@ -38,14 +38,26 @@ Flow Interpreter::exec(const Stmt& s) {
       execCall(s);
       return Flow::Normal;
     case StmtKind::Assign: {
-      if (s.expr->kind == ExprKind::Binary && s.expr->op == Op::Concat && appendInPlace(s)) return Flow::Normal;
-      Value v = eval(*s.expr);
-      // A number or a Boolean into a variable: nothing to convert, check or call.
+      const Expr& x = *s.expr;
+      if (x.kind == ExprKind::Binary) {
+        // A tree of number operators into a variable: computed and stored without a
+        // Variant in between.
+        if (x.inPlace && assignNumbers(*s.target, x)) return Flow::Normal;
+        if (x.op == Op::Concat && appendInPlace(s)) return Flow::Normal;
+      }
+      Value v = eval(x);
+      // A number or a Boolean into a variable or an element of an array variable:
+      // nothing to convert, check or call.
       if (v.type() < Value::Type::Ref) {
         if (Value* slot = variableSlot(*s.target)) {
           *slot = std::move(v);
           return Flow::Normal;
         }
+        if (s.target->shape == TargetShape::Element)
+          if (Value* elem = elementForWrite(*s.target)) {
+            *elem = std::move(v);
+            return Flow::Normal;
+          }
       }
       assign(*s.target, std::move(v), false);
       return Flow::Normal;
@@ -159,7 +171,51 @@ bool Interpreter::conditionResuming(const Stmt& s) {
   }
 }
 
+// Select Case whose Cases are all literals: testing them runs no code, so the selector
+// is read where it is (a variable, an element of an array variable) rather than copied.
+// An object is copied: comparing it reads its default value, which runs script code.
+Flow Interpreter::execSelectLiteral(const Stmt& s) {
+  const Expr& t = *s.target;
+  Value own;
+  const Value* subject = nullptr;
+  if (t.kind == ExprKind::Name) subject = variableSlot(t);
+  else if (t.kind == ExprKind::Call) subject = elementInPlace(t);
+  if (!subject) {
+    own = eval(t);
+    subject = &own.deref();
+  }
+  if (subject->isObject()) {
+    own = Value(*subject);
+    subject = &own;
+  }
+  const Value::Type st = subject->type();
+  const bool intS = st == Value::Type::Integer || st == Value::Type::Long;
+  for (const CaseClause& c : s.cases) {
+    if (c.isElse) return execBlock(c.body);
+    for (const ExprPtr& e : c.values) {
+      // Two texts and two Integers or Longs are compared as `=` compares them (texts by
+      // code unit); anything else through the operator.
+      const Value& v = e->value;
+      const Value::Type vt = v.type();
+      bool hit;
+      if (st == Value::Type::String && vt == Value::Type::String) {
+        hit = subject->asString() == v.asString();
+      } else if (intS && (vt == Value::Type::Integer || vt == Value::Type::Long)) {
+        const int32_t a = st == Value::Type::Integer ? subject->asInteger() : subject->asLong();
+        const int32_t b = vt == Value::Type::Integer ? v.asInteger() : v.asLong();
+        hit = a == b;
+      } else {
+        const Value r = binaryOp(Op::Eq, *subject, v);
+        hit = r.type() == Value::Type::Boolean && r.asBool();
+      }
+      if (hit) return execBlock(c.body);
+    }
+  }
+  return Flow::Normal;
+}
+
 Flow Interpreter::execSelect(const Stmt& s) {
+  if (s.literalCases) return execSelectLiteral(s);
   Value subject = eval(*s.target);
   if (subject.isRef()) subject = Value(subject.deref());
   const Value::Type st = subject.type();

@@ -831,6 +831,180 @@ const Case kDictionaryCalls[] = {
 
 INSTANTIATE_TEST_SUITE_P(DictionaryCalls, Semantics, ::testing::ValuesIn(kDictionaryCalls),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// Trees of number operators run as flat steps, elements of array variables read and
+// written in place, and Select Case over literal Cases: promotion at the boundaries, a
+// tree that gives up, code that changes what the fast path would have read.
+const Case kNumberTreesAndElements[] = {
+    {"FlatTreesPromoteAtEveryStep",
+     "Dim a, b, c\n"
+     "a = 32767 : b = 2\n"
+     "c = (a + 1) * b - (a \\ b)\n"
+     "WScript.Echo c, TypeName(c)\n"
+     "c = ((a + b) * (a - b)) + ((a * b) - (b * b))\n"
+     "WScript.Echo c, TypeName(c)\n"
+     "c = (b * 3 + (b - 1)) Mod 5\n"
+     "WScript.Echo c, TypeName(c)\n"
+     "c = ((a * b) * (a * b)) * (b + (a * a))\n"
+     "WScript.Echo c, TypeName(c)\n",
+     "49153 Long\n"
+     "1073741815 Long\n"
+     "2 Integer\n"
+     "4.61112310283266E+18 Double\n"},
+    {"FlatTreesGiveUpToTheGeneralPath",
+     "Dim x, y, z, b\n"
+     "On Error Resume Next\n"
+     "x = \"5\" : b = 3\n"
+     "y = (x + 1) * 2\n"
+     "WScript.Echo y, TypeName(y)\n"
+     "y = (b + Empty) * 2\n"
+     "WScript.Echo y, TypeName(y)\n"
+     "z = 7\n"
+     "z = (b \\ (b - b)) + 1\n"
+     "WScript.Echo Err.Number, z\n"
+     "Err.Clear\n"
+     "x = 1E308\n"
+     "z = (x * 10) + 1\n"
+     "WScript.Echo Err.Number, z\n"
+     "Err.Clear\n"
+     "x = 2.5\n"
+     "z = (x \\ 2) + (x Mod 2)\n"
+     "WScript.Echo z, TypeName(z)\n"
+     "z = (b > 2) + 1\n"
+     "WScript.Echo z, TypeName(z)\n",
+     "12 Double\n"
+     "6 Integer\n"
+     "11 7\n"
+     "6 7\n"
+     "1 Long\n"
+     "0 Integer\n"},
+    {"ElementsReadAndWrittenInPlace",
+     "Dim a(4), b, i, k\n"
+     "For i = 0 To 4 : a(i) = i * 10 : Next\n"
+     "i = 3\n"
+     "WScript.Echo a(i - 1), a(i * 0.5), a(2.5), a(1.5)\n"
+     "If a(i) > a(i - 1) Then WScript.Echo \"up\"\n"
+     "k = \"2\"\n"
+     "WScript.Echo a(k), a(k) < 30\n"
+     "On Error Resume Next\n"
+     "If a(i + 5) > 1 Then WScript.Echo \"in\"\n"
+     "WScript.Echo Err.Number\n"
+     "Err.Clear\n"
+     "a(i + 5) = 1\n"
+     "WScript.Echo Err.Number\n"
+     "Err.Clear\n"
+     "i = 7\n"
+     "a(i) = 1\n"
+     "WScript.Echo Err.Number\n"
+     "On Error GoTo 0\n"
+     "b = a\n"
+     "i = 0\n"
+     "a(i) = 99\n"
+     "WScript.Echo a(0), b(0)\n"
+     "Sub S(arr, n) : arr(n) = 7 : End Sub\n"
+     "S a, 1\n"
+     "WScript.Echo a(1)\n"
+     "i = 1\n"
+     "a(i) = \"t\" & a(i)\n"
+     "WScript.Echo a(i), TypeName(a(i))\n",
+     "20 20 20 20\n"
+     "up\n"
+     "20 True\n"
+     "in\n"
+     "9\n"
+     "9\n"
+     "9\n"
+     "99 0\n"
+     "7\n"
+     "t7 String\n"},
+    {"SelectOverLiteralCases",
+     "Class D\n"
+     "  Public n\n"
+     "  Public Default Property Get V() : n = n + 1 : V = n : End Property\n"
+     "End Class\n"
+     "Dim o, v, w, a()\n"
+     "ReDim a(2)\n"
+     "Set o = New D : o.n = 0\n"
+     "Select Case o\n"
+     "  Case 3 : WScript.Echo \"three\"\n"
+     "  Case 2 : WScript.Echo \"two\"\n"
+     "  Case 4 : WScript.Echo \"four\"\n"
+     "  Case Else : WScript.Echo \"else\"\n"
+     "End Select\n"
+     "WScript.Echo o.n\n"
+     "v = 1\n"
+     "Select Case v\n"
+     "  Case 1 : v = 2 : WScript.Echo \"one\"\n"
+     "  Case 2 : WScript.Echo \"two\"\n"
+     "End Select\n"
+     "v = 1\n"
+     "Select Case v\n"
+     "  Case \"1\" : WScript.Echo \"text one\"\n"
+     "  Case Else : WScript.Echo \"not text\"\n"
+     "End Select\n"
+     "Select Case w\n"
+     "  Case 0 : WScript.Echo \"empty is 0\"\n"
+     "  Case \"\" : WScript.Echo \"empty is text\"\n"
+     "End Select\n"
+     "a(0) = \"b\" : a(1) = 2.0\n"
+     "Select Case a(0)\n"
+     "  Case \"a\", \"b\" : ReDim a(0) : WScript.Echo \"b\", UBound(a)\n"
+     "  Case \"b\" : WScript.Echo \"again\"\n"
+     "End Select\n"
+     "a(0) = 2\n"
+     "Select Case a(0)\n"
+     "  Case 1.5, 2 : WScript.Echo \"two\"\n"
+     "End Select\n"
+     "v = 32768\n"
+     "Select Case v\n"
+     "  Case 32767 : WScript.Echo \"no\"\n"
+     "  Case 32768 : WScript.Echo \"long\"\n"
+     "End Select\n",
+     "two\n"
+     "2\n"
+     "one\n"
+     "not text\n"
+     "empty is 0\n"
+     "b 0\n"
+     "two\n"
+     "long\n"},
+    {"SubscriptThatChangesTheArray",
+     "Class K\n"
+     "  Public Default Property Get V() : arr = 5 : V = 0 : End Property\n"
+     "End Class\n"
+     "Dim arr(), o\n"
+     "ReDim arr(1)\n"
+     "arr(0) = 3\n"
+     "Set o = New K\n"
+     "On Error Resume Next\n"
+     "If arr(o) > 1 Then WScript.Echo \"in\"\n"
+     "WScript.Echo Err.Number, arr\n",
+     "in\n"
+     "13 5\n"},
+    {"TreeDeeperThanTheFlatStack",
+     "Function F(n)\n"
+     " Dim r\n"
+     " r = (n * (n + (n * (n + (n * (n + (n * (n + (n * (n + (n * (n + (n * (n + (n * (n + (n * (n + (n * (n + n))))))))))))))))))))\n"
+     " F = Array(r, TypeName(r))\n"
+     "End Function\n"
+     "WScript.Echo Join(F(1), \" \"), Join(F(5), \" \"), Join(F(40), \" \")\n",
+     "11 Integer 109863275 Long 8.49615425641026E+17 Double\n"},
+    {"DivisionByMinusOneLeavesTheRange",
+     "Dim l, m, n, r\n"
+     "l = CLng(\"-2147483648\") : m = -1 : n = CInt(-32768)\n"
+     "r = l \\ m\n"
+     "WScript.Echo r, TypeName(r), l Mod m, TypeName(l Mod m)\n"
+     "r = (l \\ m) + (n \\ m)\n"
+     "WScript.Echo r, TypeName(r), n \\ m, TypeName(n \\ m), (n Mod m) + 0, TypeName(n Mod m)\n"
+     "r = (l + 1) \\ (m * 1) - 7 Mod (m - 2)\n"
+     "WScript.Echo r, TypeName(r), -7 \\ 2, -7 Mod 2, 7 Mod -2\n",
+     "2147483648 Double 0 Long\n"
+     "2147516416 Double 32768 Long 0 Integer\n"
+     "2147483646 Long -3 -1 1\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(NumberTreesAndElements, Semantics, ::testing::ValuesIn(kNumberTreesAndElements),
+                         [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(OperandShapes, Semantics, ::testing::ValuesIn(kOperandShapes),
                          [](const auto& i) { return std::string(i.param.name); });
 INSTANTIATE_TEST_SUITE_P(MemberCalls, Semantics, ::testing::ValuesIn(kMemberCalls),

@@ -87,6 +87,23 @@ qsizetype findBinary(QStringView hay, QStringView needle, qsizetype from) {
 #if defined(__SSE2__)
   const __m128i heads = _mm_set1_epi16(short(head));
   const __m128i tails = _mm_set1_epi16(short(tail));
+  // Sixteen places a pass while there is room, then eight.
+  for (; p + 15 <= last; p += 16) {
+    const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + p));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + p + n - 1));
+    const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + p + 8));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + p + n + 7));
+    const __m128i m0 = _mm_and_si128(_mm_cmpeq_epi16(a0, heads), _mm_cmpeq_epi16(b0, tails));
+    const __m128i m1 = _mm_and_si128(_mm_cmpeq_epi16(a1, heads), _mm_cmpeq_epi16(b1, tails));
+    // Both halves' bytes in one mask: the low 16 bits for the first eight places.
+    uint32_t mask = uint32_t(_mm_movemask_epi8(m0)) | uint32_t(_mm_movemask_epi8(m1)) << 16;
+    while (mask) {
+      const qsizetype at = p + std::countr_zero(mask) / 2;
+      if (sameUnits(h + at + 1, nd + 1, middle)) return at;
+      mask &= mask - 1;
+      mask &= mask - 1;  // each unit sets two bits
+    }
+  }
   for (; p + 7 <= last; p += 8) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + p));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + p + n - 1));

@@ -404,8 +404,7 @@ class BuiltinArgs {
   BuiltinArgs& operator=(const BuiltinArgs&) = delete;
   ~BuiltinArgs() {
     Value* v = data();
-    for (std::size_t i = 0; i < n_; ++i)
-      if (!(lent_ >> i & 1)) v[i].~Value();
+    for (uint32_t m = ((uint32_t(1) << n_) - 1) & ~lent_; m; m &= m - 1) v[std::countr_zero(m)].~Value();
   }
   Value* data() { return std::launder(reinterpret_cast<Value*>(storage_)); }
   std::span<Value> span() { return {data(), n_}; }
@@ -537,8 +536,15 @@ Value Interpreter::evalBuiltin(const Expr& e, int index, bool discard) {
           continue;
         }
         break;
-      default:
+      case ExprKind::Member:
         break;
+      default: {  // an operator, Me or New: a value
+        Value& out = args.value();
+        out = eval(*a);
+        if (out.isRef()) out = Value(out.deref());
+        args.took();
+        continue;
+      }
     }
     args.value() = argument(a, locked.arrays);
     args.took();

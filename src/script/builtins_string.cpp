@@ -121,8 +121,73 @@ qsizetype findBinary(QStringView hay, QStringView needle, qsizetype from) {
   return -1;
 }
 
+// Whether every unit of `s` is ASCII.
+bool isAscii(QStringView s) {
+  const char16_t* p = s.utf16();
+  const qsizetype n = s.size();
+  qsizetype i = 0;
+#if defined(__SSE2__)
+  __m128i any = _mm_setzero_si128();
+  const __m128i ascii = _mm_set1_epi16(0x7F);
+  for (; i + 8 <= n; i += 8)
+    any = _mm_or_si128(any, _mm_subs_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), ascii));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(any, _mm_setzero_si128())) != 0xFFFF) return false;
+#endif
+  for (; i < n; ++i)
+    if (p[i] >= 0x80) return false;
+  return true;
+}
+
+inline char16_t asciiLower(char16_t u) { return u >= u'A' && u <= u'Z' ? char16_t(u | 0x20) : u; }
+
+// findBinary without regard to case, for an ASCII needle in an ASCII text (where
+// Unicode's case folding is ASCII's); -2 when the text or the needle is not ASCII
+// (Qt's search then, which folds every character).
+qsizetype findFoldedAscii(QStringView hay, QStringView needle, qsizetype from) {
+  const qsizetype n = needle.size();
+  if (n == 0 || n > 16 || !isAscii(needle)) return -2;
+  if (from < 0) from = 0;
+  const qsizetype last = hay.size() - n;
+  if (from > last) return -1;
+  if (!isAscii(hay.mid(from))) return -2;
+  const char16_t* h = hay.utf16();
+  char16_t nd[16];
+  for (qsizetype i = 0; i < n; ++i) nd[i] = asciiLower(needle[i].unicode());
+  // A unit with 0x20 set is its letter in lower case; other units that become equal so
+  // are told apart by the comparison after.
+  const char16_t head = nd[0] | 0x20;
+  const char16_t tail = nd[n - 1] | 0x20;
+  auto matchesAt = [&](qsizetype at) {
+    for (qsizetype i = 0; i < n; ++i)
+      if (asciiLower(h[at + i]) != nd[i]) return false;
+    return true;
+  };
+  qsizetype p = from;
+#if defined(__SSE2__)
+  const __m128i lower = _mm_set1_epi16(0x20);
+  const __m128i heads = _mm_set1_epi16(short(head));
+  const __m128i tails = _mm_set1_epi16(short(tail));
+  for (; p + 7 <= last; p += 8) {
+    const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + p)), lower);
+    const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + p + n - 1)), lower);
+    unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, heads), _mm_cmpeq_epi16(b, tails))));
+    while (mask) {
+      const qsizetype at = p + std::countr_zero(mask) / 2;
+      if (matchesAt(at)) return at;
+      mask &= mask - 1;
+      mask &= mask - 1;  // each unit sets two bits
+    }
+  }
+#endif
+  for (; p <= last; ++p)
+    if (matchesAt(p)) return p;
+  return -1;
+}
+
 qsizetype findText(QStringView hay, QStringView needle, qsizetype from, Qt::CaseSensitivity cs) {
-  return cs == Qt::CaseSensitive ? findBinary(hay, needle, from) : hay.indexOf(needle, from, cs);
+  if (cs == Qt::CaseSensitive) return findBinary(hay, needle, from);
+  const qsizetype at = findFoldedAscii(hay, needle, from);
+  return at != -2 ? at : hay.indexOf(needle, from, cs);
 }
 
 // The places of `needle` in `hay`, one after another without overlapping, at most
@@ -403,13 +468,30 @@ Value changeCase(std::span<Value> a, bool upper) {
   if (v.isNull()) return Value::null();
   const QString& s = textArg(a, 0);
   QString out(s.size(), Qt::Uninitialized);
-  QChar* dst = out.data();
-  for (const QChar c : s) {
-    const char16_t u = c.unicode();
+  const char16_t* src = reinterpret_cast<const char16_t*>(s.constData());
+  char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+  const qsizetype n = s.size();
+  const char16_t from = upper ? u'a' : u'A';
+  qsizetype i = 0;
+#if defined(__SSE2__)
+  // Eight units at a time: any unit above 0x7F sends the whole text to Qt's rules.
+  const __m128i ascii = _mm_set1_epi16(0x7F);
+  const __m128i below = _mm_set1_epi16(short(from - 1));
+  const __m128i above = _mm_set1_epi16(short(from + 26));
+  const __m128i flip = _mm_set1_epi16(32);
+  for (; i + 8 <= n; i += 8) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(x, ascii), _mm_setzero_si128())) != 0xFFFF)
+      return Value::fromString(upper ? s.toUpper() : s.toLower());
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(x, below), _mm_cmplt_epi16(x, above));
+    const __m128i y = _mm_xor_si128(x, _mm_and_si128(letter, flip));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), y);
+  }
+#endif
+  for (; i < n; ++i) {
+    const char16_t u = src[i];
     if (u >= 0x80) return Value::fromString(upper ? s.toUpper() : s.toLower());
-    if (upper && u >= u'a' && u <= u'z') *dst++ = QChar(char16_t(u - 32));
-    else if (!upper && u >= u'A' && u <= u'Z') *dst++ = QChar(char16_t(u + 32));
-    else *dst++ = c;
+    dst[i] = u >= from && u < from + 26 ? char16_t(u ^ 32) : u;
   }
   return Value::fromString(std::move(out));
 }

@@ -573,14 +573,20 @@ const Value* Interpreter::quietElement(const Expr& a, const std::vector<ExprPtr>
   if (t.kind != ExprKind::Name || t.parens || a.args.empty()) return nullptr;
   const Value* arr = arrayVariable(t);
   if (!arr) return nullptr;
+  const Value* first = nullptr;
   for (const ExprPtr& x : a.args) {
     if (!x) return nullptr;
     const Value* v = x->kind == ExprKind::Literal ? &x->value : variableSlot(*x);
     if (!v || v->isObject()) return nullptr;
+    if (!first) first = v;
   }
   for (std::size_t k = next; k < exprs.size(); ++k) {
     const Expr* x = exprs[k].get();
     if (x && x->kind != ExprKind::Literal && !(x->kind == ExprKind::Name && variableSlot(*x))) return nullptr;
+  }
+  if (a.args.size() == 1) {  // the commonest: one subscript, read above
+    const int32_t k = subscript(*first);
+    return &arr->asArray()->at({&k, 1});
   }
   const Subscripts ix = subscripts(a.args);
   return &arr->asArray()->at(ix.span());

@@ -144,6 +144,20 @@ const Case kStrings[] = {
      "2:one||two\n"
      "0:abc\n"
      "17:|||||||||||||||||;;;\n"},
+    {"CaseChangeAtEveryLength",
+     "For i = 0 To 17\n"
+     "  If UCase(String(i, \"a\") & \"`{b\") = String(i, \"A\") & \"`{B\" Then u = u + 1\n"
+     "  If UCase(String(i, \"a\") & \"ş`{b\") = String(i, \"A\") & \"Ş`{B\" Then v = v + 1\n"
+     "  If LCase(String(i, \"Q\") & \"@[Z\") = String(i, \"q\") & \"@[z\" Then w = w + 1\n"
+     "Next\n"
+     "WScript.Echo u, v, w\n",
+     "18 18 18\n"},
+    {"TextCompareSearches",
+     "k = ChrW(8490)\n"
+     "WScript.Echo InStr(1, \"x<B>y\", \"<b>\", 1), InStr(1, \"[b{B\", \"{b\", 1), InStr(1, \"@a`A\", \"`a\", 1), "
+     "InStr(1, \"a\" & k & \"b\", \"kB\", 1), InStr(1, String(20, \"z\") & \"ıI\" & \"ab\", \"AB\", 1), "
+     "InStr(3, \"abcABC\", \"AB\", vbTextCompare), Replace(\"xAbyaBz\", \"ab\", \"-\", 1, -1, 1)\n",
+     "2 3 3 2 23 4 x-y-z\n"},
 };
 
 const Case kConversions[] = {

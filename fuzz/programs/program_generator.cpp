@@ -358,7 +358,7 @@ class Generator {
         return std::string(fns[r_.below(17)]) + "(" + expr(s, d + 1) + ")";
       }
       case 11: {
-        switch (r_.below(10)) {
+        switch (r_.below(13)) {
           case 0: return "UBound(" + std::string(r_.chance(50) ? "a0" : "a1") + ")";
           case 1: return "Join(a1, \",\")";
           case 2: return "Array(" + expr(s, d + 1) + ", " + expr(s, d + 1) + ")";
@@ -368,6 +368,12 @@ class Generator {
           case 6: return "rx0.Test(" + expr(s, d + 1) + ")";
           case 7: return "rx0.Replace(" + expr(s, d + 1) + ", \"[$1|$&|$`]\")";
           case 8: return "rx0.Execute(" + expr(s, d + 1) + ").Count";
+          // Text built-ins over several arguments of every shape (variables, elements,
+          // calls that change them, objects): they are read in place where nothing
+          // after them runs code.
+          case 9: return "InStr(" + arg(s, d) + ", " + arg(s, d) + ")";
+          case 10: return "Replace(" + arg(s, d) + ", " + arg(s, d) + ", " + arg(s, d) + ")";
+          case 11: return "Mid(" + arg(s, d) + ", " + arg(s, d) + ", " + arg(s, d) + ")";
           default: return "Split(\"a,b,c\", \",\")";
         }
       }

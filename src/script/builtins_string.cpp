@@ -9,8 +9,12 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <optional>
+#include <bit>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "script/builtins.h"
 #include "script/builtins_support.h"
@@ -53,30 +57,194 @@ QString itemText(const Value& v) {
   return toStr(defaultValue(v));
 }
 
+// Whether n code units at a and b are equal (n small: the middle of a short needle).
+inline bool sameUnits(const char16_t* a, const char16_t* b, qsizetype n) {
+  for (qsizetype i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // The first place of `needle` in `hay` at or after `from`, compared code unit by code
-// unit; -1 when none. A short needle is found by the vectorised search for its first
-// character and a comparison of the rest: Qt's search builds a skip table on every call
-// on a long text, which costs more than the search when the match is near (InStr
-// walking a page link by link). A long needle goes to Qt's search, which bounds the
-// worst case.
+// unit; -1 when none. A needle of up to 16 units is found by comparing the first and
+// the last unit of the needle at eight places at once (SSE2, which every x86-64 has)
+// and the rest only where both match: in a page, a needle's first character alone
+// matches often ("s" of "span" in every "class" and "summary"), the pair rarely. Qt's
+// search builds a skip table on every call on a long text, which costs more than the
+// search when the match is near (InStr walking a page link by link). A longer needle
+// goes to Qt's search, which bounds the worst case.
 qsizetype findBinary(QStringView hay, QStringView needle, qsizetype from) {
   const qsizetype n = needle.size();
   if (n == 0 || n > 16) return hay.indexOf(needle, from);
-  if (n > hay.size()) return -1;
-  const QStringView head = hay.left(hay.size() - n + 1);  // where a match may start
-  const QStringView rest = needle.mid(1);
-  while (from < head.size()) {
-    const qsizetype p = head.indexOf(needle[0], from);
-    if (p < 0) return -1;
-    if (hay.mid(p + 1, n - 1) == rest) return p;
-    from = p + 1;
+  const qsizetype last = hay.size() - n;  // the last place a match may start
+  if (from < 0) from = 0;
+  if (from > last) return -1;
+  const char16_t* h = hay.utf16();
+  const char16_t* nd = needle.utf16();
+  const char16_t head = nd[0];
+  const char16_t tail = nd[n - 1];
+  const qsizetype middle = n > 2 ? n - 2 : 0;
+  qsizetype p = from;
+#if defined(__SSE2__)
+  const __m128i heads = _mm_set1_epi16(short(head));
+  const __m128i tails = _mm_set1_epi16(short(tail));
+  // Sixteen places a pass while there is room, then eight.
+  for (; p + 15 <= last; p += 16) {
+    const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + p));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + p + n - 1));
+    const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + p + 8));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + p + n + 7));
+    const __m128i m0 = _mm_and_si128(_mm_cmpeq_epi16(a0, heads), _mm_cmpeq_epi16(b0, tails));
+    const __m128i m1 = _mm_and_si128(_mm_cmpeq_epi16(a1, heads), _mm_cmpeq_epi16(b1, tails));
+    // Both halves' bytes in one mask: the low 16 bits for the first eight places.
+    uint32_t mask = uint32_t(_mm_movemask_epi8(m0)) | uint32_t(_mm_movemask_epi8(m1)) << 16;
+    while (mask) {
+      const qsizetype at = p + std::countr_zero(mask) / 2;
+      if (sameUnits(h + at + 1, nd + 1, middle)) return at;
+      mask &= mask - 1;
+      mask &= mask - 1;  // each unit sets two bits
+    }
   }
+  for (; p + 7 <= last; p += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + p + n - 1));
+    unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, heads), _mm_cmpeq_epi16(b, tails))));
+    while (mask) {
+      const qsizetype at = p + std::countr_zero(mask) / 2;
+      if (sameUnits(h + at + 1, nd + 1, middle)) return at;
+      mask &= mask - 1;
+      mask &= mask - 1;  // each unit sets two bits
+    }
+  }
+#endif
+  for (; p <= last; ++p)
+    if (h[p] == head && h[p + n - 1] == tail && sameUnits(h + p + 1, nd + 1, middle)) return p;
+  return -1;
+}
+
+// Whether every unit of `s` is ASCII.
+bool isAscii(QStringView s) {
+  const char16_t* p = s.utf16();
+  const qsizetype n = s.size();
+  qsizetype i = 0;
+#if defined(__SSE2__)
+  __m128i any = _mm_setzero_si128();
+  const __m128i ascii = _mm_set1_epi16(0x7F);
+  for (; i + 8 <= n; i += 8)
+    any = _mm_or_si128(any, _mm_subs_epu16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), ascii));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(any, _mm_setzero_si128())) != 0xFFFF) return false;
+#endif
+  for (; i < n; ++i)
+    if (p[i] >= 0x80) return false;
+  return true;
+}
+
+inline char16_t asciiLower(char16_t u) { return u >= u'A' && u <= u'Z' ? char16_t(u | 0x20) : u; }
+
+// findBinary without regard to case, for an ASCII needle in an ASCII text (where
+// Unicode's case folding is ASCII's); -2 when the text or the needle is not ASCII
+// (Qt's search then, which folds every character).
+qsizetype findFoldedAscii(QStringView hay, QStringView needle, qsizetype from) {
+  const qsizetype n = needle.size();
+  if (n == 0 || n > 16 || !isAscii(needle)) return -2;
+  if (from < 0) from = 0;
+  const qsizetype last = hay.size() - n;
+  if (from > last) return -1;
+  if (!isAscii(hay.mid(from))) return -2;
+  const char16_t* h = hay.utf16();
+  char16_t nd[16];
+  for (qsizetype i = 0; i < n; ++i) nd[i] = asciiLower(needle[i].unicode());
+  // A unit with 0x20 set is its letter in lower case; other units that become equal so
+  // are told apart by the comparison after.
+  const char16_t head = nd[0] | 0x20;
+  const char16_t tail = nd[n - 1] | 0x20;
+  auto matchesAt = [&](qsizetype at) {
+    for (qsizetype i = 0; i < n; ++i)
+      if (asciiLower(h[at + i]) != nd[i]) return false;
+    return true;
+  };
+  qsizetype p = from;
+#if defined(__SSE2__)
+  const __m128i lower = _mm_set1_epi16(0x20);
+  const __m128i heads = _mm_set1_epi16(short(head));
+  const __m128i tails = _mm_set1_epi16(short(tail));
+  for (; p + 7 <= last; p += 8) {
+    const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + p)), lower);
+    const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + p + n - 1)), lower);
+    unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, heads), _mm_cmpeq_epi16(b, tails))));
+    while (mask) {
+      const qsizetype at = p + std::countr_zero(mask) / 2;
+      if (matchesAt(at)) return at;
+      mask &= mask - 1;
+      mask &= mask - 1;  // each unit sets two bits
+    }
+  }
+#endif
+  for (; p <= last; ++p)
+    if (matchesAt(p)) return p;
   return -1;
 }
 
 qsizetype findText(QStringView hay, QStringView needle, qsizetype from, Qt::CaseSensitivity cs) {
-  return cs == Qt::CaseSensitive ? findBinary(hay, needle, from) : hay.indexOf(needle, from, cs);
+  if (cs == Qt::CaseSensitive) return findBinary(hay, needle, from);
+  const qsizetype at = findFoldedAscii(hay, needle, from);
+  return at != -2 ? at : hay.indexOf(needle, from, cs);
 }
+
+// The places of `needle` in `hay`, one after another without overlapping, at most
+// `max` of them (-1: all), appended to `hits`. A matcher's skip table pays only on a
+// long text (findAllMatched); most calls replace in a line or a field, where the plain
+// search is cheaper than building the table.
+template <class Hits>
+[[gnu::noinline]] void findAllMatched(QStringView hay, QStringView needle, Qt::CaseSensitivity cs, qsizetype max,
+                                      Hits& hits) {
+  const QStringMatcher matcher(needle, cs);
+  for (qsizetype pos = 0; max == -1 || qsizetype(hits.size()) < max;) {
+    const qsizetype hit = matcher.indexIn(hay, pos);
+    if (hit < 0) break;
+    hits.push_back(hit);
+    pos = hit + needle.size();
+  }
+}
+
+template <class Hits>
+void findAllText(QStringView hay, QStringView needle, Qt::CaseSensitivity cs, qsizetype max, Hits& hits) {
+  if (hay.size() > 1024) return findAllMatched(hay, needle, cs, max, hits);
+  for (qsizetype pos = 0; max == -1 || qsizetype(hits.size()) < max;) {
+    const qsizetype hit = findText(hay, needle, pos, cs);
+    if (hit < 0) break;
+    hits.push_back(hit);
+    pos = hit + needle.size();
+  }
+}
+
+// The places of the code unit `c` in `s`, at most `max` of them, appended to `at`:
+// eight units compared at once (SSE2).
+template <class Places>
+void findAllUnits(QStringView s, char16_t c, qsizetype max, Places& at) {
+  const char16_t* p = s.utf16();
+  const qsizetype n = s.size();
+  qsizetype i = 0;
+#if defined(__SSE2__)
+  const __m128i cs = _mm_set1_epi16(short(c));
+  for (; i + 8 <= n; i += 8) {
+    unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), cs)));
+    while (mask) {
+      if (qsizetype(at.size()) >= max) return;
+      at.push_back(i + std::countr_zero(mask) / 2);
+      mask &= mask - 1;
+      mask &= mask - 1;  // each unit sets two bits
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] != c) continue;
+    if (qsizetype(at.size()) >= max) return;
+    at.push_back(i);
+  }
+}
+
+// A text of the n units at p.
+inline QString textOf(const QChar* p, qsizetype n) { return QString(p, n); }
 
 // A character of the single-byte code page (Chr, String with a code).
 QChar charFromCode(int32_t code) { return QChar(support::codePageChar(code)); }
@@ -172,20 +340,11 @@ Value bReplace(BuiltinContext& ctx, std::span<Value> a) {
   if (start > expr.size()) return Value::fromString(QString());
   const QStringView rest = QStringView(expr).mid(start - 1);
   if (find.isEmpty() || count == 0) return Value::fromString(start == 1 ? expr : rest.toString());
-  // Find the matches first, then build the result at its final size in one go. A
-  // matcher's skip table pays only on a long text; most calls replace in a line or a
-  // field, where a plain search is cheaper than building the table. The first matches
-  // are kept without an allocation.
+  // Find the matches first, then build the result at its final size in one go. The
+  // first matches are kept without an allocation.
   const Qt::CaseSensitivity cs = sensitivity(mode);
-  std::optional<QStringMatcher> matcher;
-  if (rest.size() > 1024) matcher.emplace(find, cs);
   QVarLengthArray<qsizetype, 32> hits;
-  for (qsizetype pos = 0; count == -1 || qsizetype(hits.size()) < count;) {
-    const qsizetype hit = matcher ? matcher->indexIn(rest, pos) : findText(rest, find, pos, cs);
-    if (hit < 0) break;
-    hits.push_back(hit);
-    pos = hit + find.size();
-  }
+  findAllText(rest, find, cs, count, hits);
   if (hits.empty()) return Value::fromString(start == 1 ? expr : rest.toString());
   const qsizetype size = rest.size() + qsizetype(hits.size()) * (with.size() - find.size());
   ctx.checkString(size);
@@ -209,8 +368,9 @@ Value bReplace(BuiltinContext& ctx, std::span<Value> a) {
 
 Value bSplit(BuiltinContext& ctx, std::span<Value> a) {
   // Split(expression[, delimiter[, count[, compare]]]).
+  static const QString kBlank = QStringLiteral(" ");
   const QString& expr = textArg(a, 0);
-  const QString delim = hasArg(a, 1) ? textArg(a, 1) : QStringLiteral(" ");
+  const QString& delim = hasArg(a, 1) ? textArg(a, 1) : kBlank;
   const int32_t count = support::longArg(a, 2, -1);
   if (count < -1) raiseError(err::InvalidCall);
   const CompareMode mode = support::compareArg(a, 3);
@@ -220,31 +380,25 @@ Value bSplit(BuiltinContext& ctx, std::span<Value> a) {
     parts.push_back(Value::fromString(expr));
     return Value::fromList(std::move(parts));
   }
-  // A one-character delimiter compared as it is: a plain scan for that character.
-  const bool plainChar = delim.size() == 1 && (mode == CompareMode::Binary || delim[0].toLower() == delim[0].toUpper());
-  std::optional<QStringMatcher> matcher;
-  if (!plainChar) matcher.emplace(delim, sensitivity(mode));
-  if (plainChar) {
-    // One counting pass is cheaper than growing the list as it fills.
-    // Never more than the array limit (error 7 comes below, as the list fills).
-    // The count uses the same vectorised search as the split itself (QString::count
-    // compares character by character).
-    qsizetype limit = ctx.maxArrayElements + 1;
-    if (count != -1) limit = std::min<qsizetype>(limit, count);
-    qsizetype pieces = 1;
-    for (qsizetype at = expr.indexOf(delim[0]); at >= 0 && pieces < limit; at = expr.indexOf(delim[0], at + 1))
-      ++pieces;
-    parts.reserve(std::size_t(pieces));
-  }
+  // Where the pieces end: at most count - 1 delimiters, and one more than the array
+  // limit is enough to know the limit is passed (error 7).
+  const qsizetype most = count == -1 ? ctx.maxArrayElements : qsizetype(count) - 1;
+  QVarLengthArray<qsizetype, 256> at;
+  // A one-character delimiter compared as it is: one scan for that unit.
+  if (delim.size() == 1 && (mode == CompareMode::Binary || delim[0].toLower() == delim[0].toUpper()))
+    findAllUnits(expr, delim[0].unicode(), most, at);
+  else
+    findAllMatched(expr, delim, sensitivity(mode), most, at);
+  if (qsizetype(at.size()) + 1 > ctx.maxArrayElements) raiseError(err::OutOfMemory);
+  ctx.checkArray(qsizetype(at.size()) + 1);
+  parts.reserve(std::size_t(at.size()) + 1);
+  const QChar* text = expr.constData();
   qsizetype pos = 0;
-  while (count == -1 || qsizetype(parts.size()) < count - 1) {
-    const qsizetype hit = plainChar ? expr.indexOf(delim[0], pos) : matcher->indexIn(expr, pos);
-    if (hit < 0) break;
-    parts.push_back(Value::fromString(expr.mid(pos, hit - pos)));
+  for (const qsizetype hit : at) {
+    parts.push_back(Value::fromString(textOf(text + pos, hit - pos)));
     pos = hit + delim.size();
-    ctx.checkArray(qsizetype(parts.size()));
   }
-  parts.push_back(Value::fromString(expr.mid(pos)));
+  parts.push_back(Value::fromString(textOf(text + pos, expr.size() - pos)));
   return Value::fromList(std::move(parts));
 }
 
@@ -314,13 +468,30 @@ Value changeCase(std::span<Value> a, bool upper) {
   if (v.isNull()) return Value::null();
   const QString& s = textArg(a, 0);
   QString out(s.size(), Qt::Uninitialized);
-  QChar* dst = out.data();
-  for (const QChar c : s) {
-    const char16_t u = c.unicode();
+  const char16_t* src = reinterpret_cast<const char16_t*>(s.constData());
+  char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+  const qsizetype n = s.size();
+  const char16_t from = upper ? u'a' : u'A';
+  qsizetype i = 0;
+#if defined(__SSE2__)
+  // Eight units at a time: any unit above 0x7F sends the whole text to Qt's rules.
+  const __m128i ascii = _mm_set1_epi16(0x7F);
+  const __m128i below = _mm_set1_epi16(short(from - 1));
+  const __m128i above = _mm_set1_epi16(short(from + 26));
+  const __m128i flip = _mm_set1_epi16(32);
+  for (; i + 8 <= n; i += 8) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(x, ascii), _mm_setzero_si128())) != 0xFFFF)
+      return Value::fromString(upper ? s.toUpper() : s.toLower());
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(x, below), _mm_cmplt_epi16(x, above));
+    const __m128i y = _mm_xor_si128(x, _mm_and_si128(letter, flip));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), y);
+  }
+#endif
+  for (; i < n; ++i) {
+    const char16_t u = src[i];
     if (u >= 0x80) return Value::fromString(upper ? s.toUpper() : s.toLower());
-    if (upper && u >= u'a' && u <= u'z') *dst++ = QChar(char16_t(u - 32));
-    else if (!upper && u >= u'A' && u <= u'Z') *dst++ = QChar(char16_t(u + 32));
-    else *dst++ = c;
+    dst[i] = u >= from && u < from + 26 ? char16_t(u ^ 32) : u;
   }
   return Value::fromString(std::move(out));
 }

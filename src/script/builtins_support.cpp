@@ -11,7 +11,7 @@
 
 namespace turnavi::script::support {
 
-CompareMode compareArg(std::span<Value> args, std::size_t i, CompareMode fallback) {
+CompareMode compareArgSlow(std::span<Value> args, std::size_t i, CompareMode fallback) {
   if (!hasArg(args, i)) return fallback;
   const Value& v = plain(args, i);
   if (v.isNull()) raiseError(err::InvalidNull);
@@ -24,7 +24,7 @@ CompareMode compareArg(std::span<Value> args, std::size_t i, CompareMode fallbac
   }
 }
 
-int32_t longArg(std::span<Value> args, std::size_t i, int32_t fallback) {
+int32_t longArgSlow(std::span<Value> args, std::size_t i, int32_t fallback) {
   if (!hasArg(args, i)) return fallback;
   const Value& v = plain(args, i);
   if (v.isNull()) raiseError(err::InvalidNull);

@@ -41,10 +41,22 @@ inline const QString& textArg(std::span<Value> args, std::size_t i) {
 
 // A compare-mode argument (vbBinaryCompare 0, vbTextCompare 1, vbDatabaseCompare 2 is
 // treated as text); error 5 for anything else, 94 for Null.
-CompareMode compareArg(std::span<Value> args, std::size_t i, CompareMode fallback = CompareMode::Binary);
+CompareMode compareArgSlow(std::span<Value> args, std::size_t i, CompareMode fallback);
+inline CompareMode compareArg(std::span<Value> args, std::size_t i, CompareMode fallback = CompareMode::Binary) {
+  if (i >= args.size()) return fallback;
+  return compareArgSlow(args, i, fallback);
+}
 
-// A Long argument, or `fallback` when skipped. Null gives error 94.
-int32_t longArg(std::span<Value> args, std::size_t i, int32_t fallback);
+// A Long argument, or `fallback` when skipped. Null gives error 94. An Integer or a
+// Long is read inline; anything else is converted out of line.
+int32_t longArgSlow(std::span<Value> args, std::size_t i, int32_t fallback);
+inline int32_t longArg(std::span<Value> args, std::size_t i, int32_t fallback) {
+  if (i >= args.size()) return fallback;
+  const Value& v = args[i];
+  if (v.type() == Value::Type::Long) return v.asLong();
+  if (v.type() == Value::Type::Integer) return v.asInteger();
+  return longArgSlow(args, i, fallback);
+}
 
 // True when any of the given arguments (that were passed) is Null.
 bool anyNull(std::span<Value> args, std::initializer_list<std::size_t> which);

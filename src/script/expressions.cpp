@@ -466,7 +466,220 @@ Value Interpreter::indexValue(const Value& in, std::span<Value> args) {
   return invokeObject(ObjectRef(objectOf(v)), kDefaultMember, Invoke::Get, args);
 }
 
+namespace {
+
+// The built-in function a call's target names: a global name that the script has not
+// declared and that stands for a built-in function (not for an engine function or a
+// constant); -1 for anything else.
+[[gnu::always_inline]] inline int calledBuiltin(const Expr& t) {
+  if (t.kind != ExprKind::Name || t.nameKind != NameKind::Global) return -1;
+  const GlobalSymbol* g = t.global;
+  return g->kind == GlobalSymbol::Kind::None && g->engineFunction == EngineFunction::None ? g->builtin : -1;
+}
+
+// The arguments of a built-in called by evalBuiltin: up to kMax kept on the stack, only
+// the slots in use constructed. Each slot is one of: a text lent from a variable, an
+// element or a literal (Value::lendString: no reference of its own, never released); a
+// reference to a variable, read when the call starts (resolve()); or a value of its own,
+// which the built-in may convert in place, released when the call ends, however it
+// ends.
+class BuiltinArgs {
+ public:
+  static constexpr std::size_t kMax = 8;
+  BuiltinArgs() = default;
+  BuiltinArgs(const BuiltinArgs&) = delete;
+  BuiltinArgs& operator=(const BuiltinArgs&) = delete;
+  ~BuiltinArgs() {
+    Value* v = data();
+    for (uint32_t m = ((uint32_t(1) << n_) - 1) & ~lent_; m; m &= m - 1) v[std::countr_zero(m)].~Value();
+  }
+  Value* data() { return std::launder(reinterpret_cast<Value*>(storage_)); }
+  std::span<Value> span() { return {data(), n_}; }
+  void missing() { new (slot()) Value(Value::missing()); ++n_; }
+  // A new slot that reads `v` (no reference) where it is: a text lent, anything else
+  // copied.
+  void read(const Value& v) {
+    if (v.isString()) {
+      (new (slot()) Value())->lendString(v);
+      lent_ |= bit();
+    } else {
+      new (slot()) Value(v);
+      if (v.type() >= Value::Type::Object) heavy_ = true;
+    }
+    ++n_;
+  }
+  // A new slot referring to a variable.
+  void reference(Value* v) {
+    new (slot()) Value(Value::ref(v));
+    refs_ |= bit();
+    ++n_;
+  }
+  // A new slot, Empty, for a value the caller evaluates into it; then took().
+  Value& value() {
+    Value* v = new (slot()) Value();
+    ++n_;
+    return *v;
+  }
+  // The last slot got its value: a reference (an argument evaluated the general way)
+  // is read when the call starts.
+  void took() {
+    const Value& v = data()[n_ - 1];
+    if (v.isRef()) refs_ |= uint32_t(1) << (n_ - 1);
+    else if (v.type() >= Value::Type::Object) heavy_ = true;
+  }
+  // Every reference read as read() reads a value.
+  void resolve() {
+    Value* v = data();
+    for (uint32_t m = refs_; m; m &= m - 1) {
+      const int i = std::countr_zero(m);
+      const Value& target = *v[i].refTarget();
+      if (target.isString()) {
+        v[i].lendString(target);
+        lent_ |= uint32_t(1) << i;
+      } else {
+        new (&v[i]) Value(target);  // over a reference, which owns nothing
+        if (target.type() >= Value::Type::Object) heavy_ = true;
+      }
+    }
+    refs_ = 0;
+  }
+  // With an object or an array among the arguments, a built-in can run script code
+  // (an object's default value; Join and Filter read those of the objects in an
+  // array), which could change the variables the texts are lent from.
+  bool heavy() const { return heavy_; }
+  // Every lent text becomes a copy of its own.
+  void own() {
+    Value* v = data();
+    for (uint32_t m = lent_; m; m &= m - 1) {
+      const int i = std::countr_zero(m);
+      Value copy(v[i]);
+      new (&v[i]) Value(std::move(copy));  // over the lent text, which owns nothing
+    }
+    lent_ = 0;
+  }
+
+ private:
+  void* slot() { return &storage_[n_ * sizeof(Value)]; }
+  uint32_t bit() const { return uint32_t(1) << n_; }
+  alignas(Value) unsigned char storage_[kMax * sizeof(Value)];
+  std::size_t n_ = 0;
+  uint32_t lent_ = 0;
+  uint32_t refs_ = 0;
+  bool heavy_ = false;
+};
+
+}  // namespace
+
 Value Interpreter::evalCall(const Expr& e, bool discard) {
+  if (const int b = calledBuiltin(*e.a); b >= 0) return evalBuiltin(e, b, discard);
+  return evalCallGeneral(e, discard);
+}
+
+// A built-in's arguments are read where they are, without places or locks, where that
+// cannot be told apart from the general way (each argument evaluated in order, a
+// variable or an element as a reference, the references read when the call starts): a
+// built-in keeps and changes none of its arguments, so only the time of a read matters.
+// A literal is read at once; a variable is referenced and read when the call starts; an
+// element of an array variable is read at once when nothing after it can run code (only
+// literals and variables follow, and its subscripts hold no object), else referenced as
+// the general way does it. If code run by the arguments declared the name as something
+// else, the call goes where callGlobal sends it, with the references as they are.
+Value Interpreter::evalBuiltin(const Expr& e, int index, bool discard) {
+  const BuiltinEntry& b = builtins_->at(index);
+  const std::vector<ExprPtr>& exprs = e.args;
+  const std::size_t n = exprs.size();
+  GlobalSymbol* g = e.a->global;
+  if (int(n) < b.minArgs || (b.maxArgs >= 0 && int(n) > b.maxArgs) || n > BuiltinArgs::kMax ||
+      (n == 0 && g->builtinConst)) [[unlikely]]
+    return evalCallGeneral(e, discard);
+  LentArrays locked{this, {}};
+  BuiltinArgs args;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Expr* a = exprs[i].get();
+    if (!a) {
+      args.missing();
+      continue;
+    }
+    switch (a->kind) {
+      case ExprKind::Literal:
+        args.read(a->value);
+        continue;
+      case ExprKind::Name:
+        if (!a->parens)
+          if (Value* v = variableSlot(*a)) {
+            args.reference(v);
+            continue;
+          }
+        break;
+      case ExprKind::Call:
+        if (a->parens) break;
+        if (const int inner = calledBuiltin(*a->a); inner >= 0) {  // a built-in's result: never an element
+          args.value() = evalBuiltin(*a, inner, false);
+          args.took();
+          continue;
+        }
+        if (const Value* elem = quietElement(*a, exprs, i + 1); elem && g->kind == GlobalSymbol::Kind::None) {
+          args.read(*elem);
+          continue;
+        }
+        break;
+      case ExprKind::Member:
+        break;
+      default: {  // an operator, Me or New: a value
+        Value& out = args.value();
+        out = eval(*a);
+        if (out.isRef()) out = Value(out.deref());
+        args.took();
+        continue;
+      }
+    }
+    args.value() = argument(a, locked.arrays);
+    args.took();
+  }
+  if (g->kind != GlobalSymbol::Kind::None) [[unlikely]] {
+    // Declared as something else meanwhile: that gets the references as they are and
+    // texts of its own.
+    args.own();
+    return callGlobal(g, *e.a, args.span(), discard);
+  }
+  args.resolve();
+  if (args.heavy()) args.own();
+  tick();
+  Value r = b.fn(ctx, args.span());
+  if (r.isString()) ctx.checkString(r.asString().size());
+  return r;
+}
+
+// The element `a` (an argument written `name(subscripts)`) stands for, read in place,
+// when nothing can run code from its subscripts to the end of the arguments: the
+// subscripts are literals or variables holding no object, and the arguments after it
+// (`exprs` from `next` on) literals, variables or skipped. Null otherwise, with
+// nothing evaluated.
+const Value* Interpreter::quietElement(const Expr& a, const std::vector<ExprPtr>& exprs, std::size_t next) {
+  const Expr& t = *a.a;
+  if (t.kind != ExprKind::Name || t.parens || a.args.empty()) return nullptr;
+  const Value* arr = arrayVariable(t);
+  if (!arr) return nullptr;
+  const Value* first = nullptr;
+  for (const ExprPtr& x : a.args) {
+    if (!x) return nullptr;
+    const Value* v = x->kind == ExprKind::Literal ? &x->value : variableSlot(*x);
+    if (!v || v->isObject()) return nullptr;
+    if (!first) first = v;
+  }
+  for (std::size_t k = next; k < exprs.size(); ++k) {
+    const Expr* x = exprs[k].get();
+    if (x && x->kind != ExprKind::Literal && !(x->kind == ExprKind::Name && variableSlot(*x))) return nullptr;
+  }
+  if (a.args.size() == 1) {  // the commonest: one subscript, read above
+    const int32_t k = subscript(*first);
+    return &arr->asArray()->at({&k, 1});
+  }
+  const Subscripts ix = subscripts(a.args);
+  return &arr->asArray()->at(ix.span());
+}
+
+Value Interpreter::evalCallGeneral(const Expr& e, bool discard) {
   const Expr& t = *e.a;
   // Elements of arrays held in script variables: the commonest call-shaped expression.
   if (t.kind == ExprKind::Name && arrayVariable(t)) return evalElement(e);

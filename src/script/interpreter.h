@@ -302,6 +302,13 @@ class Interpreter {
   void switchChunk(std::size_t chunk, std::size_t top);
   Value callGlobal(GlobalSymbol* g, const Expr& site, std::span<Value> args, bool discard);
   Value callBuiltin(int index, std::span<Value> args);
+  // A call of the built-in `index` written with its arguments (`e` is the Call node):
+  // evaluated into a buffer on the stack and read in place where nothing can run code
+  // after the read; anything else goes the general way (evalCall's).
+  Value evalBuiltin(const Expr& e, int index, bool discard);
+  // Everything evalCall does but the built-in call itself.
+  Value evalCallGeneral(const Expr& e, bool discard);
+  const Value* quietElement(const Expr& a, const std::vector<ExprPtr>& exprs, std::size_t next);
   Value callEngineFunction(EngineFunction f, std::span<Value> args);
   Value indexValue(const Value& v, std::span<Value> args);
   Value* nameSlot(const Expr& e, bool create);

@@ -106,6 +106,58 @@ const Case kStrings[] = {
      "WScript.Echo Asc(\"A\"), AscW(\"A\"), Chr(65), ChrW(351), Asc(ChrW(351)), Chr(240) = ChrW(287), "
      "Asc(\"€\"), AscW(ChrW(-1)), Chr(119.5), Asc(\"abc\")\n",
      "65 65 A ş 254 True 128 -1 x 97\n"},
+    {"SearchesAtEveryPlace",
+     "For i = 0 To 19\n"
+     "  h = String(i, \"a\") & \"bca\" & String(19 - i, \"c\")\n"
+     "  r = r & InStr(h, \"bc\") & \"/\" & InStr(h, \"bcac\") & \"/\" & InStr(i + 1, h, \"a\") & \"/\" & "
+     "InStr(h, \"ab\") & \"/\" & Len(Replace(h, \"ca\", \"\")) & \" \"\n"
+     "Next\n"
+     "WScript.Echo r\n"
+     "WScript.Echo InStr(\"abcdefghijklmnopq\", \"bcdefghijklmnopq\"), InStr(\"abcdefghijklmnopqr\", \"bcdefghijklmnopqr\"), "
+     "InStr(String(9, \"a\"), String(9, \"a\")), InStr(2, String(9, \"a\"), String(8, \"a\")), "
+     "InStr(3, String(9, \"a\"), String(8, \"a\"))\n",
+     "1/1/3/0/20 2/2/4/1/20 3/3/5/2/20 4/4/6/3/20 5/5/7/4/20 6/6/8/5/20 7/7/9/6/20 8/8/10/7/20 9/9/11/8/20 "
+     "10/10/12/9/20 11/11/13/10/20 12/12/14/11/20 13/13/15/12/20 14/14/16/13/20 15/15/17/14/20 16/16/18/15/20 "
+     "17/17/19/16/20 18/18/20/17/20 19/19/21/18/20 20/0/22/19/20 \n"
+     "2 2 1 2 0\n"},
+    {"SplitPieces",
+     "Sub Show(a)\n"
+     "  WScript.Echo UBound(a) & \":\" & Join(a, \"|\")\n"
+     "End Sub\n"
+     "Show Split(\"a,b,,c,\", \",\")\n"
+     "Show Split(\",\", \",\")\n"
+     "Show Split(\"a,b,c\", \",\", 2)\n"
+     "Show Split(\"a,b,c\", \",\", 1)\n"
+     "Show Split(\"aXbxc\", \"x\", -1, vbTextCompare)\n"
+     "Show Split(\"aXbxc\", \"x\")\n"
+     "Show Split(\"a<>b<>\", \"<>\")\n"
+     "Show Split(\"one  two\", \" \")\n"
+     "Show Split(\"abc\", \"\")\n"
+     "Show Split(String(20, \";\"), \";\", 18)\n",
+     "4:a|b||c|\n"
+     "1:|\n"
+     "1:a|b,c\n"
+     "0:a,b,c\n"
+     "2:a|b|c\n"
+     "1:aXb|c\n"
+     "2:a|b|\n"
+     "2:one||two\n"
+     "0:abc\n"
+     "17:|||||||||||||||||;;;\n"},
+    {"CaseChangeAtEveryLength",
+     "For i = 0 To 17\n"
+     "  If UCase(String(i, \"a\") & \"`{b\") = String(i, \"A\") & \"`{B\" Then u = u + 1\n"
+     "  If UCase(String(i, \"a\") & \"ş`{b\") = String(i, \"A\") & \"Ş`{B\" Then v = v + 1\n"
+     "  If LCase(String(i, \"Q\") & \"@[Z\") = String(i, \"q\") & \"@[z\" Then w = w + 1\n"
+     "Next\n"
+     "WScript.Echo u, v, w\n",
+     "18 18 18\n"},
+    {"TextCompareSearches",
+     "k = ChrW(8490)\n"
+     "WScript.Echo InStr(1, \"x<B>y\", \"<b>\", 1), InStr(1, \"[b{B\", \"{b\", 1), InStr(1, \"@a`A\", \"`a\", 1), "
+     "InStr(1, \"a\" & k & \"b\", \"kB\", 1), InStr(1, String(20, \"z\") & \"ıI\" & \"ab\", \"AB\", 1), "
+     "InStr(3, \"abcABC\", \"AB\", vbTextCompare), Replace(\"xAbyaBz\", \"ab\", \"-\", 1, -1, 1)\n",
+     "2 3 3 2 23 4 x-y-z\n"},
 };
 
 const Case kConversions[] = {
@@ -383,6 +435,81 @@ const Case kVariableArguments[] = {
      "s = \"ab\" : s = s & \"c\"\n"
      "WScript.Echo Join(arr, s), s\n",
      "3 zzzz\nacc zzzz\ncabcd zzzz\n"},
+    {"VariablesAreReadWhenTheCallStarts",
+     "Dim s\n"
+     "Function G()\n"
+     "  s = \"zzz\" : G = \"z\"\n"
+     "End Function\n"
+     "s = \"ab\" : s = s & \"c\"\n"
+     "WScript.Echo InStr(s, G()), s\n"
+     "s = \"ab\" : s = s & \"c\"\n"
+     "WScript.Echo InStr((s), G()), s\n",
+     "1 zzz\n"
+     "0 zzz\n"},
+    {"ElementsStayLentWhileLaterArgumentsRun",
+     "Dim a(2), n\n"
+     "Function H()\n"
+     "  a(0) = \"xyz\" : H = \"y\"\n"
+     "End Function\n"
+     "Function R()\n"
+     "  On Error Resume Next\n"
+     "  ReDim a(5) : n = Err.Number : Err.Clear\n"
+     "  R = \"b\"\n"
+     "End Function\n"
+     "a(0) = \"abc\"\n"
+     "WScript.Echo InStr(a(0), H()), a(0)\n"
+     "a(0) = \"abc\"\n"
+     "WScript.Echo InStr(a(0), R()), n, UBound(a)\n"
+     "a(0) = \"abc\" : a(1) = \"b\"\n"
+     "WScript.Echo InStr(a(0), a(1)), Replace(a(0), a(1), a(0)), Mid(a(0), 2), InStr(2, a(0), a((1))), "
+     "Left(a(0), a(2) + 1)\n",
+     "2 xyz\n"
+     "2 10 2\n"
+     "2 aabcc bc 2 a\n"},
+    {"NameDeclaredWhileTheArgumentsRun",
+     "Function H(x)\n"
+     "  ExecuteGlobal \"Function Len(y) : Len = 99 : End Function\"\n"
+     "  H = x\n"
+     "End Function\n"
+     "WScript.Echo Len(H(\"abc\")), Len(\"abcd\")\n",
+     "99 99\n"},
+    {"ElementErrorsInTheArguments",
+     "On Error Resume Next\n"
+     "Dim a(1), s\n"
+     "a(0) = \"abc\" : a(1) = 7\n"
+     "s = Mid(a(5), 1) : WScript.Echo Err.Number : Err.Clear\n"
+     "s = Mid(a(0), a(1) - 8) : WScript.Echo Err.Number : Err.Clear\n"
+     "s = Mid(a(\"x\"), 1) : WScript.Echo Err.Number : Err.Clear\n"
+     "s = Mid(a(0.6), 2) : WScript.Echo Err.Number, s : Err.Clear\n"
+     "s = Len(a(0, 1)) : WScript.Echo Err.Number : Err.Clear\n"
+     "WScript.Echo a(0), a(1)\n",
+     "9\n"
+     "5\n"
+     "13\n"
+     "0 \n"
+     "9\n"
+     "abc 7\n"},
+    {"DefaultValueChangingAnElement",
+     "Class C\n"
+     "  Public Default Property Get V\n"
+     "    a(0) = \"changed\"\n"
+     "    V = 1\n"
+     "  End Property\n"
+     "End Class\n"
+     "Dim a(1), o\n"
+     "Set o = New C\n"
+     "a(0) = \"abcdef\" : a(1) = \"cd\"\n"
+     "WScript.Echo Mid(a(0), o), a(0)\n"
+     "a(0) = \"abcdef\"\n"
+     "WScript.Echo InStr(o, a(0), a(1)), a(0)\n"
+     "a(0) = \"abcdef\" : a(1) = 3\n"
+     "WScript.Echo Mid(a(0), a(o)), a(0)\n"
+     "a(0) = \"abcdef\"\n"
+     "WScript.Echo Mid(a(0), 2, o), a(0)\n",
+     "abcdef changed\n"
+     "3 changed\n"
+     "anged changed\n"
+     "b changed\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Strings, BuiltinScripts, ::testing::ValuesIn(kStrings),

@@ -2,7 +2,6 @@
 // and the engine scripts' text-scanning library (GetTokenData, RemoveTags, ...).
 #include <QFile>
 
-#include <clocale>
 #include <cstdio>
 
 #include "cli/commands.h"
@@ -39,8 +38,11 @@ int runScript(const QStringList& args) {
   const QString text = script::ScriptRunner::decode(file.readAll());
   file.close();
 
-  // Number-to-text conversions follow LC_NUMERIC, as the language follows the user's locale.
-  std::setlocale(LC_ALL, "");
+  // Number-to-text conversions follow LC_NUMERIC, as the language follows the user's
+  // locale: the separator is read from the environment through Qt's locale data. The C
+  // library's locale stays "C": nothing here formats or reads numbers through it by the
+  // user's locale (strtod would then stop at the '.' the engine writes for it), and
+  // setlocale(LC_ALL, "") would read a dozen locale files at every start.
   script::setDecimalSeparatorFromEnvironment();
 
   // A script run is one short process: its heap grows in huge pages and keeps what is

@@ -2,7 +2,9 @@
 # turnavi_<version>_<arch>.deb from the install rules of cmake/Install.cmake, with the
 # files under /usr. Depends is computed from the shared libraries the executables
 # load (dpkg-shlibdeps, from dpkg-dev): Qt, pugixml, libxml2 (the HTML reader of the
-# engine scripts) and the C++ runtime.
+# engine scripts) and the C++ runtime. turnavi-cli opens libxml2 only when a script
+# parses HTML (src/cli/libxml2_on_demand.cpp); the commands module and the window link
+# it, which keeps it in Depends.
 set(CPACK_PACKAGE_NAME turnavi)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "${TURNAVI_DEVELOPER_NAME}")

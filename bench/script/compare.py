@@ -70,7 +70,7 @@ def main():
     print("start-up (empty program, best run): " +
           ", ".join("%s %.1f ms wall %.1f ms cpu" % (k, w * 1000, c * 1000) for k, (w, c) in base.items()))
     gap = (base["ours"][0] - base["lua"][0]) * 1000
-    print("start-up, ours minus lua5.4: %.1f ms wall (target: at most 10 ms)" % gap)
+    print("start-up, ours minus lua5.4: %.1f ms wall (target: at most 5 ms)" % gap)
     print()
     head = "%-8s %8s %8s %8s  %8s %8s  %8s %8s  %8s %8s  %s"
     print(head % ("", "ours", "python", "lua", "ours/py", "ours/lua", "ours", "python", "ours/py", "ours/lua", ""))

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "cli/command_module.h"
 #include "cli/commands.h"
@@ -55,7 +56,20 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   const QString command = args.takeFirst();
-  if (command == QLatin1String("script")) return turnavi::cli::runScript(args);
+  if (command == QLatin1String("script")) {
+    const int status = turnavi::cli::runScript(args);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The script's output is all written once its engine is gone (Class_Terminate may
+    // still echo); what is left at exit is the libraries' own clean-up, which touched a
+    // dozen pages nothing else had. The sanitizers' builds exit normally, so that the
+    // leak check at exit still runs.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+#else
+    return status;
+#endif
+  }
   if (turnavi::cli::IsModuleCommand(command)) {
     QCoreApplication app(argc, argv);
     return turnavi::cli::RunModuleCommand(command, args);

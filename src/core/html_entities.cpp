@@ -8,8 +8,11 @@ namespace turnavi {
 
 namespace {
 
+// The name is held in the entry, not pointed to: a table of pointers would need one
+// relocation per entry at every start of a program that links it (about 2 100, and nine
+// pages copied), while this one is plain read-only data read only where searched.
 struct NamedReference {
-  const char* name;
+  char name[kMaxHtmlReferenceLength];  // the longest name has 31 characters
   char32_t first;
   char32_t second;  // 0 when the reference stands for one code point
 };

@@ -3,8 +3,27 @@
 
 namespace turnavi::script {
 
+namespace {
+
+// The lookup key of a name: lower case. The names registered are ASCII, lowered here
+// with one allocation; QString::toLower's full case mapping cost the table's making
+// more than everything else in it (about 1 200 instructions a name).
+QString lowerKey(const QString& name) {
+  const qsizetype n = name.size();
+  const char16_t* in = reinterpret_cast<const char16_t*>(name.constData());
+  for (qsizetype i = 0; i < n; ++i) {
+    if (in[i] >= 0x80) return name.toLower();
+  }
+  QString key(n, Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(key.data());
+  for (qsizetype i = 0; i < n; ++i) out[i] = in[i] >= u'A' && in[i] <= u'Z' ? char16_t(in[i] + 32) : in[i];
+  return key;
+}
+
+}  // namespace
+
 void BuiltinTable::add(const QString& name, BuiltinFn fn, int minArgs, int maxArgs, bool pure) {
-  const QString key = name.toLower();
+  const QString key = lowerKey(name);
   auto it = index_.constFind(key);
   BuiltinEntry e{name, fn, minArgs, maxArgs, pure};
   if (it != index_.constEnd()) {
@@ -15,11 +34,11 @@ void BuiltinTable::add(const QString& name, BuiltinFn fn, int minArgs, int maxAr
   entries_.push_back(std::move(e));
 }
 
-void BuiltinTable::addConstant(const QString& name, Value value) { constants_.insert(name.toLower(), std::move(value)); }
+void BuiltinTable::addConstant(const QString& name, Value value) { constants_.insert(lowerKey(name), std::move(value)); }
 
-void BuiltinTable::addFactory(const QString& progId, ObjectFactory create) { factories_.insert(progId.toLower(), create); }
+void BuiltinTable::addFactory(const QString& progId, ObjectFactory create) { factories_.insert(lowerKey(progId), create); }
 
-void BuiltinTable::addClass(const QString& name, ObjectFactory create) { classes_.insert(name.toLower(), create); }
+void BuiltinTable::addClass(const QString& name, ObjectFactory create) { classes_.insert(lowerKey(name), create); }
 
 const BuiltinEntry* BuiltinTable::find(const QString& lowerName) const {
   const int i = indexOf(lowerName);
@@ -40,6 +59,10 @@ ObjectFactory BuiltinTable::builtinClass(const QString& lowerName) const { retur
 const BuiltinTable& BuiltinTable::standard() {
   static const BuiltinTable table = [] {
     BuiltinTable t;
+    // Room for every built-in and constant at once: no rehashing while the table fills.
+    t.entries_.reserve(128);
+    t.index_.reserve(128);
+    t.constants_.reserve(128);
     registerStringBuiltins(t);
     registerConversionBuiltins(t);
     registerMathBuiltins(t);

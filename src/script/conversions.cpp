@@ -4,6 +4,9 @@
 
 #include <QLocale>
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -118,8 +121,12 @@ bool parseNumber(const QString& text, double& out) {
     if (!expDigits) return false;
   }
   if (p != end) return false;
+  // Read in the "C" locale whatever the process's locale: buf holds a '.', and a host
+  // that took the user's locale (QCoreApplication does) would have strtod stop there
+  // under a Turkish one ("1,5" read as 1).
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
   char* stop = nullptr;
-  out = std::strtod(buf.constData(), &stop);
+  out = strtod_l(buf.constData(), &stop, cLocale);
   if (!std::isfinite(out)) return false;
   return true;
 }

@@ -10,6 +10,10 @@ namespace turnavi::script {
 namespace {
 
 constexpr std::size_t kChunkSize = 1024;
+// The first chunk is smaller: most runs never need more, and each of a chunk's 4 KB
+// pages is written (every Value made Empty) when the chunk is made, a page fault each
+// at start-up. Deeper stacks go on in chunks of kChunkSize.
+constexpr std::size_t kFirstChunkSize = 256;
 
 }  // namespace
 
@@ -19,8 +23,8 @@ constexpr std::size_t kChunkSize = 1024;
 
 Value* Interpreter::allocLocalsSlow(std::size_t n) {
   if (chunks_.empty()) {
-    chunks_.push_back(std::make_unique<Value[]>(kChunkSize));
-    chunkSizes_.push_back(kChunkSize);
+    chunks_.push_back(std::make_unique<Value[]>(kFirstChunkSize));
+    chunkSizes_.push_back(kFirstChunkSize);
   } else if (top_ + n > chunkSizes_[chunk_]) {
     ++chunk_;
     if (chunk_ >= chunks_.size()) {

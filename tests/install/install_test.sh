@@ -53,6 +53,9 @@ check_tree() {
   # without the network module and what that pulls in.
   check_module "$p" turnavi_cli_commands turnavi_cli_run_command
   ! readelf -d "$p/bin/turnavi-cli" | grep -q 'NEEDED.*libQt6Network' || fail "turnavi-cli links Qt6Network itself"
+  # libxml2 is opened when a script first parses HTML (a libxml2 function the script
+  # library calls and src/cli/libxml2_on_demand.cpp does not define links it again).
+  ! readelf -d "$p/bin/turnavi-cli" | grep -q 'NEEDED.*libxml2' || fail "turnavi-cli links libxml2 itself"
   if [ "$gui" = ON ]; then
     # The window's web-engine module, in the library folder the program looks in.
     check_module "$p" turnavi_webengine turnavi_create_engine_page

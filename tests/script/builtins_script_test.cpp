@@ -3,6 +3,12 @@
 // it echoes. Error cases echo Err.Number under On Error Resume Next.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <string>
+
 #include "script/dictionary.h"
 #include "script/script_runner.h"
 
@@ -543,6 +549,33 @@ TEST(BuiltinLocale, TurkishSeparatorSwitchesNumberAndDateForms) {
       "WScript.Echo FormatDateTime(CDate(\"05.03.2001 14:07:09\")), Weekday(DateSerial(2001, 3, 5), 0)\n"));
   setDecimalSeparator(saved);
   EXPECT_EQ(out, QStringLiteral("1.234,50 5 True\n5 Mart 2001 Pazartesi\n05.03.2001 14:07:09 1\n"));
+}
+
+// A host that took the user's locale for the C library (QCoreApplication does) where the
+// Turkish locale is installed: text still reads as numbers with the comma. The locale is
+// built for the test with localedef, into a folder of its own.
+TEST(BuiltinLocale, NumbersReadUnderTheCLibrarysTurkishLocale) {
+  QTemporaryDir dir;
+  QProcess localedef;
+  localedef.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("tr_TR"), QStringLiteral("-f"),
+                                                QStringLiteral("UTF-8"), dir.filePath(QStringLiteral("tr_TR.UTF-8"))});
+  if (!localedef.waitForFinished(60000) || localedef.exitStatus() != QProcess::NormalExit || localedef.exitCode() != 0)
+    GTEST_SKIP() << "localedef cannot build tr_TR.UTF-8 here";
+  const QByteArray savedPath = qgetenv("LOCPATH");
+  qputenv("LOCPATH", dir.path().toLocal8Bit());
+  const std::string savedLocale = std::setlocale(LC_NUMERIC, nullptr);
+  const bool turkish = std::setlocale(LC_NUMERIC, "tr_TR.UTF-8") != nullptr;
+  const QChar saved = decimalSeparator();
+  setDecimalSeparator(u',');
+  const QString out = turkish ? run(QStringLiteral(
+      "WScript.Echo CDbl(\"1,5\") + 1, CDbl(\"2,75E1\"), CDbl(\"-0,125\") * 8, IsNumeric(\"3,25\"), CLng(\"7,5\")\n"))
+                              : QString();
+  setDecimalSeparator(saved);
+  std::setlocale(LC_NUMERIC, savedLocale.c_str());
+  if (savedPath.isNull()) qunsetenv("LOCPATH");
+  else qputenv("LOCPATH", savedPath);
+  if (!turkish) GTEST_SKIP() << "the C library does not take the locale built";
+  EXPECT_EQ(out, QStringLiteral("2,5 27,5 -1 True 8\n"));
 }
 
 // The host shares a Dictionary with the script: C++ fills it, the script reads and

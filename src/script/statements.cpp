@@ -274,8 +274,14 @@ bool isPlainOperand(const Expr& e) {
     case ExprKind::Literal:
       return true;
     case ExprKind::Name:
-      return e.nameKind == NameKind::Local || e.nameKind == NameKind::Outer || e.nameKind == NameKind::Field ||
-             (e.nameKind == NameKind::Global && e.global->kind == GlobalSymbol::Kind::Var);
+      if (e.nameKind == NameKind::Global) {
+        // A variable, a constant of the script or one the language provides (vbLf,
+        // vbCrLf, ...): reading it runs nothing.
+        const GlobalSymbol& g = *e.global;
+        return g.kind == GlobalSymbol::Kind::Var || g.kind == GlobalSymbol::Kind::Const ||
+               (g.kind == GlobalSymbol::Kind::None && g.builtinConst);
+      }
+      return e.nameKind == NameKind::Local || e.nameKind == NameKind::Outer || e.nameKind == NameKind::Field;
     case ExprKind::Unary:
       return isPlainOperand(*e.a);
     case ExprKind::Binary:

@@ -115,11 +115,33 @@ void elementPlace(Place& p, Value* var, const Subscripts& ix) {
 }  // namespace
 
 // `name(subscripts)` as an element of the array a script variable holds, subscripts
-// read in place: the element's storage in the unshared array, or null when the name
-// does not hold an array (or no longer does once the subscripts ran).
+// read in place: the element's storage in the unshared array, or null, with nothing
+// evaluated, when the name does not hold an array or a subscript could run script code
+// (a call, a member, an object's default value) that changes what the name holds: the
+// general path then evaluates the subscripts once, as values, before it looks at the
+// name again.
 Value* Interpreter::arrayVariableElement(const Expr& e) {
   const Expr& t = *e.a;
   if (t.kind != ExprKind::Name || !arrayVariable(t)) return nullptr;
+  auto quiet = [this](auto& self, const Expr* x) -> bool {
+    if (!x) return false;
+    switch (x->kind) {
+      case ExprKind::Literal:
+        return true;
+      case ExprKind::Name: {
+        const Value* v = variableSlot(*x);
+        return v && !v->isObject();
+      }
+      case ExprKind::Unary:
+        return self(self, x->a.get());
+      case ExprKind::Binary:
+        return self(self, x->a.get()) && self(self, x->b.get());
+      default:
+        return false;
+    }
+  };
+  for (const ExprPtr& x : e.args)
+    if (!quiet(quiet, x.get())) return nullptr;
   const Subscripts ix = subscripts(e.args);
   Value* arr = arrayVariable(t);
   return arr ? &arr->arrayForWrite()->at(ix.span()) : nullptr;

@@ -836,6 +836,24 @@ INSTANTIATE_TEST_SUITE_P(DictionaryCalls, Semantics, ::testing::ValuesIn(kDictio
 // written in place, and Select Case over literal Cases: promotion at the boundaries, a
 // tree that gives up, code that changes what the fast path would have read.
 const Case kNumberTreesAndElements[] = {
+    // A subscript whose code puts a dictionary where the array was: the subscript runs
+    // once, and the assignment goes to what the name holds after it.
+    {"SubscriptThatReplacesTheArrayRunsOnce",
+     "Dim a, n\n"
+     "Function F() : n = n + 1 : Set a = CreateObject(\"Scripting.Dictionary\") : F = 1 : End Function\n"
+     "Function G() : n = n + 1 : Set a = CreateObject(\"Scripting.Dictionary\") : G = \"k\" : End Function\n"
+     "a = Array(1, 2, 3) : n = 0\n"
+     "a(F()) = 5\n"
+     "WScript.Echo n, a(1), a.Count\n"
+     "a = Array(1, 2, 3) : n = 0\n"
+     "a(G()) = 5\n"
+     "WScript.Echo n, a(\"k\"), a.Count\n"
+     "a = Array(1, 2, 3) : n = 0\n"
+     "a(F() + 1) = 7\n"
+     "WScript.Echo n, a(2), a.Count\n",
+     "1 5 1\n"
+     "1 5 1\n"
+     "1 7 1\n"},
     {"FlatTreesPromoteAtEveryStep",
      "Dim a, b, c\n"
      "a = 32767 : b = 2\n"

@@ -16,15 +16,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-5}
 shift || true
 
-cli=${TURNAVI_CLI:-}
-if [ -z "$cli" ]; then
-  if [ ! -f build/release/build.ninja ]; then
-    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTURNAVI_GUI=OFF \
-      -DTURNAVI_TESTS=OFF -DTURNAVI_BENCH=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-  fi
-  nice cmake --build build/release -j 2 --target turnavi-cli >/dev/null
-  cli=build/release/bin/turnavi-cli
-fi
+source bench/script/release_cli.sh
 python=${TURNAVI_PYTHON:-/usr/bin/python3}
 lua=${TURNAVI_LUA:-/usr/bin/lua5.4}
 for p in "$python" "$lua"; do

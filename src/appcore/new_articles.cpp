@@ -2,16 +2,11 @@
 #include "appcore/new_articles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
-#include <QSaveFile>
 
-#include "core/file_problem.h"
-#include "core/text_files.h"
+#include "core/json_store.h"
 #include "search/saved_searches.h"
 
 namespace turnavi {
@@ -22,55 +17,17 @@ using directory::filled;
 using directory::Item;
 using directory::text;
 
-// Largest store file read; a larger one is taken as damaged.
-constexpr qint64 kMaxStoreBytes = qint64(32) * 1024 * 1024;
-// How long a writer waits for another to finish.
-constexpr int kLockWaitMs = 10'000;
 // How many articles an announcement names.
 constexpr int kNoticeNames = 3;
 
-struct FileRead {
-  QStringList seen;
-  QDateTime visited;
-  bool visitedBefore = false;
-  QString damage;  // empty when the file read well or is missing
-};
-
-FileRead readFile(const QString& path) {
-  FileRead r;
-  if (!QFileInfo::exists(path)) return r;
-  FileReadProblem problem = FileReadProblem::None;
-  const QByteArray bytes = ReadRegularFile(path, kMaxStoreBytes, &problem);
-  if (problem == FileReadProblem::Missing) return r;
-  if (problem != FileReadProblem::None) {
-    r.damage = problem == FileReadProblem::TooLarge ? QStringLiteral("dosya çok büyük") : fileReadProblemText(path);
-    return r;
-  }
-  QJsonParseError error{};
-  const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-  const QJsonValue list = doc.object().value(QLatin1String("articles"));
-  if (error.error != QJsonParseError::NoError || !doc.isObject() || !list.isArray()) {
-    r.damage = error.error != QJsonParseError::NoError
-                   ? QStringLiteral("%1. baytta okunamayan içerik").arg(error.offset + 1)
-                   : QStringLiteral("yazı listesi yok");
-    return r;
-  }
-  for (const QJsonValue& v : list.toArray())
-    if (v.isString() && !v.toString().isEmpty()) r.seen.append(v.toString());
-  r.visited = QDateTime::fromString(doc.object().value(QLatin1String("visited")).toString(), Qt::ISODate);
-  if (r.visited.isValid()) r.visited = r.visited.toUTC();
-  r.visitedBefore = true;
-  return r;
+JsonStoreFile storeFile(const QString& path) {
+  return {path, QLatin1String("articles"), QStringLiteral("yazı listesi yok")};
 }
 
 QString damagedText(const QString& path, const QString& why) {
   return QStringLiteral("Görülen yazılar dosyası okunamadı (%1): %2. Yeni yazılar bir sonraki ziyaretten "
                         "itibaren işaretlenecek.")
       .arg(why, QDir::toNativeSeparators(path));
-}
-
-void setMessage(QString* message, const QString& value) {
-  if (message) *message = value;
 }
 
 bool isFavorite(const Item& item, const QSet<QString>& newspapers, const QSet<QString>& columnists) {
@@ -150,69 +107,52 @@ QString defaultSeenArticlesPath() {
 SeenArticleStore::SeenArticleStore(QString path) : path_(std::move(path)) {}
 
 SeenArticleStore::Contents SeenArticleStore::read() const {
-  FileRead r = readFile(path_);
+  const JsonStoreRead r = storeFile(path_).read();
   Contents c;
-  c.seen = std::move(r.seen);
-  c.visited = r.visited;
-  c.visitedBefore = r.visitedBefore;
-  if (!r.damage.isEmpty()) c.problem = damagedText(path_, r.damage);
+  if (!r.damage.isEmpty()) {
+    c.problem = damagedText(path_, r.damage);
+    return c;
+  }
+  if (!r.exists) return c;
+  for (const QJsonValue& v : r.root.value(QLatin1String("articles")).toArray())
+    if (v.isString() && !v.toString().isEmpty()) c.seen.append(v.toString());
+  c.visited = QDateTime::fromString(r.root.value(QLatin1String("visited")).toString(), Qt::ISODate);
+  if (c.visited.isValid()) c.visited = c.visited.toUTC();
+  c.visitedBefore = true;
   return c;
 }
 
 bool SeenArticleStore::recordVisit(const QStringList& keys, const QDateTime& at, QString* message) {
-  setMessage(message, QString());
-  const QFileInfo info(path_);
-  if (!QDir().mkpath(info.absolutePath())) {
-    setMessage(message, QStringLiteral("Görülen yazıların klasörü oluşturulamadı: %1")
-                            .arg(QDir::toNativeSeparators(info.absolutePath())));
-    return false;
-  }
-  QLockFile lock(path_ + QStringLiteral(".lock"));
-  if (!lock.tryLock(kLockWaitMs)) {
-    setMessage(message, QStringLiteral("Görülen yazılar dosyası şu anda başka bir Turnavi tarafından yazılıyor: %1")
-                            .arg(QDir::toNativeSeparators(path_)));
-    return false;
-  }
-  const FileRead current = readFile(path_);
-  QString notice;
-  if (!current.damage.isEmpty()) {
-    // Kept aside rather than overwritten, as the saved searches' file is.
-    const QString aside = damagedCopyPath(path_);
-    if (!QFile::rename(path_, aside)) {
-      setMessage(message, damagedText(path_, current.damage) +
-                              QStringLiteral(" Dosya kenara alınamadığı için değiştirilmedi."));
-      return false;
-    }
-    notice = damagedText(path_, current.damage) +
-             QStringLiteral(" Bozuk dosya %1 olarak saklandı.").arg(QDir::toNativeSeparators(aside));
-  }
-  // This visit's addresses whole, then the older ones, newest first, up to the cap.
-  QStringList seen;
-  QSet<QString> taken;
-  for (const QString& key : keys) {
-    if (key.isEmpty() || taken.contains(key)) continue;
-    taken.insert(key);
-    seen.append(key);
-  }
-  int older = 0;
-  for (const QString& key : current.seen) {
-    if (older >= kSeenArticlesCap) break;
-    if (taken.contains(key)) continue;
-    taken.insert(key);
-    seen.append(key);
-    ++older;
-  }
-  QJsonObject root{{QStringLiteral("visited"), at.toUTC().toString(Qt::ISODate)},
-                   {QStringLiteral("articles"), QJsonArray::fromStringList(seen)}};
-  QSaveFile file(path_);
-  if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 ||
-      !file.commit()) {
-    setMessage(message, QStringLiteral("Görülen yazılar dosyası yazılamadı (%1): %2")
-                            .arg(fileProblemText(path_, file.error()), QDir::toNativeSeparators(path_)));
-    return false;
-  }
-  setMessage(message, notice);
-  return true;
+  JsonStoreTexts texts;
+  texts.folderNotMade = QStringLiteral("Görülen yazıların klasörü oluşturulamadı: %1");
+  texts.busy = QStringLiteral("Görülen yazılar dosyası şu anda başka bir Turnavi tarafından yazılıyor: %1");
+  texts.notWritten = QStringLiteral("Görülen yazılar dosyası yazılamadı (%1): %2");
+  texts.damaged = [this](const QString& why) { return damagedText(path_, why); };
+  return storeFile(path_).update(
+      texts,
+      [&](const JsonStoreRead& current, QJsonObject& next) {
+        // This visit's addresses whole, then the older ones, newest first, up to the cap.
+        QStringList seen;
+        QSet<QString> taken;
+        for (const QString& key : keys) {
+          if (key.isEmpty() || taken.contains(key)) continue;
+          taken.insert(key);
+          seen.append(key);
+        }
+        int older = 0;
+        for (const QJsonValue& v : current.root.value(QLatin1String("articles")).toArray()) {
+          if (older >= kSeenArticlesCap) break;
+          const QString key = v.toString();
+          if (key.isEmpty() || taken.contains(key)) continue;
+          taken.insert(key);
+          seen.append(key);
+          ++older;
+        }
+        next = QJsonObject{{QStringLiteral("visited"), at.toUTC().toString(Qt::ISODate)},
+                           {QStringLiteral("articles"), QJsonArray::fromStringList(seen)}};
+        return true;
+      },
+      message);
 }
 
 }  // namespace turnavi

@@ -2,28 +2,18 @@
 #include "search/saved_searches.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
-#include "core/file_problem.h"
-#include "core/text_files.h"
+#include "core/json_store.h"
 #include "core/turkish_text.h"
 #include "search/engine_loader.h"
 
 namespace turnavi {
 namespace {
-
-// Largest store file read; a larger one is taken as damaged.
-constexpr qint64 kMaxStoreBytes = qint64(32) * 1024 * 1024;
-// How long a writer waits for another to finish.
-constexpr int kLockWaitMs = 10'000;
 
 QString validMode(const QString& mode) {
   const QString upper = mode.trimmed().toUpper();
@@ -67,44 +57,21 @@ QJsonObject toJson(const SavedSearch& s) {
   return o;
 }
 
-// Reads the file: the searches, whether it exists, and why it is damaged (empty when not).
-struct FileRead {
-  QVector<SavedSearch> searches;
-  bool exists = false;
-  QString damage;
-};
+JsonStoreFile storeFile(const QString& path) {
+  return {path, QLatin1String("searches"), QStringLiteral("kayıtlı arama listesi yok")};
+}
 
-FileRead readFile(const QString& path) {
-  FileRead r;
-  if (!QFileInfo::exists(path)) return r;
-  r.exists = true;
-  FileReadProblem problem = FileReadProblem::None;
-  const QByteArray bytes = ReadRegularFile(path, kMaxStoreBytes, &problem);
-  if (problem == FileReadProblem::Missing) {
-    r.exists = false;
-    return r;
-  }
-  if (problem != FileReadProblem::None) {
-    r.damage = problem == FileReadProblem::TooLarge ? QStringLiteral("dosya çok büyük") : fileReadProblemText(path);
-    return r;
-  }
-  QJsonParseError error{};
-  const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-  const QJsonValue list = doc.object().value(QLatin1String("searches"));
-  if (error.error != QJsonParseError::NoError || !doc.isObject() || !list.isArray()) {
-    r.damage = error.error != QJsonParseError::NoError
-                   ? QStringLiteral("%1. baytta okunamayan içerik").arg(error.offset + 1)
-                   : QStringLiteral("kayıtlı arama listesi yok");
-    return r;
-  }
-  for (const QJsonValue& v : list.toArray()) {
+// The searches of a file read well, each name once (its first entry).
+QVector<SavedSearch> searchesOf(const JsonStoreRead& r) {
+  QVector<SavedSearch> out;
+  for (const QJsonValue& v : r.root.value(QLatin1String("searches")).toArray()) {
     SavedSearch s = fromJson(v.toObject());
     if (s.name.isEmpty()) continue;
-    const bool taken = std::any_of(r.searches.cbegin(), r.searches.cend(),
+    const bool taken = std::any_of(out.cbegin(), out.cend(),
                                    [&](const SavedSearch& o) { return sameSavedSearchName(o.name, s.name); });
-    if (!taken) r.searches.append(std::move(s));
+    if (!taken) out.append(std::move(s));
   }
-  return r;
+  return out;
 }
 
 QString damagedText(const QString& path, const QString& why) {
@@ -112,18 +79,7 @@ QString damagedText(const QString& path, const QString& why) {
       .arg(why, QDir::toNativeSeparators(path));
 }
 
-void setMessage(QString* message, const QString& text) {
-  if (message) *message = text;
-}
-
 }  // namespace
-
-// A free name for the damaged file kept aside: <path>.damaged, else .damaged-2, ...
-QString damagedCopyPath(const QString& path) {
-  QString candidate = path + QStringLiteral(".damaged");
-  for (int n = 2; QFileInfo::exists(candidate); ++n) candidate = path + QStringLiteral(".damaged-%1").arg(n);
-  return candidate;
-}
 
 SearchRequest SavedSearch::request() const {
   SearchRequest r;
@@ -161,9 +117,9 @@ QString defaultSavedSearchesPath() {
 SavedSearchStore::SavedSearchStore(QString path) : path_(std::move(path)) {}
 
 SavedSearchStore::Contents SavedSearchStore::read() const {
-  FileRead r = readFile(path_);
+  const JsonStoreRead r = storeFile(path_).read();
   Contents c;
-  c.searches = std::move(r.searches);
+  c.searches = searchesOf(r);
   if (!r.damage.isEmpty()) c.problem = damagedText(path_, r.damage);
   return c;
 }
@@ -175,48 +131,22 @@ std::optional<SavedSearch> SavedSearchStore::find(const QString& name) const {
 }
 
 bool SavedSearchStore::update(const std::function<bool(QVector<SavedSearch>&)>& change, QString* message) {
-  setMessage(message, QString());
-  const QFileInfo info(path_);
-  if (!QDir().mkpath(info.absolutePath())) {
-    setMessage(message, QStringLiteral("Kayıtlı aramaların klasörü oluşturulamadı: %1")
-                            .arg(QDir::toNativeSeparators(info.absolutePath())));
-    return false;
-  }
-  QLockFile lock(path_ + QStringLiteral(".lock"));
-  if (!lock.tryLock(kLockWaitMs)) {
-    setMessage(message, QStringLiteral("Kayıtlı aramalar dosyası şu anda başka bir Turnavi tarafından yazılıyor: %1")
-                            .arg(QDir::toNativeSeparators(path_)));
-    return false;
-  }
-  FileRead current = readFile(path_);
-  QString notice;
-  if (!current.damage.isEmpty()) {
-    // Kept aside, never overwritten: the user may want what is left of it.
-    const QString aside = damagedCopyPath(path_);
-    if (!QFile::rename(path_, aside)) {
-      setMessage(message, damagedText(path_, current.damage) +
-                              QStringLiteral(" Dosya kenara alınamadığı için değiştirilmedi."));
-      return false;
-    }
-    notice = damagedText(path_, current.damage) +
-             QStringLiteral(" Bozuk dosya %1 olarak saklandı.").arg(QDir::toNativeSeparators(aside));
-  }
-  if (!change(current.searches)) {
-    setMessage(message, notice);
-    return true;
-  }
-  QJsonArray list;
-  for (const SavedSearch& s : current.searches) list.append(toJson(s));
-  QSaveFile file(path_);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(QJsonDocument(QJsonObject{{QStringLiteral("searches"), list}}).toJson(QJsonDocument::Indented)) < 0 ||
-      !file.commit()) {
-    setMessage(message, QStringLiteral("Kayıtlı aramalar dosyası yazılamadı (%1): %2")
-                            .arg(fileProblemText(path_, file.error()), QDir::toNativeSeparators(path_)));
-    return false;
-  }
-  setMessage(message, notice);
-  return true;
+  JsonStoreTexts texts;
+  texts.folderNotMade = QStringLiteral("Kayıtlı aramaların klasörü oluşturulamadı: %1");
+  texts.busy = QStringLiteral("Kayıtlı aramalar dosyası şu anda başka bir Turnavi tarafından yazılıyor: %1");
+  texts.notWritten = QStringLiteral("Kayıtlı aramalar dosyası yazılamadı (%1): %2");
+  texts.damaged = [this](const QString& why) { return damagedText(path_, why); };
+  return storeFile(path_).update(
+      texts,
+      [&](const JsonStoreRead& current, QJsonObject& next) {
+        QVector<SavedSearch> all = searchesOf(current);
+        if (!change(all)) return false;
+        QJsonArray list;
+        for (const SavedSearch& s : all) list.append(toJson(s));
+        next = QJsonObject{{QStringLiteral("searches"), list}};
+        return true;
+      },
+      message);
 }
 
 bool SavedSearchStore::save(const SavedSearch& search, QString* message) {

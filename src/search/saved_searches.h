@@ -57,9 +57,6 @@ struct SavedSearch {
 // "www.", default port, trailing slash and fragment dropped, host in small letters).
 QString watchAddressKey(const QString& url);
 
-// A free name for a damaged store file kept aside: <path>.damaged, else .damaged-2, ...
-QString damagedCopyPath(const QString& path);
-
 // The rows whose address is not among `seen` (watchAddressKey forms), each address once
 // (its first row), in their order.
 QVector<ResultRow> newResultRows(const QVector<ResultRow>& rows, const QSet<QString>& seen);

@@ -480,6 +480,12 @@ void frmMain::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   // Coming back from minimised lays the window out again.
   if (event->type() == QEvent::WindowStateChange && !isMinimized() && loaded_) handleResize();
+  // A new font (the desktop's, or its scale) changes what the left pane's content needs:
+  // laid out again once every child has taken the font.
+  if (event->type() == QEvent::FontChange && loaded_)
+    QTimer::singleShot(0, this, [this] {
+      if (loaded_) handleResize();
+    });
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {

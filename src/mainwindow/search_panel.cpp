@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +27,8 @@ SearchPanel::SearchPanel(QAbstractItemModel* engines, QAction* search, QWidget* 
   txtAra_->setPlaceholderText(QStringLiteral("Aranacak kelimeler"));
   // Room for a query of a few words at least: the left pane is never made narrower
   // than the panel's least width, which this is part of.
-  txtAra_->setMinimumWidth(kQueryBoxChars * txtAra_->fontMetrics().averageCharWidth() + 8);
+  fitQueryBox();
+  txtAra_->installEventFilter(this);
   // Alt+R: Alt+A opens the "Araçlar" menu.
   cmdAra_ = new QPushButton(QStringLiteral("A&ra"), this);
   cmdAra_->setObjectName(QStringLiteral("cmdAra"));
@@ -85,6 +87,15 @@ SearchRequest SearchPanel::searchRequest(const QStringList& checkedEngines) cons
   request.mode = searchModeForOption(selected);
   request.engines = checkedEngines;
   return request;
+}
+
+void SearchPanel::fitQueryBox() {
+  txtAra_->setMinimumWidth(kQueryBoxChars * txtAra_->fontMetrics().averageCharWidth() + 8);
+}
+
+bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txtAra_ && event->type() == QEvent::FontChange) fitQueryBox();
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace turnavi::mainwindow

@@ -46,7 +46,14 @@ class SearchPanel : public QWidget {
   // command even while the button is disabled (a search started again).
   void searchRequested();
 
+ protected:
+  // The query box's least width follows its font (a desktop font or scale changed
+  // while the program runs).
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void fitQueryBox();
+
   QLineEdit* txtAra_ = nullptr;
   QPushButton* cmdAra_ = nullptr;
   QRadioButton* optAND_[3] = {};

@@ -238,6 +238,52 @@ INSTANTIATE_TEST_SUITE_P(Fonts, AnyScaleLeftPane,
                                            ContentCase{"large_wide", 16, 1300, 700}),
                          [](const ::testing::TestParamInfo<ContentCase>& i) { return std::string(i.param.name); });
 
+// The desktop's font grows while the window is open: the query box keeps its twenty
+// characters of the new font and the left pane makes room for it, with no resize by
+// the user.
+TEST(AnyScaleFontChange, TheLeftPaneFollowsAFontChangedWhileTheWindowIsOpen) {
+  const QFont before = QApplication::font();
+  testing::WindowUnderTest w;
+  w.load();
+  frmMain& m = *w.window;
+  m.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+  static_cast<void>(QTest::qWaitFor([&] { return m.frameGeometry().size() != m.size(); }, 2000));
+  m.resize(1000, 680);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.width() == 1000; }, 3000)) << m.width();
+  QApplication::processEvents();
+  // The splitter at its leftmost: the left pane as narrow as its content allows.
+  QTest::keyClick(m.imgSplitter(), Qt::Key_Home);
+  QApplication::processEvents();
+  const int leftBefore = m.paneSolMenu()->width();
+
+  QFont large = before;
+  large.setPointSizeF(before.pointSizeF() * 1.6);
+  QApplication::setFont(large);
+  const int charWidth = QFontMetrics(large).averageCharWidth();
+  const auto* label = m.frameArama()->findChild<QLabel*>(QStringLiteral("Label1"));
+  ASSERT_NE(label, nullptr);
+  // Whatever the window does, it does through its event loop.
+  static_cast<void>(QTest::qWaitFor(
+      [&] {
+        return m.paneSolMenu()->width() > leftBefore && label->width() >= label->sizeHint().width() &&
+               m.txtAra()->width() >= SearchPanel::kQueryBoxChars * charWidth;
+      },
+      3000));
+  QApplication::processEvents();
+  const int queryWidth = m.txtAra()->width();
+  const QRect panel(m.frameArama()->mapTo(&m, QPoint(0, 0)), m.frameArama()->size());
+  const QRect left = m.paneSolMenu()->geometry();
+  const int labelWidth = label->width();
+  const int labelNeeds = label->sizeHint().width();
+  QApplication::setFont(before);
+
+  EXPECT_GE(queryWidth, SearchPanel::kQueryBoxChars * charWidth);
+  EXPECT_GT(left.width(), leftBefore);
+  EXPECT_TRUE(left.contains(panel)) << describe(panel).toStdString() << " in " << describe(left).toStdString();
+  EXPECT_GE(labelWidth, labelNeeds);
+}
+
 // The result list of a window opened on the settings of an earlier run: the column
 // widths it kept (from this screen or a larger one) and the merged view on or off. The
 // title column has what the others leave, never less than a third of the list; no

@@ -39,17 +39,21 @@ QString describe(const QRect& r) {
   return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// Shows the loaded window and waits until the window manager has framed it: the stored
+// geometry settles once the frame is known.
+void showFramed(frmMain& m) {
+  m.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+  static_cast<void>(QTest::qWaitFor([&] { return m.frameGeometry().size() != m.size(); }, 2000));
+  QApplication::processEvents();
+}
+
 TEST_P(WindowSizes, EveryPartIsWholeAndInsideTheWindow) {
   const SizeCase& c = GetParam();
   testing::WindowUnderTest w;
   w.load();
   frmMain& m = *w.window;
-  m.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-  // The stored geometry settles once the window manager's frame is known; then the size
-  // of the case.
-  static_cast<void>(QTest::qWaitFor([&] { return m.frameGeometry().size() != m.size(); }, 2000));
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(showFramed(m));
   const QSize want(c.width, c.height);
   m.resize(want);
   ASSERT_TRUE(QTest::qWaitFor(
@@ -128,10 +132,7 @@ TEST_P(LeftPaneGrowsBack, AfterTheWindowWasNarrow) {
   testing::WindowUnderTest w;
   w.load();
   frmMain& m = *w.window;
-  m.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-  static_cast<void>(QTest::qWaitFor([&] { return m.frameGeometry().size() != m.size(); }, 2000));
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(showFramed(m));
   auto resizeTo = [&](int width) {
     const QSize want(width, 560);
     m.resize(want);
@@ -191,10 +192,7 @@ TEST_P(AnyScaleLeftPane, KeepsItsContentWholeAndTheContentPaneBesideIt) {
   testing::WindowUnderTest w;
   w.load();
   frmMain& m = *w.window;
-  m.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-  static_cast<void>(QTest::qWaitFor([&] { return m.frameGeometry().size() != m.size(); }, 2000));
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(showFramed(m));
   m.resize(c.width, c.height);
   // Laid out for the size the window took (the narrowest one for 10).
   ASSERT_TRUE(QTest::qWaitFor(
@@ -246,9 +244,7 @@ TEST(AnyScaleFontChange, TheLeftPaneFollowsAFontChangedWhileTheWindowIsOpen) {
   testing::WindowUnderTest w;
   w.load();
   frmMain& m = *w.window;
-  m.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-  static_cast<void>(QTest::qWaitFor([&] { return m.frameGeometry().size() != m.size(); }, 2000));
+  ASSERT_NO_FATAL_FAILURE(showFramed(m));
   m.resize(1000, 680);
   ASSERT_TRUE(QTest::qWaitFor([&] { return m.width() == 1000; }, 3000)) << m.width();
   QApplication::processEvents();

@@ -279,9 +279,7 @@ Value Interpreter::eval(const Expr& e) {
       // the other kinds of call.
       const Expr& t = *e.a;
       if (t.kind == ExprKind::Name) {
-        if (t.nameKind == NameKind::Global && t.global->kind == GlobalSymbol::Kind::Proc &&
-            t.global->proc->params.size() == e.args.size())
-          return callWithArgs(t.global->proc, nullptr, e.args);
+        if (Procedure* p = directProcedure(e)) return callWithArgs(p, nullptr, e.args);
         if (arrayVariable(t)) return evalElement(e);
       } else if (t.kind == ExprKind::Member) {
         return evalMemberCall(e, false);
@@ -683,11 +681,8 @@ Value Interpreter::evalCallGeneral(const Expr& e, bool discard) {
   const Expr& t = *e.a;
   // Elements of arrays held in script variables: the commonest call-shaped expression.
   if (t.kind == ExprKind::Name && arrayVariable(t)) return evalElement(e);
-  // Calls of the script's own procedures as statements (eval() takes those in
-  // expressions itself).
-  if (t.kind == ExprKind::Name && t.nameKind == NameKind::Global && t.global->kind == GlobalSymbol::Kind::Proc &&
-      t.global->proc->params.size() == e.args.size())
-    return callWithArgs(t.global->proc, nullptr, e.args);
+  // (A script procedure's call with its argument count went straight to callWithArgs
+  // from eval() or execCall().)
   if ((t.kind == ExprKind::Name || t.kind == ExprKind::Member) && e.args.size() == 1) {
     Value r;
     if (dictionaryRead(e, discard, r)) return r;

@@ -316,6 +316,8 @@ class Interpreter {
   bool appendInPlace(const Stmt& s);
   // Hot helpers of eval, kept inline.
   [[gnu::always_inline]] inline Value* arrayVariable(const Expr& t);
+  [[gnu::always_inline]] static inline Procedure* directProcedure(const Expr& call);
+  [[gnu::always_inline]] inline Flow execBody(const Block& b);
   [[gnu::always_inline]] inline Value* variableSlot(const Expr& t);
   [[gnu::always_inline]] inline bool isVariableOrLiteral(const Expr& e) const;
   [[gnu::always_inline]] inline const Value* peek(const Expr& e, Value& tmp);

@@ -64,6 +64,28 @@ Value* Interpreter::arrayVariable(const Expr& t) {
   return v && v->isArray() ? v : nullptr;
 }
 
+// The script procedure `call` (`name(args)`) names when it takes that many arguments,
+// so that the arguments go straight into its frame; else null.
+Procedure* Interpreter::directProcedure(const Expr& call) {
+  const Expr& t = *call.a;
+  if (t.kind != ExprKind::Name || t.nameKind != NameKind::Global || t.global->kind != GlobalSymbol::Kind::Proc)
+    return nullptr;
+  Procedure* p = t.global->proc;
+  return p->params.size() == call.args.size() ? p : nullptr;
+}
+
+// A block of a loop or a branch: one statement (the commonest) without execBlock's
+// loop, as execBlock runs it while On Error Resume Next is off.
+Flow Interpreter::execBody(const Block& b) {
+  if (b.size() == 1 && !frame_->resumeNext) {
+    const Stmt& only = *b[0];
+    frame_->line = only.line;
+    frame_->column = only.column;
+    return exec(only);
+  }
+  return execBlock(b);
+}
+
 const Value* Interpreter::operand(const Expr& x, Operand how) {
   switch (how) {
     case Operand::Literal: return &x.value;

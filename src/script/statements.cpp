@@ -64,14 +64,7 @@ Flow Interpreter::exec(const Stmt& s) {
     }
     case StmtKind::If: {
       const Block& b = (frame_->resumeNext ? conditionResuming(s) : condition(*s.expr)) ? s.body : s.elseBody;
-      // A branch of one statement, the commonest, without execBlock's loop.
-      if (b.size() == 1 && !frame_->resumeNext) {
-        const Stmt& only = *b[0];
-        frame_->line = only.line;
-        frame_->column = only.column;
-        return exec(only);
-      }
-      return execBlock(b);
+      return execBody(b);
     }
     case StmtKind::For:
       return execFor(s);
@@ -139,13 +132,11 @@ void Interpreter::execCall(const Stmt& s) {
   const Expr& t = *s.target;
   if (t.kind == ExprKind::Call) {
     // `Bump total, i` and `o.Add n` take the direct paths their expressions take.
-    const Expr& c = *t.a;
-    if (c.kind == ExprKind::Name && c.nameKind == NameKind::Global && c.global->kind == GlobalSymbol::Kind::Proc &&
-        c.global->proc->params.size() == t.args.size()) {
-      callWithArgs(c.global->proc, nullptr, t.args);
+    if (Procedure* p = directProcedure(t)) {
+      callWithArgs(p, nullptr, t.args);
       return;
     }
-    if (c.kind == ExprKind::Member) {
+    if (t.a->kind == ExprKind::Member) {
       evalMemberCall(t, true);
       return;
     }
@@ -395,17 +386,6 @@ Flow Interpreter::execFor(const Stmt& s) {
 }
 
 Flow Interpreter::execForEach(const Stmt& s) {
-  // A body of one statement (the commonest) runs without execBlock's loop, as execBlock
-  // would run it when On Error Resume Next is off.
-  const Stmt* only = s.body.size() == 1 ? s.body[0].get() : nullptr;
-  auto body = [&]() -> Flow {
-    if (only && !frame_->resumeNext) {
-      frame_->line = only->line;
-      frame_->column = only->column;
-      return exec(*only);
-    }
-    return execBlock(s.body);
-  };
   Value* var = nameSlot(*s.target, true);
   if (!var) raiseError(err::InvalidForVariable);
   Value coll = eval(*s.expr);
@@ -421,7 +401,7 @@ Flow Interpreter::execForEach(const Stmt& s) {
     for (Value *it = a->items.data(), *const end = it + a->items.size(); it != end; ++it) {
       if (own) *var = std::move(*it);
       else *var = *it;
-      const Flow fl = body();
+      const Flow fl = execBody(s.body);
       if (const LoopStep next = afterBody(fl, Flow::ExitFor); next != LoopStep::Next)
         return next == LoopStep::Done ? Flow::Normal : fl;
       tick();
@@ -434,7 +414,7 @@ Flow Interpreter::execForEach(const Stmt& s) {
   std::vector<Value> items = coll.asObject()->enumerate();
   for (Value& item : items) {
     *var = std::move(item);
-    const Flow fl = body();
+    const Flow fl = execBody(s.body);
     if (const LoopStep next = afterBody(fl, Flow::ExitFor); next != LoopStep::Next)
       return next == LoopStep::Done ? Flow::Normal : fl;
     tick();
